@@ -1,0 +1,17 @@
+#include "layers/Layer.h"
+
+void TLayer::Draw(TFastBMP&, bool, int64_t) {}
+
+void TLayer::AddKeyFrame() {}
+
+void TLayer::FreeLayer() { delete this; }
+
+void InsertNewLayer(TLayerList& layers, TLayerPtr layer) { layers.insert(layers.begin(), std::move(layer)); }
+
+void DrawLayers(const TLayerList& layers, TFastBMP& frame, bool final, int64_t time) {
+    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+        if ((*layer)->Visible) {
+            (*layer)->Draw(frame, final, time);
+        }
+    }
+}

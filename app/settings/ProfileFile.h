@@ -1,0 +1,41 @@
+// An INI ("profile") file read and written one key at a time, the way the classic profile routines
+// do it: sections and keys compared case-insensitively, a missing file or key reads as the caller's
+// default, the first write creates the file, and a write keeps every other section and key.
+// Each call opens and closes the file; there is no cache. Main thread only.
+#pragma once
+
+#include <stdexcept>
+
+#include <QString>
+
+// A write the system refused; what() is "Unable to write to <path>". Nothing was changed.
+class TProfileWriteError : public std::runtime_error {
+public:
+    explicit TProfileWriteError(const QString& path);
+};
+
+class TProfileFile {
+public:
+    explicit TProfileFile(QString path) : path_(std::move(path)) {}
+
+    const QString& Path() const { return path_; }
+
+    // The stored text (surrounding blanks and one pair of matching quotes removed), or `fallback`.
+    QString ReadString(const QString& section, const QString& key, const QString& fallback) const;
+    // The stored decimal (or 0x/$ hexadecimal) integer; `fallback` when missing or not a number.
+    int ReadInteger(const QString& section, const QString& key, int fallback) const;
+    // True for any stored integer other than 0; `fallback` when missing or not a number.
+    bool ReadBool(const QString& section, const QString& key, bool fallback) const;
+
+    // These throw TProfileWriteError when the file cannot be written.
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+
+private:
+    QString path_;
+};
+
+// Parses an integer as the profile routines do: optional blanks and sign, decimal digits, or a
+// hexadecimal number after "0x" or "$". Returns false for anything else or on overflow.
+bool ParseProfileInteger(const QString& text, int& value);

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+#include "settings/Settings.h"
+
+namespace {
+
+QString Folder(const QTemporaryDir& dir) { return dir.path() + QDir::separator(); }
+
+void WriteFile(const QString& path, const QByteArray& contents) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+QString ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+TEST(SettingsStore, MissingFileReadsTheDefaults) {
+    QTemporaryDir dir;
+    const TSettingsStore store(Folder(dir));
+    EXPECT_EQ(store.Read(SettingKeys::SoundFile), Folder(dir) + "Complete.wav");
+    EXPECT_EQ(store.Read(SettingKeys::ThreadMode), 3);
+    EXPECT_TRUE(store.Read(SettingKeys::Sound));
+    EXPECT_EQ(store.Read(SettingKeys::Date), "2010-02-02");
+    EXPECT_EQ(store.Read(SettingKeys::OutputDIR), Folder(dir)); // no OutputVideo folder
+    EXPECT_EQ(store.Read(SettingKeys::logo), "");
+    EXPECT_FALSE(QFile::exists(store.FilePath()));
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir("OutputPicture"));
+    EXPECT_EQ(store.Read(SettingKeys::SnapDIR), Folder(dir) + "OutputPicture/");
+}
+
+TEST(SettingsStore, StoredValuesAreParsedLikeProfileEntries) {
+    struct Case {
+        const char* stored;
+        int threadMode; // default 3
+        bool sound;     // default true
+        bool tips;      // default true
+    };
+    const Case cases[] = {
+        {"abc", 3, true, true},   {"2", 2, true, true},      {"0", 0, false, false},
+        {" 5 ", 5, true, true},   {"-1", -1, true, true},    {"word", 3, true, true},
+        {"", 3, true, true},      {"1.5", 3, true, true},    {"99999999999", 3, true, true},
+        {"0x10", 16, true, true}, {"\"4\"", 4, true, true},  {"--2", 3, true, true},
+    };
+    QTemporaryDir dir;
+    TSettingsStore store(Folder(dir));
+    for (const Case& c : cases) {
+        WriteFile(store.FilePath(), QByteArray("[setup]\nTHREADMODE=") + c.stored + "\nsound=" + c.stored +
+                                        "\r\nSnapTips=" + c.stored + "\n");
+        EXPECT_EQ(store.Read(SettingKeys::ThreadMode), c.threadMode) << c.stored;
+        EXPECT_EQ(store.Read(SettingKeys::Sound), c.sound) << c.stored;
+        EXPECT_EQ(store.Read(SettingKeys::SnapTips), c.tips) << c.stored;
+    }
+}
+
+TEST(SettingsStore, TextIsStoredAsIs) {
+    QTemporaryDir dir;
+    TSettingsStore store(Folder(dir));
+    store.Write(SettingKeys::Snap, "jpeg"); // lower case stays lower case: the reader decides it means BMP
+    EXPECT_EQ(store.Read(SettingKeys::Snap), "jpeg");
+    store.Write(SettingKeys::logo, "/home/u/Pictures/logo ©.png");
+    EXPECT_EQ(store.Read(SettingKeys::logo), "/home/u/Pictures/logo ©.png");
+}
+
+TEST(SettingsStore, WritesCreateTheFileAndKeepEverythingElse) {
+    QTemporaryDir dir;
+    TSettingsStore store(Folder(dir));
+    store.Write(SettingKeys::Sound, false);
+    EXPECT_EQ(ReadFile(store.FilePath()), "[Setup]\nSound=0\n");
+
+    WriteFile(store.FilePath(), "; kept\n[Other]\nThreadMode=9\n\n[SETUP]\nthreadmode=1\nDate=x\n\n[Last]\nk=v\n");
+    store.Write(SettingKeys::ThreadMode, 4);
+    store.Write(SettingKeys::Updata, true);
+    store.Write(SettingKeys::OutputDIR, "/srv/out/");
+    EXPECT_EQ(ReadFile(store.FilePath()).toStdString(), "; kept\n[Other]\nThreadMode=9\n\n[SETUP]\nThreadMode=4\nDate=x\n"
+                                          "Updata=1\nOutputDIR=/srv/out/\n\n[Last]\nk=v\n");
+    EXPECT_EQ(store.Read(SettingKeys::ThreadMode), 4);
+    EXPECT_EQ(store.Read(SettingKeys::OutputDIR), "/srv/out/");
+}
+
+TEST(SettingsStore, RefusedWriteReportsThePathAndStoresNothing) {
+    QTemporaryDir dir;
+    TSettingsStore missingFolder(Folder(dir) + "gone/");
+    try {
+        missingFolder.Write(SettingKeys::ThreadMode, 5);
+        FAIL() << "a write into a missing folder should be refused";
+    } catch (const TProfileWriteError& error) {
+        EXPECT_EQ(QString::fromStdString(error.what()), "Unable to write to " + missingFolder.FilePath());
+    }
+    EXPECT_EQ(missingFolder.Read(SettingKeys::ThreadMode), 3);
+
+    if (geteuid() != 0) { // root may write read-only files
+        TSettingsStore readOnly(Folder(dir));
+        readOnly.Write(SettingKeys::ThreadMode, 1);
+        QFile::setPermissions(readOnly.FilePath(), QFile::ReadOwner);
+        EXPECT_THROW(readOnly.Write(SettingKeys::ThreadMode, 5), TProfileWriteError);
+        EXPECT_EQ(readOnly.Read(SettingKeys::ThreadMode), 1);
+    }
+}
