@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "layers/Rounding.h"
 
@@ -29,12 +30,101 @@ const AlphaTable& Table() {
     return table;
 }
 
-// Straight placement, templated on the destination's bytes per pixel and on whether a blend mode
-// applies, so the inner loop carries no per-pixel branches on either.
-// Source is const TFastBMP for the plain routine and TFastBMP when blended values are written back.
-template <int DstBpp, bool Blend, class Source>
-void CompositeStraight(Source& src, const TFastBMP& mask, TFastBMP& dst, int mode, int opacity, int top,
-                       int left) {
+// c + ⌊alpha·(s − c)/256⌋, the value the alpha table gives, in 16-bit steps the compiler can run
+// on many channels at once: a step down floors towards −∞, hence the + 255 before the shift.
+inline uint8_t MixStep(uint8_t c, uint8_t s, uint8_t alpha) {
+    if (s >= c) {
+        return static_cast<uint8_t>(c + (static_cast<uint16_t>(alpha * static_cast<uint16_t>(s - c)) >> 8));
+    }
+    const uint16_t down = static_cast<uint16_t>(alpha * static_cast<uint16_t>(c - s));
+    return static_cast<uint8_t>(c - ((down + 255) >> 8));
+}
+
+// EffectiveAlpha as a saturating byte subtraction.
+inline uint8_t AlphaOf(uint8_t maskValue, uint8_t transparency) {
+    return maskValue > transparency ? static_cast<uint8_t>(maskValue - transparency) : 0;
+}
+
+// The blend formula of mode Mode (a compile-time constant, so the inner loops carry no switch);
+// kNoBlend leaves the source value as it is.
+constexpr int kNoBlend = -1;
+
+// The product of two channel values fits 16 bits; saying so lets the loops stay 16 bits wide.
+inline uint16_t Product(int s, int d) {
+    return static_cast<uint16_t>(s * d);
+}
+
+template <int Mode> inline int Blend(int s, int d) {
+    if constexpr (Mode == bmLinearDodge) {
+        return s + d < 255 ? s + d : 255;
+    } else if constexpr (Mode == bmLinearBurn) {
+        return s + d > 254 ? s + d - 255 : 0;
+    } else if constexpr (Mode == bmMultiply) {
+        return Product(s, d) / 255;
+    } else if constexpr (Mode == bmScreen) {
+        return s + d - Product(s, d) / 255;
+    } else if constexpr (Mode == bmLighten) {
+        return s > d ? s : d;
+    } else if constexpr (Mode == bmDarken) {
+        return s < d ? s : d;
+    } else if constexpr (Mode == bmExclusion) {
+        return s + d - Product(s, d) / 128;
+    } else if constexpr (Mode == bmDifference) {
+        return s > d ? s - d : d - s;
+    } else {
+        return s;
+    }
+}
+
+// Calls body(std::integral_constant<int, Mode>) for the runtime mode; unknown modes act as Normal.
+template <class Body> void WithBlendMode(int mode, Body&& body) {
+    switch (mode) {
+    case bmLinearDodge:
+        return body(std::integral_constant<int, bmLinearDodge>{});
+    case bmLinearBurn:
+        return body(std::integral_constant<int, bmLinearBurn>{});
+    case bmMultiply:
+        return body(std::integral_constant<int, bmMultiply>{});
+    case bmScreen:
+        return body(std::integral_constant<int, bmScreen>{});
+    case bmLighten:
+        return body(std::integral_constant<int, bmLighten>{});
+    case bmDarken:
+        return body(std::integral_constant<int, bmDarken>{});
+    case bmExclusion:
+        return body(std::integral_constant<int, bmExclusion>{});
+    case bmDifference:
+        return body(std::integral_constant<int, bmDifference>{});
+    default:
+        return body(std::integral_constant<int, bmNormal>{});
+    }
+}
+
+// One channel of the straight placement; with a blend mode the blended value goes back into s.
+template <int Mode, class SourceByte>
+inline void CompositeChannel(SourceByte& s, uint8_t m, uint8_t& d, uint8_t transparency) {
+    uint8_t value = s;
+    if constexpr (Mode != kNoBlend) {
+        value = static_cast<uint8_t>(Blend<Mode>(s, d));
+        s = value;
+    }
+    d = MixStep(d, value, AlphaOf(m, transparency));
+}
+
+// A run of channels laid out alike in source, mask and destination. The three rows never overlap,
+// which lets the compiler process many channels at once.
+template <int Mode, class SourceByte>
+void CompositeRun(SourceByte* __restrict s, const uint8_t* __restrict m, uint8_t* __restrict d, int count,
+                  uint8_t transparency) {
+    for (int i = 0; i < count; ++i) {
+        CompositeChannel<Mode>(s[i], m[i], d[i], transparency);
+    }
+}
+
+// Straight placement. Source is const TFastBMP for the plain routine and TFastBMP when blended
+// values are written back. A 24-bit destination row is one run of bytes, like the source's.
+template <int DstBpp, int Mode, class Source>
+void CompositeStraight(Source& src, const TFastBMP& mask, TFastBMP& dst, int opacity, int top, int left) {
     const int firstRow = std::max(0, -top);
     const int lastRow = std::min(src.Height(), dst.Height() - top) - 1;
     const int firstCol = std::max(0, -left);
@@ -42,19 +132,18 @@ void CompositeStraight(Source& src, const TFastBMP& mask, TFastBMP& dst, int mod
     if (firstRow > lastRow || firstCol > lastCol || opacity <= 0) {
         return;
     }
-    const auto& table = Table().entries;
+    const int pixels = lastCol - firstCol + 1;
+    const uint8_t transparency = static_cast<uint8_t>(255 - std::min(opacity, 255));
     for (int r = firstRow; r <= lastRow; ++r) {
         auto* s = src.Pixel(firstCol, r);
         const uint8_t* m = mask.Pixel(firstCol, r);
         uint8_t* d = dst.Pixel(left + firstCol, top + r);
-        for (int k = firstCol; k <= lastCol; ++k, s += 3, m += 3, d += DstBpp) {
-            for (int c = 0; c < 3; ++c) {
-                const int alpha = EffectiveAlpha(m[c], opacity);
-                if constexpr (Blend) {
-                    s[c] = BlendChannel(mode, s[c], d[c]);
-                }
-                if (alpha != 0) {
-                    d[c] = static_cast<uint8_t>(d[c] + table[alpha][s[c] - d[c] + 255]);
+        if constexpr (DstBpp == 3) {
+            CompositeRun<Mode>(s, m, d, pixels * 3, transparency);
+        } else {
+            for (int k = 0; k < pixels; ++k, s += 3, m += 3, d += DstBpp) {
+                for (int c = 0; c < 3; ++c) {
+                    CompositeChannel<Mode>(s[c], m[c], d[c], transparency);
                 }
             }
         }
@@ -115,16 +204,67 @@ PixelRange ReachableRange(const RotationMapping& mapping, int srcWidth, int srcH
             clampTo(std::floor(minRow) - 1, dstHeight), clampTo(std::ceil(maxRow) + 1, dstHeight - 1)};
 }
 
-// Bilinear sample of one channel; fx and fy lie in −0.5..0.5 and may extrapolate towards x1/y1.
-inline uint8_t Sample(const uint8_t* p00, const uint8_t* p10, const uint8_t* p01, const uint8_t* p11, int c,
-                      double fx, double fy) {
-    const double top = p00[c] + fx * (p10[c] - p00[c]);
-    const double bottom = p01[c] + fx * (p11[c] - p01[c]);
-    return RoundToByte(top + fy * (bottom - top));
+// Columns of `row` (within first..last) whose source position can fall inside the source. Along a
+// row the source position moves linearly with the column, so the span is solved for directly, with
+// a pixel of margin; the exact per-pixel test still follows.
+void ColumnSpan(const RotationMapping& mapping, int row, int width, int height, int& first, int& last) {
+    double startX, startY;
+    mapping.SourcePosition(0, row, startX, startY);
+    double low = -1e9, high = 1e9;
+    const auto limit = [&](double start, double slope, int size) {
+        if (std::fabs(slope) < 1e-9) {
+            if (start < -1.0 || start > size) {
+                high = -1e9;
+            }
+            return;
+        }
+        double a = (-1.0 - start) / slope, b = (size - start) / slope;
+        if (a > b) {
+            std::swap(a, b);
+        }
+        low = std::max(low, a);
+        high = std::min(high, b);
+    };
+    limit(startX, mapping.cosine, width);
+    limit(startY, mapping.sine, height);
+    if (low > high) {
+        last = first - 1;
+        return;
+    }
+    first = std::max(first, static_cast<int>(std::clamp(std::floor(low) - 1, -2.0, 1e9)));
+    last = std::min(last, static_cast<int>(std::clamp(std::ceil(high) + 1, -2.0, 1e9)));
 }
 
-template <int DstBpp, bool Blend>
-void CompositeRotatedImpl(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int mode, bool centred,
+// The four neighbours of a source position in one bitmap.
+struct Neighbours {
+    const uint8_t *p00, *p10, *p01, *p11;
+
+    Neighbours(const TFastBMP& bitmap, int x0, int y0, int x1, int y1)
+        : p00(bitmap.Pixel(x0, y0)), p10(bitmap.Pixel(x1, y0)), p01(bitmap.Pixel(x0, y1)),
+          p11(bitmap.Pixel(x1, y1)) {}
+
+    // When the four pixels are one colour every sample is that colour exactly, whatever fx and fy.
+    bool Uniform() const {
+        return std::memcmp(p00, p10, 3) == 0 && std::memcmp(p00, p01, 3) == 0 &&
+               std::memcmp(p00, p11, 3) == 0;
+    }
+
+    // The three channels sampled at (fx, fy).
+    void SampleAll(double fx, double fy, int (&values)[3]) const {
+        if (Uniform()) {
+            values[0] = p00[0], values[1] = p00[1], values[2] = p00[2];
+            return;
+        }
+        for (int c = 0; c < 3; ++c) {
+            const double top = p00[c] + fx * (p10[c] - p00[c]);
+            const double bottom = p01[c] + fx * (p11[c] - p01[c]);
+            values[c] = RoundToByte(top + fy * (bottom - top));
+        }
+    }
+};
+
+template <int DstBpp, int Mode>
+void CompositeRotatedImpl(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, bool centred,
                           double angle, int opacity, int y, int x) {
     if (src.IsEmpty() || dst.IsEmpty() || opacity <= 0) {
         return;
@@ -138,15 +278,16 @@ void CompositeRotatedImpl(const TFastBMP& src, const TFastBMP& mask, TFastBMP& d
     const int width = src.Width();
     const int height = src.Height();
     const PixelRange range = ReachableRange(mapping, width, height, dst.Width(), dst.Height());
-    const auto& table = Table().entries;
 
     for (int row = std::max(0, range.firstRow); row <= range.lastRow; ++row) {
-        uint8_t* d = dst.Pixel(std::max(0, range.firstCol), row);
-        for (int col = std::max(0, range.firstCol); col <= range.lastCol; ++col, d += DstBpp) {
+        int firstCol = std::max(0, range.firstCol), lastCol = range.lastCol;
+        ColumnSpan(mapping, row, width, height, firstCol, lastCol);
+        firstCol = std::max(0, firstCol);
+        for (int col = firstCol; col <= lastCol; ++col) {
             double sx, sy;
             mapping.SourcePosition(col, row, sx, sy);
-            const int64_t x0 = RoundHalfEven(sx);
-            const int64_t y0 = RoundHalfEven(sy);
+            const int64_t x0 = RoundHalfEvenInRange(sx); // within the destination's reach
+            const int64_t y0 = RoundHalfEvenInRange(sy);
             if (x0 < 0 || x0 >= width || y0 < 0 || y0 >= height) {
                 continue;
             }
@@ -156,95 +297,81 @@ void CompositeRotatedImpl(const TFastBMP& src, const TFastBMP& mask, TFastBMP& d
             const int ix1 = std::min(ix0 + 1, width - 1), iy1 = std::min(iy0 + 1, height - 1);
 
             int alpha[3];
-            bool covered = false;
-            const uint8_t *m00 = mask.Pixel(ix0, iy0), *m10 = mask.Pixel(ix1, iy0);
-            const uint8_t *m01 = mask.Pixel(ix0, iy1), *m11 = mask.Pixel(ix1, iy1);
-            for (int c = 0; c < 3; ++c) {
-                alpha[c] = EffectiveAlpha(Sample(m00, m10, m01, m11, c, fx, fy), opacity);
-                covered = covered || alpha[c] != 0;
+            Neighbours(mask, ix0, iy0, ix1, iy1).SampleAll(fx, fy, alpha);
+            for (int& a : alpha) {
+                a = EffectiveAlpha(a, opacity);
             }
-            if (!covered) {
+            if ((alpha[0] | alpha[1] | alpha[2]) == 0) {
                 continue; // nothing of the source shows here, whatever its colour
             }
-            const uint8_t *s00 = src.Pixel(ix0, iy0), *s10 = src.Pixel(ix1, iy0);
-            const uint8_t *s01 = src.Pixel(ix0, iy1), *s11 = src.Pixel(ix1, iy1);
+            int colour[3];
+            Neighbours(src, ix0, iy0, ix1, iy1).SampleAll(fx, fy, colour);
+            uint8_t* d = dst.Pixel(col, row);
             for (int c = 0; c < 3; ++c) {
-                uint8_t value = Sample(s00, s10, s01, s11, c, fx, fy);
-                if constexpr (Blend) {
-                    value = BlendChannel(mode, value, d[c]);
-                }
-                d[c] = static_cast<uint8_t>(d[c] + table[alpha[c]][value - d[c] + 255]);
+                const int value = Blend<Mode>(colour[c], d[c]);
+                d[c] = MixStep(d[c], static_cast<uint8_t>(value), static_cast<uint8_t>(alpha[c]));
             }
         }
     }
 }
 
+template <int DstBpp>
+void RotatedWithMode(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int mode, bool centred,
+                     double angle, int opacity, int y, int x) {
+    WithBlendMode(mode, [&](auto blend) {
+        CompositeRotatedImpl<DstBpp, decltype(blend)::value>(src, mask, dst, centred, angle, opacity, y, x);
+    });
+}
+
 } // namespace
 
-uint8_t AlphaTableEntry(int alpha, int difference) { return Table().entries[alpha][difference + 255]; }
+uint8_t AlphaTableEntry(int alpha, int difference) {
+    return Table().entries[alpha][difference + 255];
+}
 
 uint8_t Mix(uint8_t c, uint8_t s, int alpha) {
-    return static_cast<uint8_t>(c + Table().entries[alpha][s - c + 255]);
+    return MixStep(c, s, static_cast<uint8_t>(alpha));
 }
 
 uint8_t BlendChannel(int mode, uint8_t s, uint8_t d) {
-    switch (mode) {
-    case bmLinearDodge:
-        return static_cast<uint8_t>(std::min(255, s + d));
-    case bmLinearBurn:
-        return static_cast<uint8_t>(s + d > 254 ? s + d - 255 : 0);
-    case bmMultiply:
-        return static_cast<uint8_t>(s * d / 255);
-    case bmScreen:
-        return static_cast<uint8_t>(s + d - s * d / 255);
-    case bmLighten:
-        return std::max(s, d);
-    case bmDarken:
-        return std::min(s, d);
-    case bmExclusion:
-        return static_cast<uint8_t>(s + d - s * d / 128);
-    case bmDifference:
-        return static_cast<uint8_t>(std::abs(s - d));
-    default:
-        return s;
-    }
+    int result = s;
+    WithBlendMode(mode, [&](auto blend) { result = Blend<decltype(blend)::value>(s, d); });
+    return static_cast<uint8_t>(result);
 }
 
 void Composite(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int opacity, int top, int left) {
     assert(src.BytesPerPixel() == 3 && mask.BytesPerPixel() == 3);
     if (dst.BytesPerPixel() == 4) {
-        CompositeStraight<4, false>(src, mask, dst, bmNormal, opacity, top, left);
+        CompositeStraight<4, kNoBlend>(src, mask, dst, opacity, top, left);
     } else {
-        CompositeStraight<3, false>(src, mask, dst, bmNormal, opacity, top, left);
+        CompositeStraight<3, kNoBlend>(src, mask, dst, opacity, top, left);
     }
 }
 
 void CompositeBlend(TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int mode, int opacity, int top,
                     int left) {
     assert(src.BytesPerPixel() == 3 && mask.BytesPerPixel() == 3);
-    if (dst.BytesPerPixel() == 4) {
-        CompositeStraight<4, true>(src, mask, dst, mode, opacity, top, left);
-    } else {
-        CompositeStraight<3, true>(src, mask, dst, mode, opacity, top, left);
-    }
+    WithBlendMode(mode, [&](auto blend) {
+        constexpr int kMode = decltype(blend)::value;
+        if (dst.BytesPerPixel() == 4) {
+            CompositeStraight<4, kMode>(src, mask, dst, opacity, top, left);
+        } else {
+            CompositeStraight<3, kMode>(src, mask, dst, opacity, top, left);
+        }
+    });
 }
 
 void CompositeRotated(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, bool centred, double angle,
                       int opacity, int y, int x) {
-    assert(src.BytesPerPixel() == 3 && mask.BytesPerPixel() == 3);
-    if (dst.BytesPerPixel() == 4) {
-        CompositeRotatedImpl<4, false>(src, mask, dst, bmNormal, centred, angle, opacity, y, x);
-    } else {
-        CompositeRotatedImpl<3, false>(src, mask, dst, bmNormal, centred, angle, opacity, y, x);
-    }
+    CompositeRotatedBlend(src, mask, dst, bmNormal, centred, angle, opacity, y, x);
 }
 
 void CompositeRotatedBlend(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int mode, bool centred,
                            double angle, int opacity, int y, int x) {
     assert(src.BytesPerPixel() == 3 && mask.BytesPerPixel() == 3);
     if (dst.BytesPerPixel() == 4) {
-        CompositeRotatedImpl<4, true>(src, mask, dst, mode, centred, angle, opacity, y, x);
+        RotatedWithMode<4>(src, mask, dst, mode, centred, angle, opacity, y, x);
     } else {
-        CompositeRotatedImpl<3, true>(src, mask, dst, mode, centred, angle, opacity, y, x);
+        RotatedWithMode<3>(src, mask, dst, mode, centred, angle, opacity, y, x);
     }
 }

@@ -5,19 +5,24 @@
 #include <cmath>
 #include <cstdint>
 
-inline int64_t RoundHalfEven(double value) {
-    // Adding and subtracting 1.5 · 2^52 leaves the value rounded to an integer in the current
-    // (default: to nearest, ties to even) rounding mode; exact for |value| < 2^51 and much cheaper
-    // than a library call in per-pixel loops. (Never build with -ffast-math: it would fold this.)
+// Rounds a value known to lie well within ±2^51 (pixel values, coordinates). Adding and
+// subtracting 1.5 · 2^52 leaves the value rounded in the default rounding mode (to nearest, ties
+// to even), far cheaper than a library call in per-pixel loops. Never build with -ffast-math: it
+// would fold the two steps away.
+inline int64_t RoundHalfEvenInRange(double value) {
     constexpr double kMagic = 6755399441055744.0;
+    return static_cast<int64_t>((value + kMagic) - kMagic);
+}
+
+inline int64_t RoundHalfEven(double value) {
     if (std::fabs(value) < 2251799813685248.0) {
-        return static_cast<int64_t>((value + kMagic) - kMagic);
+        return RoundHalfEvenInRange(value);
     }
     return static_cast<int64_t>(std::nearbyint(value));
 }
 
-// Rounded and limited to 0..255, for pixel values.
+// Rounded and limited to 0..255, for pixel values computed from neighbouring pixels.
 inline uint8_t RoundToByte(double value) {
-    const int64_t rounded = RoundHalfEven(value);
+    const int64_t rounded = RoundHalfEvenInRange(value);
     return static_cast<uint8_t>(rounded < 0 ? 0 : (rounded > 255 ? 255 : rounded));
 }
