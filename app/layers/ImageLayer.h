@@ -1,0 +1,80 @@
+// The picture watermark: a still picture (with its transparency) or an animated GIF played in
+// step with the video, scaled, turned, made translucent, blended and optionally tiled over the
+// frame. Position, opacity, rotation and scale follow the key frames.
+//
+// The layer owns its picture and mask (kept between frames; an animation's frame is decoded only
+// when the shown frame changes) and its key-frame records. It is changed on the main thread and
+// drawn on whichever thread calls Draw (an editor preview, the player or the encoder).
+#pragma once
+
+#include <algorithm>
+
+#include <QString>
+
+#include "layers/FastBmp.h"
+#include "layers/KeyFrames.h"
+#include "layers/PictureReader.h"
+#include "layers/PointRotation.h"
+
+// The state record of a picture watermark, and what each key frame stores a copy of. X, Y,
+// ScaleW, ScaleH, Opacity and Rotation are animated (RotationAngle is taken at the last key);
+// the rest is per layer.
+struct TMyIMAGE_LAYER {
+    double X = 0;       // top-left of the unturned picture, percent of the frame width
+    double Y = 0;       // and of the frame height
+    int32_t ScaleW = 0; // percent per axis; above 100 the factor is squared (200 quadruples)
+    int32_t ScaleH = 0;
+    TDrawnRect DrawnRect;       // written by each draw; (−100, −100, −10, −10) when tiled
+    int32_t Opacity = 0;        // 0..255, 255 opaque
+    int64_t Rotation = 0;       // degrees, counter-clockwise on screen for positive values
+    int32_t RotationAngle = 0;  // the editor's angle slider, 0..360
+    int32_t BlendMode = 0;      // TBlendMode
+    uint8_t Tiled = 0;          // 0 "General", 1 "Tile"
+    int32_t TileGap = 0;        // pixels between tiles
+    bool AutoSize = false;      // width follows the frame width, aspect kept
+    double AutoWidthRatio = 0;  // picture width ÷ frame width
+    double AutoHeightRatio = 0; // picture height ÷ frame height (kept for the editor only)
+    int32_t PictureWidth = 0;   // written by each draw: the size as drawn, before tiling and turning
+    int32_t PictureHeight = 0;
+    int64_t KeyTime = 0;      // microseconds
+    int32_t SelectedKey = -1; // the editors' key under the playhead; not used for drawing
+};
+
+class TImageLayer : public TKeyFramedLayer<TMyIMAGE_LAYER> {
+public:
+    QString FileName;
+    TFastBMP Picture; // colours flattened over white, 24-bit
+    TFastBMP Mask;    // alpha as grey, 24-bit, the picture's size
+    bool Animated = false;
+    bool LoopAnimation = false;
+    int32_t FrameDelay = 3; // hundredths of a second per animation frame, never below 3
+    int32_t FrameIndex = 0; // the animation frame now held in Picture and Mask
+    int32_t FrameCount = 1;
+
+    // Loads frame 0 of `fileName`; when there is no such file (or it cannot be decoded) the layer
+    // keeps copies of `picture` and `mask` instead.
+    TImageLayer(const TFastBMP& picture, const QString& fileName, const TFastBMP& mask);
+
+    // Decodes frame `index` of FileName into Picture and Mask (frame 0 unless the file is known to
+    // be animated) and updates FrameCount, FrameDelay and Animated. Returns false and changes
+    // nothing when FileName is empty, missing or cannot be decoded.
+    bool LoadFrame(int index);
+
+    // Draws onto `frame` for `time`; `final` makes no difference to a picture.
+    void Draw(TFastBMP& frame, bool final, int64_t time) override;
+
+protected:
+    void CopyFromLastKey(const TMyIMAGE_LAYER& last) override;
+    void InterpolateKeys(const TMyIMAGE_LAYER& a, const TMyIMAGE_LAYER& b,
+                         const TKeyFramePosition& at) override;
+
+private:
+    // Loads the animation frame that belongs to `time`, if it is not the one held already.
+    void FollowAnimation(int64_t time);
+    void DrawTiled(TFastBMP& frame, const TFastBMP& picture, const TFastBMP& mask);
+    void DrawTurned(TFastBMP& frame, const TFastBMP& picture, const TFastBMP& mask, int left, int top);
+    void DrawStraight(TFastBMP& frame, const TFastBMP& picture, const TFastBMP& mask, int left, int top);
+    int LayerOpacity() const { return std::clamp(static_cast<int>(Opacity), 0, 255); }
+
+    TPictureReader reader_;
+};

@@ -1,0 +1,78 @@
+#include "layers/PictureReader.h"
+
+#include <algorithm>
+
+#include <QFile>
+
+#include "layers/GifDelay.h"
+
+namespace {
+
+// Opacity a over white: c·a/255 + 255·(255 − a)/255, rounded to nearest.
+inline uint8_t OverWhite(int colour, int alpha) {
+    return static_cast<uint8_t>((colour * alpha + 255 * (255 - alpha) + 127) / 255);
+}
+
+int StoredGifDelay(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? FirstGifFrameDelay(file) : 0;
+}
+
+} // namespace
+
+TPictureFrame SplitOverWhite(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    TPictureFrame frame;
+    frame.Picture.SetSize(argb.width(), argb.height());
+    frame.Mask.SetSize(argb.width(), argb.height());
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        uint8_t* picture = frame.Picture.Row(y);
+        uint8_t* mask = frame.Mask.Row(y);
+        for (int x = 0; x < argb.width(); ++x, picture += 3, mask += 3) {
+            const int alpha = qAlpha(from[x]);
+            picture[0] = OverWhite(qBlue(from[x]), alpha);
+            picture[1] = OverWhite(qGreen(from[x]), alpha);
+            picture[2] = OverWhite(qRed(from[x]), alpha);
+            mask[0] = mask[1] = mask[2] = static_cast<uint8_t>(alpha);
+        }
+    }
+    return frame;
+}
+
+bool TPictureReader::Open(const QString& path) {
+    reader_ = std::make_unique<QImageReader>(path);
+    path_ = path;
+    nextIndex_ = 0;
+    current_ = QImage();
+    if (!reader_->canRead()) {
+        reader_.reset();
+        return false;
+    }
+    frameCount_ = std::max(1, reader_->imageCount());
+    // Formats other than GIF report their delay in milliseconds through the reader.
+    delay_ = reader_->format() == "gif" ? StoredGifDelay(path) : std::max(0, reader_->nextImageDelay()) / 10;
+    return true;
+}
+
+std::optional<TPictureFrame> TPictureReader::Read(const QString& path, int index) {
+    const bool reusable = reader_ && path == path_ && index >= nextIndex_ - 1;
+    if (!reusable && !Open(path)) {
+        return std::nullopt;
+    }
+    index = std::clamp(index, 0, frameCount_ - 1);
+    // Animated frames build on their predecessors, so they are decoded in order.
+    while (nextIndex_ <= index) {
+        QImage image = reader_->read();
+        if (image.isNull()) {
+            reader_.reset(); // start afresh next time
+            return std::nullopt;
+        }
+        current_ = std::move(image);
+        ++nextIndex_;
+    }
+    TPictureFrame frame = SplitOverWhite(current_);
+    frame.FrameCount = frameCount_;
+    frame.Delay = delay_;
+    return frame;
+}
