@@ -1,0 +1,35 @@
+// One video of the list to convert, with what probing found out about it. Filled by the video list
+// when a file is added; read by the option builder, the preview, the editors and the video
+// information window. Plain data, main thread only; the record owns its thumbnail.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <QString>
+
+#include "layers/FastBmp.h"
+
+struct TList_item {
+    bool Selected = false;    // exactly the record at SelectedVideo has it set
+    TFastBMP Thumbnail;       // 100 × 80, the frame at 10 % of the duration with black borders
+    QString ShortName;        // ShortenPath(FileName, 45)
+    QString FileName;         // full path
+    QString DurationText;     // "HH:MM:SS" from the probe report
+    QString FileSizeText;     // e.g. "12.34 MB"
+    QString FormatName;       // input format forced when opening; empty (detected)
+    QString FrameRateText;    // frame rate formatted "#.##"
+    QString VideoBitrateText; // kbit/s
+    QString AudioBitrateText; // kbit/s, "128" when unknown
+    int AudioChannels = -1;   // -1 without an audio stream
+    float AspectRatio = -1;   // display aspect ratio, -1 when unknown
+    QString AudioCodec;       // codec word, e.g. "aac"; empty without audio
+    QString VideoCodec;       // codec word, e.g. "h264"
+    int Width = 0;
+    int Height = 0;
+    int64_t Duration = -1; // microseconds, -1 when unknown
+};
+
+// The videos to convert, in the order added.
+using TVideoList = std::vector<std::unique_ptr<TList_item>>;
