@@ -1,0 +1,58 @@
+#include "layers/TextEngine.h"
+
+#include <algorithm>
+
+#include <QTransform>
+
+#include "layers/Rounding.h"
+
+TTextEngine::TTextEngine(TTextFontCache& fonts, int charSpacing, int scaleW, int scaleH)
+    : fonts_(fonts), spacing_(std::clamp(charSpacing, kMinCharSpacing, kMaxCharSpacing)),
+      scaleX_(scaleW / 100.0), scaleY_(scaleH / 100.0) {}
+
+void TTextEngine::SetAngle(int32_t degrees) {
+    int angle = degrees % 360;
+    if (angle > 180) {
+        angle -= 360;
+    } else if (angle < -180) {
+        angle += 360;
+    }
+    angle_ = angle;
+}
+
+int TTextEngine::Width(const QString& text) {
+    return static_cast<int>(RoundHalfEven(fonts_.Shape(text, spacing_).Width * scaleX_));
+}
+
+int TTextEngine::Height(const QString& text) {
+    return static_cast<int>(RoundHalfEven(fonts_.Shape(text, spacing_).Height * scaleY_));
+}
+
+QPainterPath TTextEngine::Outline(const QString& text, QPointF anchor) {
+    QTransform placement;
+    placement.translate(anchor.x(), anchor.y());
+    // QTransform turns clockwise on the screen for positive angles; the text engine turns the other way.
+    placement.rotate(-angle_);
+    placement.scale(scaleX_, scaleY_);
+    return placement.map(fonts_.Shape(text, spacing_).Outline);
+}
+
+QPainterPath TTextEngine::OutlineAlong(const QString& text, const TTextArc& arc) {
+    QPainterPath outline;
+    for (const TShapedGlyph& glyph : fonts_.Shape(text, spacing_).Glyphs) {
+        const double halfAdvance = glyph.Advance * scaleX_ / 2;
+        const double middle = glyph.X * scaleX_ + halfAdvance;
+        if (middle + halfAdvance > arc.Length()) {
+            break;
+        }
+        // Each glyph stands on the arc at its middle, its baseline along the arc there.
+        const TArcPosition at = arc.At(middle);
+        QTransform placement;
+        placement.translate(at.Point.x(), at.Point.y());
+        placement.rotate(at.Direction);
+        placement.translate(-halfAdvance, 0);
+        placement.scale(scaleX_, scaleY_);
+        outline.addPath(placement.map(glyph.Outline));
+    }
+    return outline;
+}

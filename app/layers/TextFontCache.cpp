@@ -1,0 +1,91 @@
+#include "layers/TextFontCache.h"
+
+#include <algorithm>
+
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include "layers/Rounding.h"
+
+namespace {
+
+// Enough for every line of a few layers; beyond that the text is being edited.
+constexpr size_t kMaxShapedLines = 256;
+
+QFont MakeFont(const QString& family, int pointSize, int style) {
+    QFont font(family);
+    // Sizes are points on a 96 dpi screen, whatever the display this runs on.
+    font.setPixelSize(static_cast<int>(std::max<int64_t>(1, RoundHalfEven(pointSize * 96.0 / 72.0))));
+    font.setBold((style & tfsBold) != 0);
+    font.setItalic((style & tfsItalic) != 0);
+    // Outlines are scaled and turned afterwards, so grid fitting would only distort them.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(true);
+    return font;
+}
+
+TShapedLine ShapeLine(const QFont& font, const QString& text) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+
+    TShapedLine shaped;
+    if (!line.isValid()) {
+        return shaped;
+    }
+    shaped.Width = line.naturalTextWidth();
+    shaped.Height = line.ascent() + line.descent();
+    const double baseline = line.ascent();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            TShapedGlyph glyph;
+            glyph.Index = indexes[i];
+            glyph.Outline = font.pathForGlyph(indexes[i]).translated(0, positions[i].y() - baseline);
+            glyph.X = positions[i].x();
+            shaped.Outline.addPath(glyph.Outline.translated(glyph.X, 0));
+            shaped.Glyphs.push_back(std::move(glyph));
+        }
+    }
+    // Glyph runs come per font, not in visual order; the arc layout walks them left to right.
+    std::sort(shaped.Glyphs.begin(), shaped.Glyphs.end(),
+              [](const TShapedGlyph& a, const TShapedGlyph& b) { return a.X < b.X; });
+    for (size_t i = 0; i < shaped.Glyphs.size(); ++i) {
+        const double next = i + 1 < shaped.Glyphs.size() ? shaped.Glyphs[i + 1].X : shaped.Width;
+        shaped.Glyphs[i].Advance = next - shaped.Glyphs[i].X;
+    }
+    return shaped;
+}
+
+} // namespace
+
+TTextFontCache::TTextFontCache(const QString& family, int pointSize, int style)
+    : family_(family), pointSize_(pointSize), style_(style), font_(MakeFont(family, pointSize, style)) {}
+
+bool TTextFontCache::IsFor(const QString& family, int pointSize, int style) const {
+    return family == family_ && pointSize == pointSize_ && style == style_;
+}
+
+const TShapedLine& TTextFontCache::Shape(const QString& text, int spacing) {
+    const auto key = std::make_pair(spacing, text);
+    auto found = lines_.find(key);
+    if (found == lines_.end()) {
+        QFont spaced = font_;
+        spaced.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+        found = lines_.emplace(key, ShapeLine(spaced, text)).first;
+    }
+    return found->second;
+}
+
+void TTextFontCache::Trim() {
+    if (lines_.size() > kMaxShapedLines) {
+        lines_.clear();
+    }
+}

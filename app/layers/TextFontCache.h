@@ -1,0 +1,61 @@
+// Glyph outlines of one font, kept between frames: shaping a line (finding its glyphs, falling
+// back to another installed font for characters the named one lacks, spacing them) is the costly
+// part of drawing text, and its result does not change while the text and the font stay the same.
+//
+// Owned by the text layer that draws with it; used by one thread at a time (the thread that draws
+// the layer). Needs a QGuiApplication, like every use of Qt's fonts.
+#pragma once
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include <QFont>
+#include <QPainterPath>
+#include <QString>
+
+// Style bits of a font cache.
+enum TTextFontStyle : int {
+    tfsBold = 1,
+    tfsItalic = 2,
+};
+
+// One glyph of a shaped line, unscaled: its outline with its own origin on the baseline, and where
+// it sits along the line.
+struct TShapedGlyph {
+    quint32 Index = 0; // in its font; 0 is the "missing glyph" box
+    QPainterPath Outline;
+    double X = 0;       // from the line's start
+    double Advance = 0; // to the next glyph, character spacing included
+};
+
+// A line of text shaped in one font, unscaled, its baseline on y = 0 starting at x = 0.
+struct TShapedLine {
+    std::vector<TShapedGlyph> Glyphs;
+    QPainterPath Outline; // every glyph in place
+    double Width = 0;     // advance of the whole line
+    double Height = 0;    // ascent + descent of the fonts the line uses
+};
+
+class TTextFontCache {
+public:
+    // `pointSize` is in points at 96 dots per inch, as the style dialog lists sizes; at least 1.
+    TTextFontCache(const QString& family, int pointSize, int style);
+
+    bool IsFor(const QString& family, int pointSize, int style) const;
+
+    // The shaped line for `text` with `spacing` extra pixels after each character. The reference
+    // stays valid until Trim() is called.
+    const TShapedLine& Shape(const QString& text, int spacing);
+
+    // Forgets shaped lines once there are many (text being typed in the editor), so the cache
+    // cannot grow without bound. Call it only while no reference from Shape() is held.
+    void Trim();
+
+private:
+    QString family_;
+    int pointSize_;
+    int style_;
+    QFont font_;
+    std::map<std::pair<int, QString>, TShapedLine> lines_;
+};

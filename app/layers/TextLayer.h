@@ -1,0 +1,49 @@
+// A text watermark: lines of Unicode text drawn onto a frame in one of three modes — placed
+// (aligned, spaced, scaled, shadowed, outlined, bent along arcs, turned), scrolling inside a
+// window, or tiled over the whole frame. X, Y, Opacity and Rotation follow the key frames.
+//
+// Owned by the layer list (created and changed by the text editor on the main thread). Draw runs
+// on whichever thread draws the layers (editor, player or encoder) while nobody changes the layer;
+// it changes only the frame it is given and the layer's own drawing state. Needs a
+// QGuiApplication, as every use of Qt's fonts does.
+#pragma once
+
+#include <memory>
+
+#include <QStringList>
+
+#include "layers/FastBmp.h"
+#include "layers/KeyFrames.h"
+#include "layers/TextBlock.h"
+#include "layers/TextEngine.h"
+#include "layers/TextFontCache.h"
+#include "layers/TextLayerRecord.h"
+
+class TTextLayer : public TKeyFramedLayer<TMyTEXT_LAYER> {
+public:
+    // A layer showing a copy of `lines`, its state record zero; the editor fills in its defaults.
+    explicit TTextLayer(const QStringList& lines);
+
+    // 32-bit working copy of the part of the frame the placed mode draws on; kept between frames.
+    TFastBMP Canvas32{0, 0, 4};
+    // The text, one entry per line.
+    QStringList Lines;
+    // Glyph outlines of the current font; rebuilt when the font, its size or style change.
+    std::unique_ptr<TTextFontCache> FontCache;
+
+    void Draw(TFastBMP& frame, bool final, int64_t time) override;
+
+protected:
+    void CopyFromLastKey(const TMyTEXT_LAYER& last) override;
+    void InterpolateKeys(const TMyTEXT_LAYER& a, const TMyTEXT_LAYER& b,
+                         const TKeyFramePosition& at) override;
+
+private:
+    // The font cache for this draw's font, size and style.
+    TTextFontCache& FontFor(int pointSize);
+
+    // The three modes; each gets the block measured for this draw.
+    void DrawPlain(TFastBMP& frame, TTextEngine& engine, const TTextBlock& block);
+    void DrawScrolling(TFastBMP& frame, bool final, TTextEngine& engine, const TTextBlock& block);
+    void DrawTiled(TFastBMP& frame, TTextEngine& engine, const TTextBlock& block);
+};

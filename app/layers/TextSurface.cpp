@@ -1,0 +1,79 @@
+#include "layers/TextSurface.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace {
+
+QPainter& Begin(std::optional<QPainter>& painter, QImage& image) {
+    painter.emplace(&image);
+    painter->setRenderHint(QPainter::Antialiasing);
+    return *painter;
+}
+
+void SetBorderPixel(TFastBMP& bitmap, int x, int y, uint8_t value) {
+    uint8_t* pixel = bitmap.Pixel(x, y);
+    pixel[0] = pixel[1] = pixel[2] = value;
+}
+
+} // namespace
+
+TTextSurface::TTextSurface(int width, int height, const TMyTEXT_LAYER& style)
+    : style_(style), colour_(std::max(1, width), std::max(1, height), 4),
+      mask_(std::max(1, width), std::max(1, height), 4) {
+    colour_.FillColor(qBlue(style.TextColor), qGreen(style.TextColor), qRed(style.TextColor));
+    mask_.FillColor(0, 0, 0);
+    colourImage_ = PaintableImage(colour_);
+    maskImage_ = PaintableImage(mask_);
+    Begin(colourPainter_, colourImage_);
+    Begin(maskPainter_, maskImage_);
+}
+
+void TTextSurface::PaintShadow(const QPainterPath& outline) {
+    assert(colourPainter_ && maskPainter_);
+    PaintGlyphs(*colourPainter_, outline, ShadowInk(style_, ColourWithAlpha(style_.ShadowColor, 255)));
+    PaintGlyphs(*maskPainter_, outline, ShadowInk(style_, QColor(255, 255, 255, 128)));
+}
+
+void TTextSurface::PaintText(const QPainterPath& outline) {
+    assert(colourPainter_ && maskPainter_);
+    const TGlyphInk colourInk =
+        TextInk(style_, ColourWithAlpha(style_.TextColor, 255), ColourWithAlpha(style_.FillColor, 255));
+    PaintGlyphs(*colourPainter_, outline, colourInk);
+    PaintGlyphs(*maskPainter_, outline, TextInk(style_, Qt::white, Qt::white));
+}
+
+void TTextSurface::PaintDashedBorder() {
+    colourPainter_.reset();
+    maskPainter_.reset();
+    const int right = Width() - 1;
+    const int bottom = Height() - 1;
+    int step = 0;
+    const auto mark = [&](int x, int y) {
+        SetBorderPixel(colour_, x, y, (step++ / 5) % 2 == 0 ? 255 : 0);
+        SetBorderPixel(mask_, x, y, 255);
+    };
+    // Once around, clockwise from the top-left corner.
+    for (int x = 0; x < right; ++x) {
+        mark(x, 0);
+    }
+    for (int y = 0; y < bottom; ++y) {
+        mark(right, y);
+    }
+    for (int x = right; x > 0; --x) {
+        mark(x, bottom);
+    }
+    for (int y = bottom; y > 0; --y) {
+        mark(0, y);
+    }
+    if (right == 0 || bottom == 0) {
+        mark(right, bottom); // a one-pixel-thin window still shows its border
+    }
+}
+
+void TTextSurface::Finish(TFastBMP& colour, TFastBMP& mask) {
+    colourPainter_.reset();
+    maskPainter_.reset();
+    colour = colour_.Converted(3);
+    mask = mask_.Converted(3);
+}

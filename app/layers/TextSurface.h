@@ -1,0 +1,42 @@
+// The colour bitmap and grey mask a scrolling or tiled text layer renders into before laying them
+// onto the frame with the compositing routines: the colour starts as the text colour everywhere,
+// the mask as transparent, and every glyph is painted into both (the mask in white, its shadow at
+// half coverage).
+//
+// Lives for one draw on the drawing thread; owns its bitmaps.
+#pragma once
+
+#include <optional>
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include "layers/FastBmp.h"
+#include "layers/TextInk.h"
+#include "layers/TextLayerRecord.h"
+
+class TTextSurface {
+public:
+    TTextSurface(int width, int height, const TMyTEXT_LAYER& style);
+
+    int Width() const { return colour_.Width(); }
+    int Height() const { return colour_.Height(); }
+
+    void PaintShadow(const QPainterPath& outline);
+    void PaintText(const QPainterPath& outline);
+    // The window's border, dashed in runs of 5 white and 5 black pixels in the colour and solid in
+    // the mask, so the editor shows where the text scrolls. Painted last: no glyph may follow it.
+    void PaintDashedBorder();
+
+    // Ends painting and hands over the 24-bit colour bitmap and mask for compositing.
+    void Finish(TFastBMP& colour, TFastBMP& mask);
+
+private:
+    const TMyTEXT_LAYER& style_;
+    TFastBMP colour_;
+    TFastBMP mask_;
+    QImage colourImage_;
+    QImage maskImage_;
+    std::optional<QPainter> colourPainter_;
+    std::optional<QPainter> maskPainter_;
+};

@@ -1,0 +1,79 @@
+// Helpers shared by the text layer tests: a layer with the editor's defaults and ways to find
+// where ink landed on a black frame.
+#pragma once
+
+#include <QRect>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+#include "layers/TextLayer.h"
+
+inline constexpr int64_t kSecond = 1000000;
+inline const QString kBlock =
+    QStringLiteral("\u2588"); // a full block: solid ink over the font's whole height
+
+// A layer with the text editor's defaults: white DejaVu Sans 18 at (10 %, 50 %).
+inline std::unique_ptr<TTextLayer> NewLayer(const QStringList& lines) {
+    auto layer = std::make_unique<TTextLayer>(lines);
+    layer->X = 10;
+    layer->Y = 50;
+    layer->TextColor = qRgb(255, 255, 255);
+    layer->FontName = "DejaVu Sans";
+    layer->FontSize = 18;
+    layer->LineSpacing = 10;
+    layer->Opacity = 255;
+    layer->ScaleW = layer->ScaleH = 100;
+    layer->ShadowOffset = 2;
+    layer->ShadowColor = qRgb(0, 0, 0);
+    layer->AlignLeft = true;
+    layer->StrokeWidth = 1;
+    layer->FillColor = qRgb(255, 255, 0);
+    layer->CircleRadiusX = layer->CircleRadiusY = 100;
+    layer->CircleStart = 180;
+    layer->CircleEnd = -179;
+    layer->ScrollWindow = 200;
+    layer->ScrollSpeed = 50;
+    return layer;
+}
+
+inline TFastBMP Frame(int width, int height, int bpp = 3) {
+    return TFastBMP(width, height, bpp);
+}
+
+inline bool Inked(const TFastBMP& frame, int x, int y) {
+    const uint8_t* p = frame.Pixel(x, y);
+    return p[0] != 0 || p[1] != 0 || p[2] != 0;
+}
+
+// The box of every pixel that is no longer black, within `within` (the whole frame by default).
+inline QRect InkBox(const TFastBMP& frame, QRect within = QRect()) {
+    if (within.isNull()) {
+        within = QRect(0, 0, frame.Width(), frame.Height());
+    }
+    QRect box;
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        for (int x = within.left(); x <= within.right(); ++x) {
+            if (Inked(frame, x, y)) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+// Left edges of the runs of ink along one row.
+inline std::vector<int> RunStarts(const TFastBMP& frame, int y) {
+    std::vector<int> starts;
+    for (int x = 0; x < frame.Width(); ++x) {
+        if (Inked(frame, x, y) && (x == 0 || !Inked(frame, x - 1, y))) {
+            starts.push_back(x);
+        }
+    }
+    return starts;
+}
+
+inline QRect AsRect(const TDrawnRect& r) {
+    return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
+}
