@@ -1,28 +1,29 @@
 #include "layers/VectorCanvas.h"
 
+#include <cstring>
+
 #include <QPen>
 
 namespace {
 
-// One premultiplied channel over the destination: s + d·(255 − a)/255, rounded.
+// One premultiplied channel over the destination: s + d·(255 − a)/255, rounded. The division is
+// written as shifts (exact for these ranges) so the loop below can run without branches.
 inline uint8_t Over(int source, int destination, int transparency) {
-    return static_cast<uint8_t>(source + (destination * transparency + 127) / 255);
+    const int scaled = destination * transparency + 127;
+    return static_cast<uint8_t>(source + ((scaled + 1 + (scaled >> 8)) >> 8));
 }
 
+// The surface's premultiplied pixels are B, G, R, A bytes in memory, like a 32-bit frame's. A
+// transparent surface pixel leaves the frame's value as it was.
 template <int DstBpp> void LaySurface(const QImage& surface, const QRect& area, TFastBMP& frame) {
     for (int y = 0; y < area.height(); ++y) {
-        const QRgb* from = reinterpret_cast<const QRgb*>(surface.constScanLine(y));
+        const uint8_t* from = surface.constScanLine(y);
         uint8_t* to = frame.Pixel(area.left(), area.top() + y);
-        for (int x = 0; x < area.width(); ++x, to += DstBpp) {
-            const QRgb pixel = from[x];
-            const int alpha = qAlpha(pixel);
-            if (alpha == 0) {
-                continue;
-            }
-            const int transparency = 255 - alpha;
-            to[0] = Over(qBlue(pixel), to[0], transparency);
-            to[1] = Over(qGreen(pixel), to[1], transparency);
-            to[2] = Over(qRed(pixel), to[2], transparency);
+        for (int x = 0; x < area.width(); ++x, from += 4, to += DstBpp) {
+            const int transparency = 255 - from[3];
+            to[0] = Over(from[0], to[0], transparency);
+            to[1] = Over(from[1], to[1], transparency);
+            to[2] = Over(from[2], to[2], transparency);
         }
     }
 }
@@ -31,10 +32,12 @@ template <int DstBpp> void LaySurface(const QImage& surface, const QRect& area, 
 
 TVectorCanvas::TVectorCanvas(const QRect& area)
     : area_(area), surface_(area.size(), QImage::Format_ARGB32_Premultiplied) {
-    surface_.fill(Qt::transparent);
     if (surface_.isNull()) {
         return;
     }
+    // Cleared by hand: QImage::fill may hand large images to a thread pool, which costs more than
+    // it saves on a per-frame surface.
+    std::memset(surface_.bits(), 0, static_cast<size_t>(surface_.sizeInBytes()));
     painter_.begin(&surface_);
     painter_.setRenderHint(QPainter::Antialiasing);
     painter_.translate(-area.left(), -area.top());
