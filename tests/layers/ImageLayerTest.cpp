@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "DrawnPixels.h"
 #include "GifWriter.h"
 #include "layers/Compositing.h"
 #include "layers/ImageLayer.h"
@@ -40,11 +41,6 @@ std::unique_ptr<TImageLayer> LayerOf(const TFastBMP& picture, const QString& fil
     layer->Opacity = 255;
     layer->LoopAnimation = true;
     return layer;
-}
-
-QRgb RgbAt(const TFastBMP& bitmap, int x, int y) {
-    const uint8_t* p = bitmap.Pixel(x, y);
-    return qRgb(p[2], p[1], p[0]);
 }
 
 // The value an opaque source value s leaves over a black destination.
@@ -117,14 +113,7 @@ TEST(ImageLayer, AutoSizeFollowsFrameWidthAndKeepsAspect) {
 
 TEST(ImageLayer, StraightDrawClipsAtFrameEdgesAndKeepsAlphaBytes) {
     for (const int bytesPerPixel : {3, 4}) {
-        TFastBMP frame(64, 48, bytesPerPixel);
-        if (bytesPerPixel == 4) {
-            for (int y = 0; y < 48; ++y) {
-                for (int x = 0; x < 64; ++x) {
-                    frame.Pixel(x, y)[3] = 77;
-                }
-            }
-        }
+        TFastBMP frame = BlackFrame(64, 48, bytesPerPixel);
         auto layer = LayerOf(TwoToned(20, 10, qRgb(200, 0, 0), qRgb(0, 0, 200)));
         layer->X = 90; // left = Round(57.6) = 58: six columns stay inside
         layer->Y = 50;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-
+#include "DrawnPixels.h"
 #include "layers/SignHitTest.h"
 #include "layers/SignLayer.h"
 
@@ -25,20 +24,6 @@ std::unique_ptr<TSignLayer> Shape(int32_t kind, TArrayOfFixedPoint points) {
     return layer;
 }
 
-QRgb RgbAt(const TFastBMP& bitmap, int x, int y) {
-    const uint8_t* p = bitmap.Pixel(x, y);
-    return qRgb(p[2], p[1], p[0]);
-}
-
-bool SamePixels(const TFastBMP& a, const TFastBMP& b) {
-    for (int y = 0; y < a.Height(); ++y) {
-        if (std::memcmp(a.Row(y), b.Row(y), static_cast<size_t>(a.Width()) * a.BytesPerPixel()) != 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool IsBlank(const TFastBMP& frame) {
     return SamePixels(frame, TFastBMP(frame.Width(), frame.Height()));
 }
@@ -53,14 +38,7 @@ TFastBMP Drawn(TSignLayer& layer, bool final = true, int64_t time = 0) {
 
 TEST(SignLayer, LineIsStrokedOntoBothFrameDepthsKeepingAlphaBytes) {
     for (const int bytesPerPixel : {3, 4}) {
-        TFastBMP frame(64, 48, bytesPerPixel);
-        if (bytesPerPixel == 4) {
-            for (int y = 0; y < 48; ++y) {
-                for (int x = 0; x < 64; ++x) {
-                    frame.Pixel(x, y)[3] = 77;
-                }
-            }
-        }
+        TFastBMP frame = BlackFrame(64, 48, bytesPerPixel);
         auto line = Shape(skLine, {At(10, 24.5), At(54, 24.5)});
         line->Draw(frame, true, 0);
         EXPECT_EQ(RgbAt(frame, 32, 24), qRgb(255, 0, 0));
