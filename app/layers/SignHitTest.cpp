@@ -30,8 +30,5 @@ bool HitTestSign(const TSignLayer& layer, double x, double y) {
             return true;
         }
     }
-    if (points.size() == 1) {
-        return NearSegment(points[0], points[0], p);
-    }
     return outline.Closed && points.size() > 2 && NearSegment(points.back(), points.front(), p);
 }

@@ -228,6 +228,7 @@ TEST(SignLayer, HitTestFollowsTheOutlineAsDrawn) {
         {"closing stretch", skLine, {At(10, 10), At(50, 10), At(50, 40)}, true, 0, 30, 25, true},
         {"open, no closing stretch", skLine, {At(10, 10), At(50, 10), At(50, 40)}, false, 0, 30, 25, false},
         {"zero-length line", skLine, {At(10, 10), At(10, 10)}, false, 0, 13, 13, true},
+        {"a single point draws no outline", skLine, {At(10, 10)}, false, 0, 10, 10, false},
         {"curve top", skCurve, {At(10, 40), At(32, 10), At(54, 40)}, false, 0, 32, 12, true},
         {"under a curve's chord", skCurve, {At(10, 40), At(32, 10), At(54, 40)}, false, 0, 32, 40, false},
         {"two-point curve", skCurve, {At(10, 40), At(54, 40)}, false, 0, 32, 40, false},
