@@ -1,0 +1,124 @@
+// The media engine as the rest of the program sees it: a decoder for probing and single frames, an
+// encoder that runs conversion tasks on a worker thread, and the PCM source behind the "waveinput"
+// input format. The engine lives in a plugin library in the program's Data folder (see
+// MediaLibrary.h); this header is all a caller needs and carries no FFmpeg types.
+//
+// Ownership: objects made by TMediaEngine::New… belong to the caller (std::unique_ptr). The engine
+// itself lives as long as the process.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "media/MediaTypes.h"
+
+// Opens one file at a time and hands out its description and its pictures. Used from one thread
+// at a time (the main thread in the program).
+class TFFDecoder {
+public:
+    virtual ~TFFDecoder() = default;
+
+    // Opens a file; an empty formatName detects the format. Fails (false) for files that cannot
+    // be read or have no video stream; any file open before is closed first.
+    virtual bool Open(const QString& fileName, const QString& formatName = {}) = 0;
+    // Decodes the next frame: a picture when the file has video, else a block of sound.
+    virtual bool DecodeFrame() = 0;
+    // Decodes the next picture. At the end of the stream it returns false and sets EndOfStream().
+    virtual bool DecodeNextVideoFrame() = 0;
+    // Moves to a time in microseconds from the start; the next decoded picture is the first one
+    // shown at or after that time (or the last one before it, past the end).
+    virtual bool Seek(int64_t timeUs) = 0;
+    virtual void Close() = 0;
+
+    // Text description of the open file, lines ending in "\r" (see ProbeReport.h for its lines).
+    virtual QString ProbeReport() const = 0;
+    // True when the file holds a single still picture (a photo), not a video.
+    virtual bool IsSinglePicture() const = 0;
+    virtual TVideoStreamInfo FirstVideoStream() const = 0;
+    virtual TAudioStreamInfo FirstAudioStream() const = 0;
+    // Duration of the file in microseconds; -1 when unknown.
+    virtual int64_t FileDuration() const = 0;
+
+    // Time of the current picture in microseconds from the start; negative while there is none.
+    virtual int64_t FrameTime() const = 0;
+    virtual bool EndOfStream() const = 0;
+    // 24 (B,G,R) or 32 (B,G,R,A) bits per pixel for CopyPicture.
+    virtual void SetOutputDepth(int bitsPerPixel) = 0;
+    // The current picture into `target`, which takes its size; false while there is no picture.
+    virtual bool CopyPicture(TFastBMP& target) = 0;
+};
+
+// Conversion tasks, run one after another on the encoder's worker thread. Every call is made from
+// the thread that created the encoder (the main thread); the progress and termination handlers
+// run there too, posted through its Qt event loop. The hook runs on the worker thread.
+class TFFEncoder {
+public:
+    virtual ~TFFEncoder() = default;
+
+    // Each returns the task index (≥ 0) or a negative number with LastErrorText() set.
+    virtual int AddTask(const QString& fileName, const TInputOptions& input) = 0;
+    virtual int AddInput(int task, const QString& fileName, const TInputOptions& input) = 0;
+    // Parses the output option text; options it cannot honour fail here, with the reason.
+    virtual int SetOutput(int task, const QString& fileName, const TOutputOptions& output) = 0;
+    virtual void ClearTasks() = 0;
+    virtual void RemoveTask(int task) = 0;
+    virtual int TaskCount() const = 0;
+    virtual TOutputOptions OutputOptions(int task) const = 0;
+    virtual QString LastErrorText() const = 0;
+
+    // Starts the worker. Tasks run one at a time whatever `concurrentTasks` asks. Negative when
+    // already working or when there is no task.
+    virtual int StartTask(int concurrentTasks = 1) = 0;
+    virtual void Pause() = 0;
+    virtual void Resume() = 0;
+    // Stops the run and returns once the worker has ended; the stopped task ends neither
+    // completed nor failed, and the end-of-run event follows.
+    virtual void Stop() = 0;
+    virtual bool IsWorking() const = 0;
+    virtual bool IsPaused() const = 0;
+    // 0 idle, 1 lowest, 2 below normal, 3 normal, 4 above normal, 5 highest; mapped to nice
+    // levels of the worker (and the codec threads it starts). A level the user may not take is
+    // ignored.
+    virtual void SetThreadPriority(int priority) = 0;
+    virtual int ThreadPriority() const = 0;
+
+    // Setting a handler to nullptr detaches it. The hook is called under the encoder's lock, so
+    // detaching it waits for a call in progress to return.
+    virtual void SetOnVideoInputHook(std::function<void(THookInfo&)> hook) = 0;
+    virtual void SetOnProgress(std::function<void(const TProgressInfo&)> handler) = 0;
+    virtual void SetOnTerminate(std::function<void(const TTerminateInfo&)> handler) = 0;
+};
+
+// A source of PCM samples for inputs opened with "-f waveinput": the input's file name is this
+// source's Identity(), its sample layout comes from the input options (-ar, -ac, -sample_fmt), and
+// every packet of 1024 sample frames is asked from the handler on the encoder's worker thread. The
+// handler fills `size` bytes and returns how many it filled, or -1 at the end of the data.
+class TWaveInputAdapter {
+public:
+    virtual ~TWaveInputAdapter() = default;
+    virtual QString Identity() const = 0;
+    // Set before the task starts; not changed while it runs.
+    virtual void SetOnReadWaveData(std::function<int(uint8_t* data, int size)> handler) = 0;
+};
+
+class TMediaEngine {
+public:
+    virtual ~TMediaEngine() = default;
+    virtual std::unique_ptr<TFFDecoder> NewDecoder() = 0;
+    virtual std::unique_ptr<TFFEncoder> NewEncoder() = 0;
+    virtual std::unique_ptr<TWaveInputAdapter> NewWaveInput() = 0;
+
+    // The encoder FFmpeg would use for a file of this name (by its extension) and kind, e.g.
+    // "mpeg4", "libmp3lame", "aac"; empty when the muxer, its default codec or an encoder for it
+    // is missing from this FFmpeg build.
+    virtual QString DefaultEncoderFor(const QString& fileName, TMediaKind kind) const = 0;
+    virtual bool HasEncoder(const QString& name) const = 0;
+    // Versions of the libraries in use, e.g. for an about box.
+    virtual QString VersionText() const = 0;
+};
+
+// The entry point the plugin exports (resolved by name by MediaLibrary).
+extern "C" {
+using TMediaEngineEntry = TMediaEngine* (*)();
+}
+inline constexpr const char* kMediaEngineEntryName = "LumetraMediaEngine";

@@ -1,0 +1,16 @@
+// A stream copied packet by packet without decoding ("-c:v copy", "-c:a copy"). Worker thread.
+#pragma once
+
+#include "media/engine/OutputStream.h"
+
+class CopyStream final : public OutputStream {
+public:
+    explicit CopyStream(const StreamSetup& setup) : OutputStream(setup), setup_(setup) {}
+    bool Open(uint32_t tag, std::string* error);
+    bool Packet(const AVPacket* packet, std::string* error) override;
+
+private:
+    StreamSetup setup_;
+    AVStream* stream_ = nullptr;
+    PacketPtr packet_ = NewPacket();
+};

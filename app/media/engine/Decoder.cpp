@@ -1,0 +1,187 @@
+#include "media/engine/Decoder.h"
+
+#include <QFileInfo>
+
+#include "media/engine/ProbeReport.h"
+
+namespace {
+
+// The first stream of a kind; cover art of sound files does not count as video.
+int FirstStream(const AVFormatContext* format, AVMediaType type) {
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVStream* stream = format->streams[i];
+        if (stream->codecpar->codec_type == type &&
+            (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+Decoder::~Decoder() {
+    Close();
+}
+
+bool Decoder::Open(const QString& fileName, const QString& formatName) {
+    Close();
+    std::string error;
+    input_ = OpenInputFile(fileName.toStdString(), formatName.toStdString(), &error);
+    if (input_ == nullptr) {
+        return false;
+    }
+    videoStream_ = FirstStream(input_.get(), AVMEDIA_TYPE_VIDEO);
+    audioStream_ = FirstStream(input_.get(), AVMEDIA_TYPE_AUDIO);
+    if (videoStream_ < 0 || (videoDecoder_ = OpenDecoder(Stream(videoStream_), &error)) == nullptr) {
+        Close();
+        return false;
+    }
+    fileName_ = fileName;
+    return true;
+}
+
+void Decoder::Close() {
+    videoDecoder_.reset();
+    input_.reset();
+    av_frame_unref(picture_.get());
+    videoStream_ = audioStream_ = -1;
+    frameTime_ = seekTarget_ = -1;
+    endOfStream_ = draining_ = false;
+    fileName_.clear();
+}
+
+bool Decoder::DecodeFrame() {
+    return DecodeNextVideoFrame();
+}
+
+bool Decoder::DecodeNextVideoFrame() {
+    if (input_ == nullptr) {
+        return false;
+    }
+    while (DecodeVideoFrame()) {
+        const int64_t timestamp = frame_->best_effort_timestamp;
+        const int64_t time = timestamp == AV_NOPTS_VALUE
+                                 ? frameTime_ + 1
+                                 : StreamTimeToUs(timestamp, Stream(videoStream_), FileStartUs(input_.get()));
+        // After a seek, pictures before the target are decoded but not shown.
+        av_frame_unref(picture_.get());
+        av_frame_move_ref(picture_.get(), frame_.get());
+        frameTime_ = time;
+        if (seekTarget_ < 0 || time >= seekTarget_) {
+            seekTarget_ = -1;
+            return true;
+        }
+    }
+    if (seekTarget_ >= 0 && picture_->buf[0] != nullptr) {
+        // Sought past the last picture: show the last one.
+        seekTarget_ = -1;
+        return true;
+    }
+    return false;
+}
+
+bool Decoder::DecodeVideoFrame() {
+    AVCodecContext* decoder = videoDecoder_.get();
+    while (!endOfStream_) {
+        const int received = avcodec_receive_frame(decoder, frame_.get());
+        if (received >= 0) {
+            return true;
+        }
+        if (received == AVERROR_EOF || draining_) {
+            endOfStream_ = true;
+            break;
+        }
+        if (av_read_frame(input_.get(), packet_.get()) < 0) {
+            draining_ = true; // end of file (or an unreadable rest): take what the decoder holds
+            avcodec_send_packet(decoder, nullptr);
+            continue;
+        }
+        if (packet_->stream_index == videoStream_) {
+            avcodec_send_packet(decoder, packet_.get()); // a damaged packet costs its picture only
+        }
+        av_packet_unref(packet_.get());
+    }
+    return false;
+}
+
+bool Decoder::Seek(int64_t timeUs) {
+    if (input_ == nullptr) {
+        return false;
+    }
+    const int64_t target = std::max<int64_t>(0, timeUs) + FileStartUs(input_.get());
+    const int result = av_seek_frame(input_.get(), -1, target, AVSEEK_FLAG_BACKWARD);
+    avcodec_flush_buffers(videoDecoder_.get());
+    endOfStream_ = draining_ = false;
+    av_frame_unref(picture_.get());
+    frameTime_ = -1;
+    seekTarget_ = std::max<int64_t>(0, timeUs);
+    return result >= 0;
+}
+
+bool Decoder::CopyPicture(TFastBMP& target) {
+    if (picture_->buf[0] == nullptr) {
+        return false;
+    }
+    target.SetSize(picture_->width, picture_->height, bytesPerPixel_);
+    return converter_.ToBitmap(picture_.get(), target);
+}
+
+QString Decoder::ProbeReport() const {
+    if (input_ == nullptr) {
+        return {};
+    }
+    const std::string name = fileName_.toStdString();
+    return QString::fromStdString(ProbeReportText(input_.get(), name, QFileInfo(fileName_).size()));
+}
+
+bool Decoder::IsSinglePicture() const {
+    if (input_ == nullptr) {
+        return false;
+    }
+    const std::string demuxer = input_->iformat->name;
+    const bool pictureDemuxer = demuxer == "image2" || demuxer.ends_with("_pipe");
+    return pictureDemuxer || Stream(videoStream_)->nb_frames == 1;
+}
+
+TVideoStreamInfo Decoder::FirstVideoStream() const {
+    TVideoStreamInfo info;
+    const AVStream* stream = input_ == nullptr ? nullptr : Stream(videoStream_);
+    if (stream == nullptr) {
+        return info;
+    }
+    const AVCodecParameters* codec = stream->codecpar;
+    info.Width = codec->width;
+    info.Height = codec->height;
+    info.BitRate = codec->bit_rate > 0 ? codec->bit_rate : -1;
+    const AVRational rate = av_guess_frame_rate(input_.get(), const_cast<AVStream*>(stream), nullptr);
+    if (rate.num > 0 && rate.den > 0) {
+        info.FrameRateNum = rate.num;
+        info.FrameRateDen = rate.den;
+    }
+    AVRational pixelAspect =
+        av_guess_sample_aspect_ratio(input_.get(), const_cast<AVStream*>(stream), nullptr);
+    if (pixelAspect.num <= 0 || pixelAspect.den <= 0) {
+        pixelAspect = {1, 1}; // unknown: square pixels
+    }
+    if (codec->width > 0 && codec->height > 0) {
+        info.AspectRatio = av_q2d(pixelAspect) * codec->width / codec->height;
+    }
+    return info;
+}
+
+TAudioStreamInfo Decoder::FirstAudioStream() const {
+    TAudioStreamInfo info;
+    const AVStream* stream = input_ == nullptr ? nullptr : Stream(audioStream_);
+    if (stream == nullptr) {
+        return info;
+    }
+    info.Channels = stream->codecpar->ch_layout.nb_channels;
+    info.BitRate = stream->codecpar->bit_rate > 0 ? stream->codecpar->bit_rate : -1;
+    info.SampleRate = stream->codecpar->sample_rate;
+    return info;
+}
+
+int64_t Decoder::FileDuration() const {
+    return input_ == nullptr || input_->duration == AV_NOPTS_VALUE ? -1 : input_->duration;
+}

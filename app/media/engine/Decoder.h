@@ -1,0 +1,48 @@
+// The decoder: probing a file and handing out its pictures one at a time (see TFFDecoder).
+#pragma once
+
+#include "media/MediaEngine.h"
+#include "media/engine/FFmpeg.h"
+#include "media/engine/PictureConverter.h"
+
+class Decoder final : public TFFDecoder {
+public:
+    ~Decoder() override;
+
+    bool Open(const QString& fileName, const QString& formatName) override;
+    bool DecodeFrame() override;
+    bool DecodeNextVideoFrame() override;
+    bool Seek(int64_t timeUs) override;
+    void Close() override;
+
+    QString ProbeReport() const override;
+    bool IsSinglePicture() const override;
+    TVideoStreamInfo FirstVideoStream() const override;
+    TAudioStreamInfo FirstAudioStream() const override;
+    int64_t FileDuration() const override;
+
+    int64_t FrameTime() const override { return frameTime_; }
+    bool EndOfStream() const override { return endOfStream_; }
+    void SetOutputDepth(int bitsPerPixel) override { bytesPerPixel_ = bitsPerPixel == 32 ? 4 : 3; }
+    bool CopyPicture(TFastBMP& target) override;
+
+private:
+    // Decodes until a picture comes out; false at the end of the stream.
+    bool DecodeVideoFrame();
+    const AVStream* Stream(int index) const { return index < 0 ? nullptr : input_->streams[index]; }
+
+    QString fileName_;
+    InputContextPtr input_;
+    int videoStream_ = -1;
+    int audioStream_ = -1;
+    CodecContextPtr videoDecoder_;
+    PacketPtr packet_ = NewPacket();
+    FramePtr frame_ = NewFrame();
+    FramePtr picture_ = NewFrame(); // the current picture, empty while there is none
+    PictureConverter converter_;
+    int64_t frameTime_ = -1;
+    int64_t seekTarget_ = -1; // pictures before this time are skipped after a seek
+    bool endOfStream_ = false;
+    bool draining_ = false;
+    int bytesPerPixel_ = 3;
+};

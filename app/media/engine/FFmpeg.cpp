@@ -1,0 +1,102 @@
+#include "media/engine/FFmpeg.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+thread_local std::string lastLoggedError;
+
+void CaptureLog(void* /*context*/, int level, const char* format, va_list arguments) {
+    if (level > AV_LOG_ERROR) {
+        return;
+    }
+    char line[1024];
+    std::vsnprintf(line, sizeof line, format, arguments);
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    if (!text.empty()) {
+        lastLoggedError = text;
+    }
+}
+
+} // namespace
+
+void InstallLogCapture() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        av_log_set_level(AV_LOG_ERROR);
+        av_log_set_callback(CaptureLog);
+    });
+}
+
+std::string LoggedError() {
+    return lastLoggedError;
+}
+void ClearLoggedError() {
+    lastLoggedError.clear();
+}
+
+std::string ErrorText(int error) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(error, text, sizeof text);
+    const std::string logged = LoggedError();
+    return logged.empty() ? std::string(text) : logged + " (" + text + ")";
+}
+
+CodecContextPtr OpenDecoder(const AVStream* stream, std::string* error) {
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (codec == nullptr) {
+        *error = std::string("no decoder for ") + avcodec_get_name(stream->codecpar->codec_id);
+        return nullptr;
+    }
+    CodecContextPtr context(avcodec_alloc_context3(codec));
+    int result = avcodec_parameters_to_context(context.get(), stream->codecpar);
+    if (result >= 0) {
+        context->pkt_timebase = stream->time_base;
+        context->thread_count = 0;
+        result = avcodec_open2(context.get(), codec, nullptr);
+    }
+    if (result < 0) {
+        *error = std::string("cannot open the ") + codec->name + " decoder: " + ErrorText(result);
+        return nullptr;
+    }
+    return context;
+}
+
+InputContextPtr OpenInputFile(const std::string& fileName, const std::string& formatName,
+                              std::string* error) {
+    InstallLogCapture();
+    ClearLoggedError();
+    const AVInputFormat* format = nullptr;
+    if (!formatName.empty()) {
+        format = av_find_input_format(formatName.c_str());
+        if (format == nullptr) {
+            *error = "unknown input format '" + formatName + "'";
+            return nullptr;
+        }
+    }
+    AVFormatContext* raw = nullptr;
+    int result = avformat_open_input(&raw, fileName.c_str(), format, nullptr);
+    if (result < 0) {
+        *error = fileName + ": " + ErrorText(result);
+        return nullptr;
+    }
+    InputContextPtr input(raw);
+    result = avformat_find_stream_info(input.get(), nullptr);
+    if (result < 0) {
+        *error = fileName + ": " + ErrorText(result);
+        return nullptr;
+    }
+    return input;
+}
+
+int64_t FileStartUs(const AVFormatContext* format) {
+    return format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
+}
+
+int64_t StreamTimeToUs(int64_t timestamp, const AVStream* stream, int64_t fileStartUs) {
+    return av_rescale_q(timestamp, stream->time_base, AV_TIME_BASE_Q) - fileStartUs;
+}

@@ -1,0 +1,103 @@
+#include "media/engine/HookBridge.h"
+
+#include <cstring>
+
+namespace {
+
+TFastBMP ViewOf(AVFrame* bitmap, int bytesPerPixel) {
+    return TFastBMP::View(bitmap->data[0], bitmap->width, bitmap->height, bytesPerPixel, bitmap->linesize[0]);
+}
+
+// First and last differing pixel of two rows of `bytes` bytes.
+std::pair<int, int> ChangedColumns(const uint8_t* a, const uint8_t* b, int bytes, int bytesPerPixel) {
+    int first = 0;
+    while (a[first] == b[first]) {
+        ++first;
+    }
+    int last = bytes - 1;
+    while (a[last] == b[last]) {
+        --last;
+    }
+    return {first / bytesPerPixel, last / bytesPerPixel};
+}
+
+} // namespace
+
+QRect ChangedArea(const TFastBMP& before, const TFastBMP& after) {
+    const int rowBytes = before.Width() * before.BytesPerPixel();
+    int left = before.Width(), right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < before.Height(); ++y) {
+        if (std::memcmp(before.Row(y), after.Row(y), rowBytes) == 0) {
+            continue;
+        }
+        const auto [first, last] =
+            ChangedColumns(before.Row(y), after.Row(y), rowBytes, before.BytesPerPixel());
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = top < 0 ? y : top;
+        bottom = y;
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+bool HookBridge::Apply(AVFrame* frame, int64_t timeUs, FramePtr& replacement, std::string* error) {
+    replacement.reset();
+    const bool inPlace = PictureConverter::CanWriteArea(static_cast<AVPixelFormat>(frame->format));
+    if (!control_.HookAttached() && inPlace) {
+        return true;
+    }
+    FramePtr bitmap = converter_.ToBitmapFrame(frame, bytesPerPixel_);
+    if (bitmap == nullptr) {
+        *error = "cannot convert the picture for drawing";
+        return false;
+    }
+    const bool compare = inPlace && !hookReportsAreas_;
+    if (compare) {
+        if (before_ == nullptr || before_->width != bitmap->width || before_->height != bitmap->height) {
+            before_ = NewFrame();
+            before_->format = bitmap->format;
+            before_->width = bitmap->width;
+            before_->height = bitmap->height;
+            av_frame_get_buffer(before_.get(), 0);
+        }
+        av_frame_copy(before_.get(), bitmap.get());
+    }
+    THookInfo info;
+    info.HookFrame = ViewOf(bitmap.get(), bytesPerPixel_);
+    info.HookTime = timeUs;
+    control_.CallHook(info);
+    if (!inPlace) {
+        replacement = std::move(bitmap);
+        return true;
+    }
+    if (!info.TouchedReported && !compare) {
+        // The hook stopped reporting its areas: take the whole picture this once.
+        info.TouchedRects = {QRect(0, 0, frame->width, frame->height)};
+    } else if (!info.TouchedReported) {
+        const QRect changed = ChangedArea(ViewOf(before_.get(), bytesPerPixel_), info.HookFrame);
+        info.TouchedRects.clear();
+        if (!changed.isEmpty()) {
+            info.TouchedRects.push_back(changed);
+        }
+    }
+    hookReportsAreas_ = info.TouchedReported;
+    return WriteBack(info.HookFrame, info, frame, error);
+}
+
+bool HookBridge::WriteBack(const TFastBMP& bitmap, const THookInfo& info, AVFrame* frame,
+                           std::string* error) {
+    if (info.TouchedRects.empty()) {
+        return true;
+    }
+    if (av_frame_make_writable(frame) < 0) {
+        *error = "out of memory for a picture";
+        return false;
+    }
+    for (const QRect& area : info.TouchedRects) {
+        if (!converter_.FromBitmap(bitmap, area, frame)) {
+            *error = "cannot convert the drawn picture back";
+            return false;
+        }
+    }
+    return true;
+}

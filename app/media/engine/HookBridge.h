@@ -1,0 +1,36 @@
+// Hands decoded pictures to the per-frame hook as B,G,R(,A) bitmaps and brings what it drew back
+// into the picture. Only the areas the hook changed are converted back (the hook reports them,
+// or they are found by comparing with a copy taken before the call), so the rest of the picture
+// reaches the encoder without a colour round trip. Worker thread.
+#pragma once
+
+#include <string>
+
+#include "media/engine/PictureConverter.h"
+#include "media/engine/TaskControl.h"
+
+class HookBridge {
+public:
+    HookBridge(TaskControl& control, int bytesPerPixel) : control_(control), bytesPerPixel_(bytesPerPixel) {}
+
+    // Draws the hook onto `frame` (the frame is made writable when something changed). When
+    // the frame's pixel format cannot be written in part, `replacement` receives the drawn
+    // bitmap itself as a frame and the caller passes that on instead.
+    bool Apply(AVFrame* frame, int64_t timeUs, FramePtr& replacement, std::string* error);
+
+    // The bitmap format the hook draws in.
+    AVPixelFormat BitmapFormat() const { return bytesPerPixel_ == 4 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24; }
+
+private:
+    bool WriteBack(const TFastBMP& bitmap, const THookInfo& info, AVFrame* frame, std::string* error);
+
+    TaskControl& control_;
+    int bytesPerPixel_;
+    PictureConverter converter_;
+    FramePtr before_; // the bitmap before the hook drew, while the hook reports no areas
+    bool hookReportsAreas_ = false;
+};
+
+// The smallest rectangle holding every pixel in which two bitmaps of one size differ; empty when
+// they are equal.
+QRect ChangedArea(const TFastBMP& before, const TFastBMP& after);

@@ -1,0 +1,131 @@
+#include "media/engine/PictureConverter.h"
+
+namespace {
+
+AVPixelFormat BitmapFormat(int bytesPerPixel) {
+    return bytesPerPixel == 4 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24;
+}
+
+// Same-size colour conversion; bicubic like the converter's own format filter.
+SwsContext* CachedContext(SwsPtr& context, int width, int height, AVPixelFormat from, AVPixelFormat to) {
+    SwsContext* updated = sws_getCachedContext(context.release(), width, height, from, width, height, to,
+                                               SWS_BICUBIC, nullptr, nullptr, nullptr);
+    context.reset(updated);
+    return updated;
+}
+
+// Where pixel (x, y) starts in each plane of `frame`; x and y lie on whole chroma samples.
+void PlanePointers(AVFrame* frame, int x, int y, uint8_t* pointers[4]) {
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
+    const bool yuv = (descriptor->flags & AV_PIX_FMT_FLAG_RGB) == 0;
+    for (int plane = 0; plane < 4; ++plane) {
+        pointers[plane] = nullptr;
+        for (int c = 0; c < descriptor->nb_components; ++c) {
+            const AVComponentDescriptor& component = descriptor->comp[c];
+            if (component.plane != plane || frame->data[plane] == nullptr) {
+                continue;
+            }
+            const bool chroma = yuv && (c == 1 || c == 2);
+            const int px = chroma ? x >> descriptor->log2_chroma_w : x;
+            const int py = chroma ? y >> descriptor->log2_chroma_h : y;
+            pointers[plane] = frame->data[plane] + static_cast<ptrdiff_t>(py) * frame->linesize[plane] +
+                              static_cast<ptrdiff_t>(px) * component.step;
+            break;
+        }
+    }
+}
+
+} // namespace
+
+bool PictureConverter::CanWriteArea(AVPixelFormat format) {
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
+    return descriptor != nullptr &&
+           (descriptor->flags &
+            (AV_PIX_FMT_FLAG_BITSTREAM | AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_HWACCEL)) == 0 &&
+           sws_isSupportedOutput(format);
+}
+
+QRect AlignedArea(QRect area, AVPixelFormat format, int width, int height) {
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
+    const int stepX = 1 << descriptor->log2_chroma_w;
+    const int stepY = 1 << descriptor->log2_chroma_h;
+    area = area.intersected(QRect(0, 0, width, height));
+    if (area.isEmpty()) {
+        return {};
+    }
+    const int left = area.left() / stepX * stepX;
+    const int top = area.top() / stepY * stepY;
+    const int right = std::min(width, (area.right() + stepX) / stepX * stepX);
+    const int bottom = std::min(height, (area.bottom() + stepY) / stepY * stepY);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+bool PictureConverter::ToBitmap(const AVFrame* frame, TFastBMP& target) {
+    SwsContext* context =
+        CachedContext(toBitmap_, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                      BitmapFormat(target.BytesPerPixel()));
+    if (context == nullptr) {
+        return false;
+    }
+    uint8_t* destination[4] = {target.Row(0), nullptr, nullptr, nullptr};
+    const int strides[4] = {target.Stride(), 0, 0, 0};
+    return sws_scale(context, frame->data, frame->linesize, 0, frame->height, destination, strides) > 0;
+}
+
+FramePtr PictureConverter::ToBitmapFrame(const AVFrame* frame, int bytesPerPixel) {
+    const AVPixelFormat format = BitmapFormat(bytesPerPixel);
+    if (threadedToBitmap_ == nullptr) {
+        threadedToBitmap_.reset(sws_alloc_context());
+    }
+    SwsContext* context = threadedToBitmap_.get();
+    // Re-initialise only when the picture's size or format changes.
+    int64_t width = 0, height = 0, from = 0;
+    av_opt_get_int(context, "srcw", 0, &width);
+    av_opt_get_int(context, "srch", 0, &height);
+    av_opt_get_int(context, "src_format", 0, &from);
+    if (width != frame->width || height != frame->height || from != frame->format) {
+        threadedToBitmap_.reset(sws_alloc_context());
+        context = threadedToBitmap_.get();
+        av_opt_set_int(context, "srcw", frame->width, 0);
+        av_opt_set_int(context, "srch", frame->height, 0);
+        av_opt_set_int(context, "src_format", frame->format, 0);
+        av_opt_set_int(context, "dstw", frame->width, 0);
+        av_opt_set_int(context, "dsth", frame->height, 0);
+        av_opt_set_int(context, "dst_format", format, 0);
+        av_opt_set_int(context, "sws_flags", SWS_BICUBIC, 0);
+        av_opt_set_int(context, "threads", 0, 0);
+        if (sws_init_context(context, nullptr, nullptr) < 0) {
+            threadedToBitmap_.reset();
+            return nullptr;
+        }
+    }
+    FramePtr bitmap = NewFrame();
+    bitmap->format = format;
+    bitmap->width = frame->width;
+    bitmap->height = frame->height;
+    if (av_frame_get_buffer(bitmap.get(), 0) < 0 || sws_scale_frame(context, bitmap.get(), frame) < 0) {
+        return nullptr;
+    }
+    return bitmap;
+}
+
+bool PictureConverter::FromBitmap(const TFastBMP& bitmap, QRect area, AVFrame* frame) {
+    const auto format = static_cast<AVPixelFormat>(frame->format);
+    if (!CanWriteArea(format)) {
+        return false;
+    }
+    area = AlignedArea(area, format, frame->width, frame->height);
+    if (area.isEmpty()) {
+        return true;
+    }
+    SwsContext* context =
+        CachedContext(fromBitmap_, area.width(), area.height(), BitmapFormat(bitmap.BytesPerPixel()), format);
+    if (context == nullptr) {
+        return false;
+    }
+    const uint8_t* source[4] = {bitmap.Pixel(area.left(), area.top()), nullptr, nullptr, nullptr};
+    const int sourceStrides[4] = {bitmap.Stride(), 0, 0, 0};
+    uint8_t* destination[4];
+    PlanePointers(frame, area.left(), area.top(), destination);
+    return sws_scale(context, source, sourceStrides, 0, area.height(), destination, frame->linesize) > 0;
+}

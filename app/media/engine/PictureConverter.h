@@ -1,0 +1,33 @@
+// Converting decoded pictures to the program's B,G,R(,A) bitmaps and back. The way back can be
+// limited to a rectangle, so that a watermark costs a conversion of its own area only and the
+// rest of the picture reaches the encoder untouched. One converter per thread.
+#pragma once
+
+#include <QRect>
+
+#include "layers/FastBmp.h"
+#include "media/engine/FFmpeg.h"
+
+class PictureConverter {
+public:
+    // The whole of `frame` into `target`, which must have the frame's size and 3 or 4 bytes per
+    // pixel. Single-threaded (pictures for the editors and thumbnails).
+    bool ToBitmap(const AVFrame* frame, TFastBMP& target);
+    // `frame` into a new reference-counted B,G,R(,A) frame, using slice threads.
+    FramePtr ToBitmapFrame(const AVFrame* frame, int bytesPerPixel);
+    // `area` of `bitmap` back into the same area of `frame` (writable, same size). The area is
+    // widened to whole chroma samples and clipped to the frame. Pixels outside it stay as they
+    // were. Returns false when the frame's format cannot take part of a picture (then use the
+    // whole frame as the area).
+    bool FromBitmap(const TFastBMP& bitmap, QRect area, AVFrame* frame);
+    // True when FromBitmap can write part of a picture in this format.
+    static bool CanWriteArea(AVPixelFormat format);
+
+private:
+    SwsPtr toBitmap_;
+    SwsPtr threadedToBitmap_;
+    SwsPtr fromBitmap_;
+};
+
+// `area` grown outwards to whole chroma samples of `format` and clipped to width × height.
+QRect AlignedArea(QRect area, AVPixelFormat format, int width, int height);

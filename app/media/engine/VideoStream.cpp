@@ -1,0 +1,191 @@
+#include "media/engine/VideoStream.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string SourceArguments(int width, int height, AVPixelFormat format, AVRational timeBase,
+                            AVRational aspect, AVRational rate) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=%d/%d:frame_rate=%d/%d", width,
+                  height, format, timeBase.num, timeBase.den, std::max(aspect.num, 0),
+                  std::max(aspect.den, 1), rate.num, rate.den);
+    return text;
+}
+
+void AppendFilter(std::string& chain, const std::string& filter) {
+    if (!filter.empty()) {
+        chain += (chain.empty() ? "" : ",") + filter;
+    }
+}
+
+} // namespace
+
+std::string VideoStream::FilterChain(AVPixelFormat target) const {
+    const OutputSettings& settings = *setup_.settings;
+    std::string chain = settings.videoFilters;
+    if (settings.width > 0 && settings.height > 0) {
+        AppendFilter(chain,
+                     "scale=" + std::to_string(settings.width) + ":" + std::to_string(settings.height));
+    }
+    if (settings.frameRate.num > 0) {
+        AppendFilter(chain, "fps=" + std::to_string(frameRate_.num) + "/" + std::to_string(frameRate_.den));
+    }
+    if (settings.durationUs >= 0) {
+        AppendFilter(chain, "trim=duration=" + std::to_string(settings.durationUs) + "us");
+    }
+    if (!chain.empty() || target != sourceFormat_) {
+        AppendFilter(chain, std::string("format=pix_fmts=") + av_get_pix_fmt_name(target));
+    }
+    return chain;
+}
+
+bool VideoStream::Open(std::string* error) {
+    const OutputSettings& settings = *setup_.settings;
+    decoder_ = OpenDecoder(setup_.input, error);
+    const AVCodec* codec = decoder_ == nullptr ? nullptr
+                                               : FindEncoder(settings.videoCodec, AVMEDIA_TYPE_VIDEO,
+                                                             *setup_.muxer, setup_.outputFileName, error);
+    if (codec == nullptr) {
+        return false;
+    }
+    sourceFormat_ = decoder_->pix_fmt;
+    if (setup_.hookBytesPerPixel > 0) {
+        hook_ = std::make_unique<HookBridge>(*setup_.control, setup_.hookBytesPerPixel);
+        if (!PictureConverter::CanWriteArea(sourceFormat_)) {
+            sourceFormat_ = hook_->BitmapFormat(); // the drawn bitmap itself goes on
+        }
+    }
+    const AVRational guessed = av_guess_frame_rate(const_cast<AVFormatContext*>(setup_.inputFile),
+                                                   const_cast<AVStream*>(setup_.input), nullptr);
+    frameRate_ =
+        settings.frameRate.num > 0 ? settings.frameRate : (guessed.num > 0 ? guessed : AVRational{25, 1});
+    AVPixelFormat target =
+        settings.pixelFormat.empty() ? sourceFormat_ : av_get_pix_fmt(settings.pixelFormat.c_str());
+    if (settings.pixelFormat.empty() && codec->pix_fmts != nullptr) {
+        target = avcodec_find_best_pix_fmt_of_list(codec->pix_fmts, sourceFormat_, 0, nullptr);
+    }
+    CodecContextPtr context(avcodec_alloc_context3(codec));
+    context->width = decoder_->width;
+    context->height = decoder_->height;
+    context->sample_aspect_ratio = decoder_->sample_aspect_ratio;
+    context->pix_fmt = target;
+    context->time_base = setup_.input->time_base;
+    const std::string chain = FilterChain(target);
+    if (!chain.empty()) {
+        graph_ = std::make_unique<FilterGraph>();
+        const std::string source =
+            SourceArguments(decoder_->width, decoder_->height, sourceFormat_, setup_.input->time_base,
+                            decoder_->sample_aspect_ratio, frameRate_);
+        if (!graph_->Build(true, source, chain, 0, error)) {
+            return false;
+        }
+        context->width = av_buffersink_get_w(graph_->Sink());
+        context->height = av_buffersink_get_h(graph_->Sink());
+        context->sample_aspect_ratio = av_buffersink_get_sample_aspect_ratio(graph_->Sink());
+        context->pix_fmt = static_cast<AVPixelFormat>(av_buffersink_get_format(graph_->Sink()));
+    }
+    if (settings.aspect > 0) {
+        context->sample_aspect_ratio = av_d2q(settings.aspect * context->height / context->width, 255);
+    }
+    context->framerate = frameRate_;
+    context->time_base = av_inv_q(frameRate_);
+    context->bit_rate = settings.videoBitRate;
+    context->thread_count = settings.threads;
+    if (settings.qscale >= 0) {
+        context->flags |= AV_CODEC_FLAG_QSCALE;
+        context->global_quality = FF_QP2LAMBDA * settings.qscale;
+    }
+    return encoder_.Open(std::move(context), settings.videoOptions, settings.videoStrict, settings.videoTag,
+                         *setup_.muxer, error);
+}
+
+bool VideoStream::Packet(const AVPacket* packet, std::string* error) {
+    if (finished_) {
+        return true;
+    }
+    const bool delivered = DecodePacket(decoder_.get(), packet, frame_.get(),
+                                        [this, error](AVFrame* frame) { return Deliver(frame, error); });
+    if (!delivered) {
+        return error->empty(); // stopped early by the duration limit, or failed
+    }
+    return packet != nullptr || Finish(error);
+}
+
+bool VideoStream::Deliver(AVFrame* frame, std::string* error) {
+    const int64_t start = av_rescale_q(setup_.inputStartUs, AV_TIME_BASE_Q, setup_.input->time_base);
+    frame->pts = frame->best_effort_timestamp == AV_NOPTS_VALUE ? AV_NOPTS_VALUE
+                                                                : frame->best_effort_timestamp - start;
+    FramePtr replacement;
+    if (hook_ != nullptr) {
+        const int64_t timeUs = frame->pts == AV_NOPTS_VALUE
+                                   ? 0
+                                   : av_rescale_q(frame->pts, setup_.input->time_base, AV_TIME_BASE_Q);
+        if (!hook_->Apply(frame, timeUs, replacement, error)) {
+            return false;
+        }
+        if (replacement != nullptr) {
+            replacement->pts = frame->pts;
+            replacement->sample_aspect_ratio = frame->sample_aspect_ratio;
+            frame = replacement.get();
+        }
+    }
+    if (graph_ == nullptr) {
+        return Encode(frame, setup_.input->time_base, error);
+    }
+    if (!graph_->Push(frame, error)) {
+        if (error->empty()) {
+            Finish(error); // the chain takes no more: the duration limit is reached
+        }
+        return false;
+    }
+    int pulled = 0;
+    while ((pulled = graph_->Pull(filtered_.get(), error)) == 1) {
+        const bool encoded = Encode(filtered_.get(), av_buffersink_get_time_base(graph_->Sink()), error);
+        av_frame_unref(filtered_.get());
+        if (!encoded) {
+            return false;
+        }
+    }
+    if (pulled == -1) {
+        Finish(error);
+    }
+    return pulled == 0;
+}
+
+bool VideoStream::Encode(AVFrame* frame, AVRational timeBase, std::string* error) {
+    AVCodecContext* encoder = encoder_.Context();
+    if (frame->pts != AV_NOPTS_VALUE) {
+        frame->pts = av_rescale_q(frame->pts, timeBase, encoder->time_base);
+    }
+    // Two pictures may not share a time in the output; keep them in order.
+    if (lastPts_ != AV_NOPTS_VALUE && (frame->pts == AV_NOPTS_VALUE || frame->pts <= lastPts_)) {
+        frame->pts = lastPts_ + 1;
+    }
+    lastPts_ = frame->pts;
+    frame->pict_type = AV_PICTURE_TYPE_NONE; // let the encoder place its key frames
+    return encoder_.Send(frame, error);
+}
+
+bool VideoStream::Finish(std::string* error) {
+    if (finished_) {
+        return true;
+    }
+    finished_ = true;
+    if (graph_ != nullptr) {
+        graph_->Push(nullptr, error);
+        int pulled = 0;
+        while ((pulled = graph_->Pull(filtered_.get(), error)) == 1) {
+            const bool encoded = Encode(filtered_.get(), av_buffersink_get_time_base(graph_->Sink()), error);
+            av_frame_unref(filtered_.get());
+            if (!encoded) {
+                return false;
+            }
+        }
+        if (pulled < -1) {
+            return false;
+        }
+    }
+    return encoder_.Send(nullptr, error);
+}

@@ -1,0 +1,33 @@
+// A video stream that is decoded, drawn on by the hook, filtered (user filters, size, frame
+// rate, duration, pixel format) and encoded. Worker thread.
+#pragma once
+
+#include <memory>
+
+#include "media/engine/FilterGraph.h"
+#include "media/engine/HookBridge.h"
+#include "media/engine/OutputStream.h"
+
+class VideoStream final : public OutputStream {
+public:
+    explicit VideoStream(const StreamSetup& setup) : OutputStream(setup), setup_(setup) {}
+    bool Open(std::string* error);
+    bool Packet(const AVPacket* packet, std::string* error) override;
+
+private:
+    bool Deliver(AVFrame* frame, std::string* error);
+    bool Encode(AVFrame* frame, AVRational timeBase, std::string* error);
+    bool Finish(std::string* error);
+    std::string FilterChain(AVPixelFormat target) const;
+
+    StreamSetup setup_;
+    CodecContextPtr decoder_;
+    std::unique_ptr<HookBridge> hook_;
+    std::unique_ptr<FilterGraph> graph_; // none when frames go to the encoder as decoded
+    EncodedOutput encoder_;
+    AVRational frameRate_{25, 1};
+    AVPixelFormat sourceFormat_ = AV_PIX_FMT_NONE;
+    FramePtr frame_ = NewFrame();
+    FramePtr filtered_ = NewFrame();
+    int64_t lastPts_ = AV_NOPTS_VALUE;
+};
