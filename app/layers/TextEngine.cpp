@@ -28,17 +28,21 @@ int TTextEngine::Height(const QString& text) {
     return static_cast<int>(RoundHalfEven(fonts_.Shape(text, spacing_).Height * scaleY_));
 }
 
-QPainterPath TTextEngine::Outline(const QString& text, QPointF anchor) {
+TTextOutline TTextEngine::Outline(const QString& text, QPointF anchor) {
     QTransform placement;
     placement.translate(anchor.x(), anchor.y());
     // QTransform turns clockwise on the screen for positive angles; the text engine turns the other way.
     placement.rotate(-angle_);
     placement.scale(scaleX_, scaleY_);
-    return placement.map(fonts_.Shape(text, spacing_).Outline);
+    TTextOutline outline;
+    for (const TShapedGlyph& glyph : fonts_.Shape(text, spacing_).Glyphs) {
+        outline.Glyphs.push_back(placement.map(glyph.Outline.translated(glyph.X, 0)));
+    }
+    return outline;
 }
 
-QPainterPath TTextEngine::OutlineAlong(const QString& text, const TTextArc& arc) {
-    QPainterPath outline;
+TTextOutline TTextEngine::OutlineAlong(const QString& text, const TTextArc& arc) {
+    TTextOutline outline;
     for (const TShapedGlyph& glyph : fonts_.Shape(text, spacing_).Glyphs) {
         const double halfAdvance = glyph.Advance * scaleX_ / 2;
         const double middle = glyph.X * scaleX_ + halfAdvance;
@@ -52,7 +56,7 @@ QPainterPath TTextEngine::OutlineAlong(const QString& text, const TTextArc& arc)
         placement.rotate(at.Direction);
         placement.translate(-halfAdvance, 0);
         placement.scale(scaleX_, scaleY_);
-        outline.addPath(placement.map(glyph.Outline));
+        outline.Glyphs.push_back(placement.map(glyph.Outline));
     }
     return outline;
 }

@@ -13,6 +13,7 @@
 
 #include "layers/TextArc.h"
 #include "layers/TextFontCache.h"
+#include "layers/TextOutline.h"
 
 class TTextEngine {
 public:
@@ -32,10 +33,10 @@ public:
     int Height(const QString& text);
 
     // The outline of a line whose baseline starts at `anchor`, scaled and turned about the anchor.
-    QPainterPath Outline(const QString& text, QPointF anchor);
+    TTextOutline Outline(const QString& text, QPointF anchor);
     // The outline of a line laid along `arc` from its start, each glyph upright on the arc; glyphs
     // that would run past the arc's end are left out.
-    QPainterPath OutlineAlong(const QString& text, const TTextArc& arc);
+    TTextOutline OutlineAlong(const QString& text, const TTextArc& arc);
 
 private:
     TTextFontCache& fonts_;

@@ -50,7 +50,6 @@ TShapedLine ShapeLine(const QFont& font, const QString& text) {
             glyph.Index = indexes[i];
             glyph.Outline = font.pathForGlyph(indexes[i]).translated(0, positions[i].y() - baseline);
             glyph.X = positions[i].x();
-            shaped.Outline.addPath(glyph.Outline.translated(glyph.X, 0));
             shaped.Glyphs.push_back(std::move(glyph));
         }
     }

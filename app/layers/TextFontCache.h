@@ -32,9 +32,8 @@ struct TShapedGlyph {
 // A line of text shaped in one font, unscaled, its baseline on y = 0 starting at x = 0.
 struct TShapedLine {
     std::vector<TShapedGlyph> Glyphs;
-    QPainterPath Outline; // every glyph in place
-    double Width = 0;     // advance of the whole line
-    double Height = 0;    // ascent + descent of the fonts the line uses
+    double Width = 0;  // advance of the whole line
+    double Height = 0; // ascent + descent of the fonts the line uses
 };
 
 class TTextFontCache {

@@ -27,14 +27,18 @@ TGlyphInk TextInk(const TMyTEXT_LAYER& style, const QColor& colour, const QColor
     return ink;
 }
 
-void PaintGlyphs(QPainter& painter, const QPainterPath& outline, const TGlyphInk& ink) {
+void PaintGlyphs(QPainter& painter, const TTextOutline& outline, const TGlyphInk& ink) {
     if (ink.Fill.alpha() > 0) {
-        painter.fillPath(outline, ink.Fill);
+        for (const QPainterPath& glyph : outline.Glyphs) {
+            painter.fillPath(glyph, ink.Fill);
+        }
     }
     if (ink.OutlineWidth > 0 && ink.Outline.alpha() > 0) {
         QPen pen(ink.Outline, ink.OutlineWidth);
         pen.setJoinStyle(Qt::RoundJoin);
-        painter.strokePath(outline, pen);
+        for (const QPainterPath& glyph : outline.Glyphs) {
+            painter.strokePath(glyph, pen);
+        }
     }
 }
 

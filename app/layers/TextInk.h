@@ -9,6 +9,7 @@
 
 #include "layers/FastBmp.h"
 #include "layers/TextLayerRecord.h"
+#include "layers/TextOutline.h"
 
 class QPainter;
 
@@ -28,8 +29,8 @@ TGlyphInk ShadowInk(const TMyTEXT_LAYER& style, const QColor& colour);
 // with `fill` when the layer fills its outlined glyphs.
 TGlyphInk TextInk(const TMyTEXT_LAYER& style, const QColor& colour, const QColor& fill);
 
-// Paints the fill first, then the outline along every contour.
-void PaintGlyphs(QPainter& painter, const QPainterPath& outline, const TGlyphInk& ink);
+// Paints the fills first, then the outline along every glyph's contours.
+void PaintGlyphs(QPainter& painter, const TTextOutline& outline, const TGlyphInk& ink);
 
 // A QImage painting straight onto a 32-bit bitmap's pixels (the bytes after B,G,R must be 255).
 // Valid while `bitmap` lives and keeps its size.

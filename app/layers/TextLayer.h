@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include <QRect>
+#include <QSize>
 #include <QStringList>
 
 #include "layers/FastBmp.h"
@@ -24,7 +26,8 @@ public:
     // A layer showing a copy of `lines`, its state record zero; the editor fills in its defaults.
     explicit TTextLayer(const QStringList& lines);
 
-    // 32-bit working copy of the part of the frame the placed mode draws on; kept between frames.
+    // The placed mode's rendered text (32-bit, premultiplied B,G,R,A over the part of the frame it
+    // covers), kept between frames and redrawn only when something it shows changes.
     TFastBMP Canvas32{0, 0, 4};
     // The text, one entry per line.
     QStringList Lines;
@@ -39,11 +42,24 @@ protected:
                          const TKeyFramePosition& at) override;
 
 private:
+    // What Canvas32 holds: the state and frame size it was rendered for, where it goes on the
+    // frame and the box it recorded.
+    struct TPlacedRendering {
+        bool Valid = false;
+        TMyTEXT_LAYER Style;
+        QStringList Lines;
+        QSize FrameSize;
+        QRect Area;
+        TDrawnRect Drawn;
+    };
+    TPlacedRendering placed_;
+
     // The font cache for this draw's font, size and style.
     TTextFontCache& FontFor(int pointSize);
 
     // The three modes; each gets the block measured for this draw.
     void DrawPlain(TFastBMP& frame, TTextEngine& engine, const TTextBlock& block);
+    void RenderPlain(QSize frameSize, TTextEngine& engine, const TTextBlock& block);
     void DrawScrolling(TFastBMP& frame, bool final, TTextEngine& engine, const TTextBlock& block);
     void DrawTiled(TFastBMP& frame, TTextEngine& engine, const TTextBlock& block);
 };

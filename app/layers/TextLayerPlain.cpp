@@ -1,7 +1,6 @@
-// The placed mode of a text layer: each line at its anchor (or on its arc), shadow first, drawn
-// straight onto a working copy of the frame.
+// The placed mode of a text layer: each line at its anchor (or on its arc), shadow first. The
+// lines are rendered once into Canvas32 and laid onto every frame until something changes.
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include <QPainter>
@@ -13,32 +12,35 @@
 
 namespace {
 
-// Grows `canvas` (32-bit) to hold `area` and copies the frame's pixels there into its top-left.
-void CopyFrameArea(const TFastBMP& frame, const QRect& area, TFastBMP& canvas) {
-    if (canvas.Width() < area.width() || canvas.Height() < area.height()) {
-        canvas.SetSize(std::max(canvas.Width(), area.width()), std::max(canvas.Height(), area.height()), 4);
-    }
-    const int frameBpp = frame.BytesPerPixel();
-    for (int y = 0; y < area.height(); ++y) {
-        const uint8_t* from = frame.Pixel(area.left(), area.top() + y);
-        uint8_t* to = canvas.Row(y);
-        for (int x = 0; x < area.width(); ++x, from += frameBpp, to += 4) {
-            to[0] = from[0];
-            to[1] = from[1];
-            to[2] = from[2];
-            to[3] = 255; // painted as an opaque picture
-        }
-    }
+int32_t Rounded(double value) {
+    return static_cast<int32_t>(RoundHalfEven(value));
 }
 
-// Copies the painted area back; only B,G,R change on the frame.
-void CopyBackToFrame(const TFastBMP& canvas, const QRect& area, TFastBMP& frame) {
+// The state with what does not change the picture (the editors' bookkeeping and the metrics this
+// draw writes) left out, so that equal values mean an equal rendering.
+TMyTEXT_LAYER PictureInputs(TMyTEXT_LAYER state) {
+    state.DrawnRect = {};
+    state.KeyTime = 0;
+    state.SelectedKey = 0;
+    state.RotationAngle = 0;
+    return state;
+}
+
+// Lays premultiplied B,G,R,A pixels over the frame at `area` (only B,G,R of the frame change).
+void BlendOver(const TFastBMP& rendered, const QRect& area, TFastBMP& frame) {
     const int frameBpp = frame.BytesPerPixel();
     for (int y = 0; y < area.height(); ++y) {
-        const uint8_t* from = canvas.Row(y);
+        const uint8_t* from = rendered.Row(y);
         uint8_t* to = frame.Pixel(area.left(), area.top() + y);
         for (int x = 0; x < area.width(); ++x, from += 4, to += frameBpp) {
-            std::memcpy(to, from, 3);
+            const int cover = from[3];
+            if (cover == 0) {
+                continue;
+            }
+            const int keep = 255 - cover;
+            for (int c = 0; c < 3; ++c) {
+                to[c] = static_cast<uint8_t>(from[c] + (to[c] * keep + 127) / 255);
+            }
         }
     }
 }
@@ -46,12 +48,23 @@ void CopyBackToFrame(const TFastBMP& canvas, const QRect& area, TFastBMP& frame)
 } // namespace
 
 void TTextLayer::DrawPlain(TFastBMP& frame, TTextEngine& engine, const TTextBlock& block) {
-    const double x0 = X / 100 * frame.Width();
-    const double y0 = Y / 100 * frame.Height();
-    const int pitch = block.Pitch();
-    const QPointF shadowShift(ShadowOffset, ShadowOffset);
+    const QSize frameSize(frame.Width(), frame.Height());
+    TMyTEXT_LAYER inputs = PictureInputs(State());
+    if (!placed_.Valid || placed_.FrameSize != frameSize || placed_.Lines != Lines ||
+        !(placed_.Style == inputs)) {
+        RenderPlain(frameSize, engine, block);
+        placed_ = {true, std::move(inputs), Lines, frameSize, placed_.Area, placed_.Drawn};
+    }
+    DrawnRect = placed_.Drawn;
+    BlendOver(Canvas32, placed_.Area, frame);
+}
 
-    std::vector<QPainterPath> outlines;
+void TTextLayer::RenderPlain(QSize frameSize, TTextEngine& engine, const TTextBlock& block) {
+    const double x0 = X / 100 * frameSize.width();
+    const double y0 = Y / 100 * frameSize.height();
+    const int pitch = block.Pitch();
+
+    std::vector<TTextOutline> outlines;
     if (Circle) {
         // Each further line on a smaller concentric arc; the arc turns instead of the glyphs.
         const double turn = Rotation > 0 ? static_cast<double>(Rotation) : 0;
@@ -64,9 +77,8 @@ void TTextLayer::DrawPlain(TFastBMP& frame, TTextEngine& engine, const TTextBloc
             const TTextArc arc({x0, y0}, radiusX, radiusY, CircleStart, CircleEnd, turn);
             outlines.push_back(engine.OutlineAlong(Lines[i], arc));
         }
-        const int cx = static_cast<int>(RoundHalfEven(x0));
-        const int cy = static_cast<int>(RoundHalfEven(y0));
-        DrawnRect = {cx - CircleRadiusX, cy - CircleRadiusY, cx + CircleRadiusX, cy + CircleRadiusY};
+        placed_.Drawn = {Rounded(x0) - CircleRadiusX, Rounded(y0) - CircleRadiusY,
+                         Rounded(x0) + CircleRadiusX, Rounded(y0) + CircleRadiusY};
     } else {
         engine.SetAngle(static_cast<int32_t>(Rotation)); // the low 32 bits, as the engine takes them
         const TPointF centre{x0 + block.Width / 2.0, y0 - block.LineHeight + block.Height() / 2.0};
@@ -79,47 +91,42 @@ void TTextLayer::DrawPlain(TFastBMP& frame, TTextEngine& engine, const TTextBloc
             outlines.push_back(engine.Outline(Lines[i], {anchor.X, anchor.Y}));
         }
         const double top = y0 - block.LineHeight;
+        const double bottom = top + block.Height();
         const std::array<TPointF, 4> corners = {TPointF{x0, top}, TPointF{x0 + block.Width, top},
-                                                TPointF{x0 + block.Width, top + block.Height()},
-                                                TPointF{x0, top + block.Height()}};
-        DrawnRect = Rotation > 0 ? TurnedBoundingBox(corners, centre, engine.Angle())
-                                 : TDrawnRect{static_cast<int32_t>(RoundHalfEven(x0)),
-                                              static_cast<int32_t>(RoundHalfEven(top)),
-                                              static_cast<int32_t>(RoundHalfEven(x0 + block.Width)),
-                                              static_cast<int32_t>(RoundHalfEven(top + block.Height()))};
+                                                TPointF{x0 + block.Width, bottom}, TPointF{x0, bottom}};
+        placed_.Drawn =
+            Rotation > 0 ? TurnedBoundingBox(corners, centre, engine.Angle())
+                         : TDrawnRect{Rounded(x0), Rounded(top), Rounded(x0 + block.Width), Rounded(bottom)};
     }
 
-    // Only the part of the frame the glyphs (with shadow, outline and anti-aliasing) can reach is
-    // copied out and back; the rest of the frame would come back unchanged anyway.
+    // Only the part of the frame the glyphs (with shadow, outline and anti-aliasing) reach.
+    const QPointF shadowShift(ShadowOffset, ShadowOffset);
     QRectF reach;
-    for (const QPainterPath& outline : outlines) {
-        reach |= outline.boundingRect();
+    for (const TTextOutline& outline : outlines) {
+        reach |= outline.BoundingRect();
         if (Shadow) {
-            reach |= outline.boundingRect().translated(shadowShift);
+            reach |= outline.BoundingRect().translated(shadowShift);
         }
     }
     const double margin = (Stroke ? std::max(1, StrokeWidth) / 2.0 : 0) + 2;
-    const QRect area = reach.adjusted(-margin, -margin, margin, margin).toAlignedRect() &
-                       QRect(0, 0, frame.Width(), frame.Height());
-    if (area.isEmpty()) {
+    placed_.Area =
+        reach.adjusted(-margin, -margin, margin, margin).toAlignedRect() & QRect(QPoint(0, 0), frameSize);
+    Canvas32.SetSize(placed_.Area.width(), placed_.Area.height(), 4); // transparent
+    if (placed_.Area.isEmpty()) {
         return;
     }
-    CopyFrameArea(frame, area, Canvas32);
-    {
-        QImage image = PaintableImage(Canvas32);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(-area.left(), -area.top());
-        const TGlyphInk shadowInk =
-            ShadowInk(State(), ColourWithAlpha(ShadowColor, static_cast<int>(RoundHalfEven(Opacity * 0.5))));
-        const TGlyphInk textInk =
-            TextInk(State(), ColourWithAlpha(TextColor, Opacity), ColourWithAlpha(FillColor, Opacity));
-        for (const QPainterPath& outline : outlines) {
-            if (Shadow) {
-                PaintGlyphs(painter, outline.translated(shadowShift), shadowInk);
-            }
-            PaintGlyphs(painter, outline, textInk);
+    QImage image(Canvas32.Row(0), Canvas32.Width(), Canvas32.Height(), Canvas32.Stride(),
+                 QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-placed_.Area.left(), -placed_.Area.top());
+    const TGlyphInk shadowInk = ShadowInk(State(), ColourWithAlpha(ShadowColor, Rounded(Opacity * 0.5)));
+    const TGlyphInk textInk =
+        TextInk(State(), ColourWithAlpha(TextColor, Opacity), ColourWithAlpha(FillColor, Opacity));
+    for (const TTextOutline& outline : outlines) {
+        if (Shadow) {
+            PaintGlyphs(painter, outline.Translated(shadowShift), shadowInk);
         }
+        PaintGlyphs(painter, outline, textInk);
     }
-    CopyBackToFrame(Canvas32, area, frame);
 }

@@ -62,4 +62,6 @@ struct TMyTEXT_LAYER {
     int32_t CircleEnd = 0;
     int64_t KeyTime = 0;      // microseconds
     int32_t SelectedKey = -1; // the editors' key under the playhead; not used for drawing
+
+    bool operator==(const TMyTEXT_LAYER&) const = default;
 };

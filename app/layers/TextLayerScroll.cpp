@@ -88,9 +88,9 @@ void TTextLayer::DrawScrolling(TFastBMP& frame, bool final, TTextEngine& engine,
     TTextSurface surface(plan.Width, plan.Height, State());
     const QPointF shadowShift(ShadowOffset, ShadowOffset);
     const auto paint = [&](int line, double x, double baseline, bool shadow) {
-        const QPainterPath outline = engine.Outline(Lines[line], {x, baseline});
+        const TTextOutline outline = engine.Outline(Lines[line], {x, baseline});
         if (shadow) {
-            surface.PaintShadow(outline.translated(shadowShift));
+            surface.PaintShadow(outline.Translated(shadowShift));
         } else {
             surface.PaintText(outline);
         }

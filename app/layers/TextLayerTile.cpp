@@ -20,7 +20,7 @@ void TTextLayer::DrawTiled(TFastBMP& frame, TTextEngine& engine, const TTextBloc
     TTextSurface surface(width, height, State());
     const QPointF shadowShift(ShadowOffset, ShadowOffset);
     for (int i = 0; i < block.LineCount; ++i) {
-        QPainterPath outline;
+        TTextOutline outline;
         if (Circle) {
             const double radiusX = CircleRadiusX - i * pitch;
             const double radiusY = CircleRadiusY - i * pitch;
@@ -35,7 +35,7 @@ void TTextLayer::DrawTiled(TFastBMP& frame, TTextEngine& engine, const TTextBloc
                                                        static_cast<double>(i) * pitch + pitch + kTileMargin));
         }
         if (Shadow) {
-            surface.PaintShadow(outline.translated(shadowShift));
+            surface.PaintShadow(outline.Translated(shadowShift));
         }
         surface.PaintText(outline);
     }

@@ -29,13 +29,13 @@ TTextSurface::TTextSurface(int width, int height, const TMyTEXT_LAYER& style)
     Begin(maskPainter_, maskImage_);
 }
 
-void TTextSurface::PaintShadow(const QPainterPath& outline) {
+void TTextSurface::PaintShadow(const TTextOutline& outline) {
     assert(colourPainter_ && maskPainter_);
     PaintGlyphs(*colourPainter_, outline, ShadowInk(style_, ColourWithAlpha(style_.ShadowColor, 255)));
     PaintGlyphs(*maskPainter_, outline, ShadowInk(style_, QColor(255, 255, 255, 128)));
 }
 
-void TTextSurface::PaintText(const QPainterPath& outline) {
+void TTextSurface::PaintText(const TTextOutline& outline) {
     assert(colourPainter_ && maskPainter_);
     const TGlyphInk colourInk =
         TextInk(style_, ColourWithAlpha(style_.TextColor, 255), ColourWithAlpha(style_.FillColor, 255));

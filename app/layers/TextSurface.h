@@ -22,8 +22,8 @@ public:
     int Width() const { return colour_.Width(); }
     int Height() const { return colour_.Height(); }
 
-    void PaintShadow(const QPainterPath& outline);
-    void PaintText(const QPainterPath& outline);
+    void PaintShadow(const TTextOutline& outline);
+    void PaintText(const TTextOutline& outline);
     // The window's border, dashed in runs of 5 white and 5 black pixels in the colour and solid in
     // the mask, so the editor shows where the text scrolls. Painted last: no glyph may follow it.
     void PaintDashedBorder();

@@ -254,3 +254,26 @@ TEST(TextLayer, FollowsItsKeyFrames) {
     EXPECT_DOUBLE_EQ(layer->X, 50);
     EXPECT_EQ(layer->RotationAngle, 7);
 }
+
+TEST(TextLayer, KeptRenderingFollowsEveryChange) {
+    auto layer = NewLayer({"Lumetra"});
+    const auto render = [&] {
+        TFastBMP frame = Frame(64, 48);
+        layer->Draw(frame, true, 0);
+        return frame;
+    };
+    const auto same = [](const TFastBMP& a, const TFastBMP& b) {
+        return std::memcmp(a.Row(0), b.Row(0), static_cast<size_t>(a.Stride()) * a.Height()) == 0;
+    };
+    const TFastBMP first = render();
+    EXPECT_TRUE(same(first, render())); // drawn again from what was kept
+    layer->TextColor = qRgb(0, 255, 0);
+    EXPECT_FALSE(same(first, render()));
+    layer->TextColor = qRgb(255, 255, 255);
+    layer->Lines = QStringList{"Lumetrb"};
+    EXPECT_FALSE(same(first, render()));
+    layer->Lines = QStringList{"Lumetra"};
+    EXPECT_TRUE(same(first, render()));
+    layer->Opacity = 100;
+    EXPECT_FALSE(same(first, render()));
+}
