@@ -270,7 +270,7 @@ TEST(TextLayer, KeptRenderingFollowsEveryChange) {
     layer->TextColor = qRgb(0, 255, 0);
     EXPECT_FALSE(same(first, render()));
     layer->TextColor = qRgb(255, 255, 255);
-    layer->Lines = QStringList{"Lumetrb"};
+    layer->Lines = QStringList{"Xumetra"};
     EXPECT_FALSE(same(first, render()));
     layer->Lines = QStringList{"Lumetra"};
     EXPECT_TRUE(same(first, render()));
