@@ -20,6 +20,7 @@
 #include "layers/TextEngine.h"
 #include "layers/TextFontCache.h"
 #include "layers/TextLayerRecord.h"
+#include "layers/TiledSquare.h"
 
 class TTextLayer : public TKeyFramedLayer<TMyTEXT_LAYER> {
 public:
@@ -54,6 +55,18 @@ private:
     };
     TPlacedRendering placed_;
 
+    // The tiled mode's square of tiles, as far as any rotation about the frame centre can reach
+    // (a square around the centre as wide as the frame's diagonal): rebuilt only when the text,
+    // its style or the frame size change.
+    struct TTiledRendering {
+        bool Valid = false;
+        TMyTEXT_LAYER Style;
+        QStringList Lines;
+        QSize FrameSize;
+        TTiledSquare Square;
+    };
+    TTiledRendering tiled_;
+
     // The font cache for this draw's font, size and style.
     TTextFontCache& FontFor(int pointSize);
 
@@ -62,4 +75,6 @@ private:
     void RenderPlain(QSize frameSize, TTextEngine& engine, const TTextBlock& block);
     void DrawScrolling(TFastBMP& frame, bool final, TTextEngine& engine, const TTextBlock& block);
     void DrawTiled(TFastBMP& frame, TTextEngine& engine, const TTextBlock& block);
+    void RenderTile(TTextEngine& engine, const TTextBlock& block, TFastBMP& colour, TFastBMP& mask);
+    void RenderTiledSquare(QSize frameSize, TTextEngine& engine, const TTextBlock& block);
 };

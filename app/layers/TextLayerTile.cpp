@@ -1,18 +1,50 @@
 // The tiled mode of a text layer: the text block is rendered once with a small margin, repeated
 // with TileGap pixels between copies over a square twice the frame's width, and the square is
-// laid over the frame centre, turned for positive rotations.
-#include "layers/Compositing.h"
-#include "layers/Rounding.h"
+// laid over the frame centre, turned for positive rotations. The square is kept while the text
+// and the frame size stay the same.
 #include "layers/TextLayer.h"
 #include "layers/TextSurface.h"
+#include "layers/TiledSquare.h"
 
 namespace {
 
 constexpr int kTileMargin = 3;
 
+// The state without what only places the square (position, opacity, rotation) or is bookkeeping.
+TMyTEXT_LAYER TileInputs(TMyTEXT_LAYER state) {
+    state.X = state.Y = 0;
+    state.Opacity = 0;
+    state.Rotation = 0;
+    state.RotationAngle = 0;
+    state.DrawnRect = {};
+    state.KeyTime = 0;
+    state.SelectedKey = 0;
+    return state;
+}
+
 } // namespace
 
 void TTextLayer::DrawTiled(TFastBMP& frame, TTextEngine& engine, const TTextBlock& block) {
+    const QSize frameSize(frame.Width(), frame.Height());
+    TMyTEXT_LAYER inputs = TileInputs(State());
+    if (!tiled_.Valid || tiled_.FrameSize != frameSize || tiled_.Lines != Lines ||
+        !(tiled_.Style == inputs)) {
+        RenderTiledSquare(frameSize, engine, block);
+        tiled_.Valid = true;
+        tiled_.Style = std::move(inputs);
+        tiled_.Lines = Lines;
+        tiled_.FrameSize = frameSize;
+    }
+    LayTiledSquare(tiled_.Square, frame, Rotation, Opacity);
+}
+
+void TTextLayer::RenderTiledSquare(QSize frameSize, TTextEngine& engine, const TTextBlock& block) {
+    TFastBMP colour, mask;
+    RenderTile(engine, block, colour, mask);
+    tiled_.Square = BuildTiledSquare(colour, mask, TileGap, frameSize);
+}
+
+void TTextLayer::RenderTile(TTextEngine& engine, const TTextBlock& block, TFastBMP& colour, TFastBMP& mask) {
     const int pitch = block.Pitch();
     const int width = Circle ? 2 * CircleRadiusX + 2 * kTileMargin : block.Width + 2 * kTileMargin;
     const int height =
@@ -39,19 +71,5 @@ void TTextLayer::DrawTiled(TFastBMP& frame, TTextEngine& engine, const TTextBloc
         }
         surface.PaintText(outline);
     }
-    TFastBMP colour, mask;
     surface.Finish(colour, mask);
-
-    const int side = 2 * frame.Width();
-    TFastBMP colourSquare(side, side), maskSquare(side, side);
-    Tile(colour, colourSquare, TileGap);
-    Tile(mask, maskSquare, TileGap);
-    const int centreX = frame.Width() / 2;
-    const int centreY = frame.Height() / 2;
-    if (Rotation > 0) {
-        CompositeRotated(colourSquare, maskSquare, frame, true, static_cast<double>(Rotation), Opacity,
-                         centreY, centreX);
-    } else {
-        Composite(colourSquare, maskSquare, frame, Opacity, centreY - side / 2, centreX - side / 2);
-    }
 }

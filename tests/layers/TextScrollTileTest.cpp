@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "TextTestSupport.h"
+#include "layers/Compositing.h"
 #include "layers/TextFade.h"
+#include "layers/TiledSquare.h"
 
 namespace {
 
@@ -169,4 +171,37 @@ TEST(TextTiling, OnlyPositiveRotationsTurnTheTiles) {
     const size_t bytes = static_cast<size_t>(straight.Stride()) * straight.Height();
     EXPECT_EQ(0, std::memcmp(straight.Row(0), render(-30).Row(0), bytes));
     EXPECT_NE(0, std::memcmp(straight.Row(0), render(30).Row(0), bytes));
+}
+
+TEST(TextTiling, KeptPartOfTheSquareGivesTheWholeSquaresPixels) {
+    // A tile with a ramp of colours and coverage, laid through the kept part and through the
+    // whole square of side 2 × frame width, straight and turned, on frames of odd and tall shapes.
+    TFastBMP tile(7, 5), tileMask(7, 5);
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 7 * 3; ++x) {
+            tile.Row(y)[x] = static_cast<uint8_t>(40 * y + 9 * x);
+            tileMask.Row(y)[x] = static_cast<uint8_t>(255 - 30 * (x / 3) - 11 * y);
+        }
+    }
+    for (const QSize size : {QSize(64, 48), QSize(63, 47), QSize(48, 64), QSize(20, 90)}) {
+        for (const int rotation : {0, 30, 90, 137, 359}) {
+            TFastBMP viaPart(size.width(), size.height()), viaWhole(size.width(), size.height());
+            LayTiledSquare(BuildTiledSquare(tile, tileMask, 2, size), viaPart, rotation, 230);
+
+            const int side = 2 * size.width();
+            TFastBMP square(side, side), squareMask(side, side);
+            Tile(tile, square, 2);
+            Tile(tileMask, squareMask, 2);
+            if (rotation > 0) {
+                CompositeRotated(square, squareMask, viaWhole, true, rotation, 230, size.height() / 2,
+                                 size.width() / 2);
+            } else {
+                Composite(square, squareMask, viaWhole, 230, size.height() / 2 - side / 2,
+                          size.width() / 2 - side / 2);
+            }
+            const size_t bytes = static_cast<size_t>(viaPart.Stride()) * viaPart.Height();
+            EXPECT_EQ(0, std::memcmp(viaPart.Row(0), viaWhole.Row(0), bytes))
+                << size.width() << "x" << size.height() << " turned " << rotation;
+        }
+    }
 }

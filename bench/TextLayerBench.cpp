@@ -1,0 +1,131 @@
+// Drawing a text layer onto a 1920×1080 encoder frame (32-bit), against copying that frame once
+// in the same run. Run: build/bench/text_layer_bench
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include <cstring>
+#include <memory>
+
+#include "layers/TextLayer.h"
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+TFastBMP NewFrame() {
+    TFastBMP frame(kWidth, kHeight, 4);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth * 4; ++x) {
+            frame.Row(y)[x] = static_cast<uint8_t>(x + y);
+        }
+    }
+    return frame;
+}
+
+// Two lines in the text editor's defaults at 36 points, with a shadow.
+std::unique_ptr<TTextLayer> NewLayer() {
+    auto layer = std::make_unique<TTextLayer>(QStringList{"Lumetra watermark", "(c) 2024 Norvane"});
+    layer->X = 30;
+    layer->Y = 40;
+    layer->TextColor = qRgb(255, 0, 0);
+    layer->FontName = "DejaVu Sans";
+    layer->FontSize = 36;
+    layer->LineSpacing = 10;
+    layer->Opacity = 200;
+    layer->ScaleW = layer->ScaleH = 100;
+    layer->Shadow = true;
+    layer->ShadowOffset = 2;
+    layer->AlignLeft = true;
+    layer->StrokeWidth = 1;
+    layer->FillColor = qRgb(255, 255, 0);
+    layer->CircleRadiusX = layer->CircleRadiusY = 100;
+    layer->CircleStart = 180;
+    layer->CircleEnd = -179;
+    layer->ScrollWindow = 600;
+    layer->ScrollSpeed = 50;
+    return layer;
+}
+
+void DrawFrames(benchmark::State& state, TTextLayer& layer) {
+    TFastBMP frame = NewFrame();
+    int64_t time = 0;
+    for (auto _ : state) {
+        layer.Draw(frame, true, time);
+        time += 40000; // 25 frames per second
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_FrameCopy(benchmark::State& state) {
+    const TFastBMP frame = NewFrame();
+    TFastBMP copy(kWidth, kHeight, 4);
+    const size_t bytes = static_cast<size_t>(frame.Stride()) * kHeight;
+    for (auto _ : state) {
+        std::memcpy(copy.Row(0), frame.Row(0), bytes);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_TextPlainShadow(benchmark::State& state) {
+    auto layer = NewLayer();
+    DrawFrames(state, *layer);
+}
+
+// Moving every frame (key frames from left to right): the text is laid out and filled afresh.
+void BM_TextPlainShadowMoving(benchmark::State& state) {
+    auto layer = NewLayer();
+    layer->KeyTime = 0;
+    layer->X = 0;
+    layer->AddKeyFrame();
+    layer->KeyTime = 3600LL * 1000000;
+    layer->X = 100;
+    layer->AddKeyFrame();
+    DrawFrames(state, *layer);
+}
+
+void BM_TextPlainOutline(benchmark::State& state) {
+    auto layer = NewLayer();
+    layer->Stroke = true;
+    layer->StrokeWidth = 2;
+    layer->StrokeFill = true;
+    DrawFrames(state, *layer);
+}
+
+void BM_TextScrolling(benchmark::State& state) {
+    auto layer = NewLayer();
+    layer->Scrolling = true;
+    layer->ScrollLoop = true;
+    layer->FadeIn = layer->FadeOut = true;
+    DrawFrames(state, *layer);
+}
+
+void BM_TextTiled(benchmark::State& state) {
+    auto layer = NewLayer();
+    layer->Tiled = 1;
+    layer->TileGap = 20;
+    layer->Rotation = static_cast<int>(state.range(0));
+    DrawFrames(state, *layer);
+}
+
+} // namespace
+
+BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextPlainShadow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextPlainShadowMoving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextPlainOutline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextScrolling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextTiled)->Arg(0)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+// Fonts need a QGuiApplication, so this benchmark brings its own main.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
