@@ -1,0 +1,157 @@
+#include "layers/AreaEffects.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+inline int ClampByte(int value) {
+    return value < 0 ? 0 : (value > 255 ? 255 : value);
+}
+
+// The mean of the four diagonal neighbours at radius r, for pixels [first, last) of a row whose
+// neighbours need no clamping. `top` and `bottom` are other rows than `out`, so the bytes can be
+// computed in any order; alpha bytes of 32-bit rows keep their value.
+template <int BytesPerPixel>
+void BlurSpan(uint8_t* __restrict out, const uint8_t* __restrict top, const uint8_t* __restrict bottom,
+              int first, int last, int r) {
+    const int shift = r * BytesPerPixel;
+    for (int i = first * BytesPerPixel; i < last * BytesPerPixel; ++i) {
+        const int mean = (top[i - shift] + top[i + shift] + bottom[i - shift] + bottom[i + shift]) >> 2;
+        out[i] = (BytesPerPixel == 4 && (i & 3) == 3) ? out[i] : static_cast<uint8_t>(mean);
+    }
+}
+
+// One pixel of the blur with every coordinate clamped; reads the bitmap as it is at that moment.
+void BlurPixel(TFastBMP& frame, int x, int y, int r) {
+    const int left = std::max(x - r, 0);
+    const int right = std::min(x + r, frame.Width() - 1);
+    const uint8_t* topLeft = frame.Pixel(left, std::max(y - r, 0));
+    const uint8_t* topRight = frame.Pixel(right, std::max(y - r, 0));
+    const uint8_t* bottomLeft = frame.Pixel(left, std::min(y + r, frame.Height() - 1));
+    const uint8_t* bottomRight = frame.Pixel(right, std::min(y + r, frame.Height() - 1));
+    uint8_t* out = frame.Pixel(x, y);
+    for (int c = 0; c < 3; ++c) {
+        out[c] = static_cast<uint8_t>((topLeft[c] + topRight[c] + bottomLeft[c] + bottomRight[c]) >> 2);
+    }
+}
+
+void BlurPass(TFastBMP& frame, int r) {
+    const int width = frame.Width();
+    const int height = frame.Height();
+    // Columns whose neighbours at ±r are inside the row.
+    const int firstFree = std::min(r, width);
+    const int lastFree = std::max(width - r, firstFree);
+    for (int y = 0; y < height; ++y) {
+        const int topY = std::max(y - r, 0);
+        const int bottomY = std::min(y + r, height - 1);
+        if (topY == y || bottomY == y) {
+            // The first and last rows read themselves, so the order inside the row matters.
+            for (int x = 0; x < width; ++x) {
+                BlurPixel(frame, x, y, r);
+            }
+            continue;
+        }
+        for (int x = 0; x < firstFree; ++x) {
+            BlurPixel(frame, x, y, r);
+        }
+        if (frame.BytesPerPixel() == 3) {
+            BlurSpan<3>(frame.Row(y), frame.Row(topY), frame.Row(bottomY), firstFree, lastFree, r);
+        } else {
+            BlurSpan<4>(frame.Row(y), frame.Row(topY), frame.Row(bottomY), firstFree, lastFree, r);
+        }
+        for (int x = lastFree; x < width; ++x) {
+            BlurPixel(frame, x, y, r);
+        }
+    }
+}
+
+// One emboss row: `next` is the row below as it was before the pass (or, for the last row, a copy
+// of that row itself).
+template <int BytesPerPixel>
+void EmbossRow(uint8_t* __restrict row, const uint8_t* __restrict next, int width) {
+    for (int x = 0; x < width; ++x) {
+        const uint8_t* n = next + std::min(x + 1, width - 1) * BytesPerPixel;
+        uint8_t* p = row + x * BytesPerPixel;
+        for (int c = 0; c < 3; ++c) {
+            p[c] = static_cast<uint8_t>(((255 - n[c]) + p[c]) >> 1);
+        }
+    }
+}
+
+} // namespace
+
+void ApplyMosaic(TFastBMP& frame, int size) {
+    if (size <= 0) {
+        return;
+    }
+    const int offset = size / 2 + size % 2;
+    const int bytesPerPixel = frame.BytesPerPixel();
+    for (int top = 0; top < frame.Height(); top += size) {
+        const int bottom = std::min(top + size, frame.Height());
+        const int sampleY = std::min(top + offset, frame.Height() - 1);
+        for (int left = 0; left < frame.Width(); left += size) {
+            const int right = std::min(left + size, frame.Width());
+            // The sample lies in this block or in one not yet filled, so it still has its own colour.
+            uint8_t colour[3];
+            std::memcpy(colour, frame.Pixel(std::min(left + offset, frame.Width() - 1), sampleY), 3);
+            for (int y = top; y < bottom; ++y) {
+                uint8_t* p = frame.Pixel(left, y);
+                for (int x = left; x < right; ++x, p += bytesPerPixel) {
+                    std::memcpy(p, colour, 3);
+                }
+            }
+        }
+    }
+}
+
+void ApplyBlur(TFastBMP& frame, int passes) {
+    for (int r = passes; r >= 1; --r) {
+        BlurPass(frame, r);
+    }
+}
+
+void ApplySharpen(TFastBMP& frame, int distance) {
+    const int width = frame.Width();
+    const int height = frame.Height();
+    for (int y = 0; y < height; ++y) {
+        const int rows[3] = {std::max(y - distance, 0), y, std::min(y + distance, height - 1)};
+        for (int x = 0; x < width; ++x) {
+            const int columns[3] = {std::max(x - distance, 0), x, std::min(x + distance, width - 1)};
+            int sums[3] = {0, 0, 0};
+            for (int row : rows) {
+                for (int column : columns) {
+                    const uint8_t* n = frame.Pixel(column, row);
+                    for (int c = 0; c < 3; ++c) {
+                        sums[c] += n[c];
+                    }
+                }
+            }
+            // The loops above added the pixel itself once; take it out again.
+            uint8_t* p = frame.Pixel(x, y);
+            for (int c = 0; c < 3; ++c) {
+                const int neighbours = sums[c] - p[c];
+                p[c] = static_cast<uint8_t>(ClampByte((256 * p[c] - 16 * neighbours) / 128));
+            }
+        }
+    }
+}
+
+void ApplyEmboss(TFastBMP& frame) {
+    const int width = frame.Width();
+    const int height = frame.Height();
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    const size_t rowBytes = static_cast<size_t>(width) * frame.BytesPerPixel();
+    std::vector<uint8_t> lastRow(frame.Row(height - 1), frame.Row(height - 1) + rowBytes);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* next = y + 1 < height ? frame.Row(y + 1) : lastRow.data();
+        if (frame.BytesPerPixel() == 3) {
+            EmbossRow<3>(frame.Row(y), next, width);
+        } else {
+            EmbossRow<4>(frame.Row(y), next, width);
+        }
+    }
+}

@@ -1,0 +1,115 @@
+#include "layers/EffectPass.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include "layers/AreaEffects.h"
+#include "layers/PixelEffects.h"
+
+namespace {
+
+void ProcessMessagesOnMainThread() {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application != nullptr && QThread::currentThread() == application->thread()) {
+        QCoreApplication::processEvents();
+    }
+}
+
+// Sets the busy flag for the lifetime of one pass, also when an effect throws.
+class TBusyScope {
+public:
+    explicit TBusyScope(std::atomic<bool>& busy) : busy_(busy) { busy_.store(true); }
+    ~TBusyScope() { busy_.store(false); }
+    TBusyScope(const TBusyScope&) = delete;
+    TBusyScope& operator=(const TBusyScope&) = delete;
+
+private:
+    std::atomic<bool>& busy_;
+};
+
+// The values limited to the ranges the effects are made for.
+TEffectSettings Clamped(const TEffectSettings& v) {
+    TEffectSettings c;
+    c.FlipH = v.FlipH != 0;
+    c.FlipV = v.FlipV != 0;
+    c.Lightness = std::clamp(v.Lightness, -255, 255);
+    c.Contrast = std::clamp(v.Contrast, -255, 255);
+    c.Saturation = std::clamp(v.Saturation, -255, 255);
+    c.Mosaic = std::clamp(v.Mosaic, 0, 100);
+    c.Blur = std::clamp(v.Blur, 0, 10);
+    c.Sharpen = std::clamp(v.Sharpen, 0, 10);
+    c.Emboss = std::clamp(v.Emboss, 0, 10);
+    c.Noise = std::clamp(v.Noise, 0, 255);
+    c.OldFilm = std::clamp(v.OldFilm, 0, 10);
+    return c;
+}
+
+} // namespace
+
+TEffectPass::TEffectPass(const TEffectSettings& settings)
+    : settings_(settings), processMessages_(ProcessMessagesOnMainThread) {}
+
+void TEffectPass::SetProcessMessages(std::function<void()> processMessages) {
+    processMessages_ = std::move(processMessages);
+}
+
+void TEffectPass::RebuildScratches(int frameWidth) {
+    oldFilm_.RebuildScratches(Clamped(settings_).OldFilm, frameWidth);
+}
+
+void TEffectPass::ApplyEffects(TFastBMP& frame, bool final) {
+    TBusyScope busy(busy_);
+    if (processMessages_) {
+        processMessages_();
+    }
+    // One consistent set of values for the whole frame.
+    const TEffectSettings values = Clamped(settings_);
+    TFastBMP* work = &frame;
+    if (!final) {
+        preview_ = frame;
+        work = &preview_;
+    }
+    if (values.OldFilm != 0) {
+        oldFilm_.Apply(*work, values.OldFilm, processMessages_);
+    }
+    ApplyFrameEffects(*work, values, random_);
+}
+
+void ApplyFrameEffects(TFastBMP& frame, const TEffectSettings& settings, TEffectRandom& random) {
+    const TEffectSettings values = Clamped(settings);
+    if (values.FlipH != 0) {
+        FlipHorizontal(frame);
+    }
+    if (values.FlipV != 0) {
+        FlipVertical(frame);
+    }
+    if (values.Lightness != 0) {
+        ApplyLightness(frame, values.Lightness);
+    }
+    if (values.Contrast != 0) {
+        ApplyContrast(frame, values.Contrast);
+    }
+    if (values.Saturation != 0) {
+        ApplySaturation(frame, values.Saturation + 255);
+    }
+    if (values.Mosaic != 0) {
+        ApplyMosaic(frame, values.Mosaic);
+    }
+    if (values.Blur != 0) {
+        ApplyBlur(frame, values.Blur);
+    }
+    if (values.Sharpen != 0) {
+        ApplySharpen(frame, values.Sharpen);
+    }
+    if (values.Emboss != 0) {
+        ApplyEmboss(frame);
+    }
+    if (values.Noise != 0) {
+        ApplyNoise(frame, values.Noise, random);
+    }
+    if (values.OldFilm != 0) {
+        ApplySaturation(frame, std::max(0, 255 - 25 * values.OldFilm));
+    }
+}
