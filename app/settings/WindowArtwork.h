@@ -1,0 +1,35 @@
+// Background pictures of the splash, the about box, the run tip and the options dialog, drawn at
+// run time by our own code. Window-free; needs a QGuiApplication for fonts. Main thread only.
+// The caller owns every returned image.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <array>
+
+inline constexpr QSize SplashSize(420, 160);
+inline constexpr QSize AboutSize(431, 267);
+inline constexpr QSize RunTipSize(550, 356);
+inline constexpr QSize OptionSize(444, 352);
+
+// The "Version:" caption of the about box's picture; the version label stands right after it.
+inline constexpr QRect AboutVersionCaption(150, 112, 72, 24);
+
+// The four framed groups of the options dialog's picture, top to bottom, and its bottom bar.
+struct TOptionGroup {
+    const char* Caption;
+    QRect Frame;
+};
+inline constexpr std::array<TOptionGroup, 4> OptionGroups{{
+    {"After Done", QRect(8, 8, 428, 56)},
+    {"CPU Priority", QRect(8, 72, 428, 74)},
+    {"Sound", QRect(8, 154, 428, 74)},
+    {"Update", QRect(8, 236, 428, 60)},
+}};
+inline constexpr QRect OptionBottomBar(0, 306, 444, 46);
+
+QImage MakeSplashPicture();
+QImage MakeAboutBackground(const QString& makerName);
+QImage MakeRunTipBackground();
+QImage MakeOptionBackground();

@@ -1,0 +1,32 @@
+// Records what the windows hand to the prompt seam instead of showing or opening anything.
+#pragma once
+
+#include <QList>
+#include <QUrl>
+
+#include "platform/UserPrompts.h"
+
+class TPromptRecorder : public TUserPrompts {
+public:
+    TPromptRecorder() { SetPrompts(this); }
+    ~TPromptRecorder() override { SetPrompts(nullptr); }
+
+    void ShowMessage(QWidget*, const QString& text, const QString&, TPromptIcon) override {
+        Messages << text;
+    }
+    bool AskYesNo(QWidget*, const QString& text, const QString&, TPromptIcon) override {
+        Messages << text;
+        return true;
+    }
+    bool OpenUrl(const QUrl& url) override {
+        Opened << url;
+        return true;
+    }
+    bool ShowInFileManager(const QString& filePath) override {
+        Opened << QUrl::fromLocalFile(filePath);
+        return true;
+    }
+
+    QStringList Messages;
+    QList<QUrl> Opened;
+};
