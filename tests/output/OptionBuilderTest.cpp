@@ -1,0 +1,421 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include "output/FloatText.h"
+#include "output/OptionBuilder.h"
+
+namespace {
+
+// What Debian's FFmpeg 5.1 answers for the extensions these tests use (see the media engine).
+QString DebianDefaultEncoder(const QString& fileName, TMediaKind kind) {
+    static const std::map<QString, std::pair<QString, QString>> byExtension = {
+        {"avi", {"mpeg4", "libmp3lame"}},
+        {"mpg", {"mpeg1video", "mp2"}},
+        {"mp4", {"libx264", "aac"}},
+        {"wmv", {"msmpeg4", "wmav2"}},
+        {"mkv", {"libx264", "libvorbis"}},
+        {"mov", {"libx264", "aac"}},
+        {"rm", {"rv10", "ac3"}},
+        {"3gp", {"h263", ""}},
+        {"flv", {"flv", "libmp3lame"}},
+        {"swf", {"flv", "libmp3lame"}},
+        {"dvd", {"mpeg2video", "mp2"}},
+        {"mp3", {"", "libmp3lame"}},
+        {"aac", {"", "aac"}},
+        {"ac3", {"", "ac3"}},
+        {"h264", {"libx264", ""}},
+    };
+    const auto found = byExtension.find(fileName.section('.', -1).toLower());
+    if (found == byExtension.end()) {
+        return {};
+    }
+    return kind == TMediaKind::Video ? found->second.first : found->second.second;
+}
+
+TEncoderCapabilities Capabilities(int processors = 2, bool libfaac = false) {
+    return {processors, libfaac, DebianDefaultEncoder};
+}
+
+// An AVI with MPEG-4 video and MP3 sound, 640 × 480 at 25 fps.
+TList_item AviSource() {
+    TList_item source;
+    source.FileName = "/videos/clip.avi";
+    source.VideoCodec = "mpeg4";
+    source.AudioCodec = "mp3";
+    source.AudioChannels = 2;
+    source.FrameRateText = "25";
+    source.VideoBitrateText = "800";
+    source.AudioBitrateText = "128";
+    source.Width = 640;
+    source.Height = 480;
+    return source;
+}
+
+TList_item H264Source(const QString& kbits) {
+    TList_item source = AviSource();
+    source.FileName = "/videos/clip.mp4";
+    source.VideoCodec = "h264";
+    source.AudioCodec = "aac";
+    source.VideoBitrateText = kbits;
+    return source;
+}
+
+// The dialog after choosing `format` (none: the design-time lists before the first change).
+TOutputChoices Choices(int format = -1) {
+    TOutputChoices choices = DesignTimeChoices("/out");
+    if (format >= 0) {
+        ChangeFormat(choices, format);
+    }
+    return choices;
+}
+
+void Select(TDropDown& dropDown, const QString& item) {
+    dropDown.Index = static_cast<int>(dropDown.Items.indexOf(item));
+    ASSERT_GE(dropDown.Index, 0) << item.toStdString();
+}
+
+struct OptionCase {
+    const char* name;
+    int format;
+    std::function<void(TOutputChoices&, TList_item&)> change;
+    QString expected;          // the whole option text, when given
+    QStringList contains = {}; // options that must appear
+    QStringList absent = {};   // options that must not
+    bool hook = false;
+    TEncoderCapabilities capabilities = Capabilities();
+};
+
+const auto kNoChange = [](TOutputChoices&, TList_item&) {};
+
+const OptionCase kOptionCases[] = {
+    {"AVI keeping everything copies both streams", -1, kNoChange,
+     " -b:v 800k -b:a 128k -ac 2 -r 25 -c:a copy -c:v copy"},
+    {"a visible layer re-encodes the video",
+     -1,
+     kNoChange,
+     " -b:v 800k -b:a 128k -ac 2 -r 25 -c:a copy",
+     {},
+     {},
+     true},
+    {"60 fps source to MP4", ofMp4, [](auto&, auto& s) { s.FrameRateText = "60"; },
+     " -b:v 400k -b:a 128k -ac 2 -r 23.976 -c:a aac -astrict experimental"},
+    {"60 fps source to MPG", ofMpg, [](auto&, auto& s) { s.FrameRateText = "60"; }, {}, {"-r 29.97"}},
+    {"25 fps source to MP4", ofMp4, kNoChange, {}, {"-r 25"}},
+    {"25 fps source to MPG", ofMpg, kNoChange, {}, {"-r 25", "-b:a 128k"}},
+    {"10 fps source to MP4", ofMp4, [](auto&, auto& s) { s.FrameRateText = "10"; }, {}, {"-r 23.976"}},
+    {"10 fps source to MPG",
+     ofMpg,
+     [](auto&, auto& s) { s.FrameRateText = "10"; },
+     {},
+     {"-r 23.97"},
+     {"-r 23.976"}},
+    {"unmeasured frame rate to MP4",
+     ofMp4,
+     [](auto&, auto& s) { s.FrameRateText = "N/A"; },
+     {},
+     {"-r 23.976"}},
+    {"chosen rate above the MPG range",
+     ofMpg,
+     [](auto& c, auto&) { Select(c.FrameRate, "30"); },
+     {},
+     {"-r 29.97"}},
+    {"H.264 1500 kbit/s to AVI", -1, [](auto&, auto& s) { s = H264Source("1500"); }, {}, {"-b:v 3000k"}},
+    {"H.264 to AVI with H264 chosen copies the pictures",
+     -1,
+     [](auto& c, auto& s) {
+         s = H264Source("1500");
+         Select(c.VideoEncoder, "H264");
+     },
+     {},
+     {"-b:v 1500k", "-c:v copy"}},
+    {"H.264 1500 kbit/s to AVI with H264 chosen and a layer",
+     -1,
+     [](auto& c, auto& s) {
+         s = H264Source("1500");
+         Select(c.VideoEncoder, "H264");
+     },
+     {},
+     {"-b:v 1500k", "-c:v libx264", "-threads 2"},
+     {},
+     true},
+    {"H.264 1500 kbit/s to MP4", ofMp4, [](auto&, auto& s) { s = H264Source("1500"); }, {}, {"-b:v 1500k"}},
+    {"RealMedia 400 kbit/s to AVI",
+     -1,
+     [](auto&, auto& s) {
+         s.FileName = "/videos/clip.rm";
+         s.VideoCodec = "rv40";
+         s.VideoBitrateText = "400";
+     },
+     {},
+     {"-b:v 1600k"}},
+    {"RealMedia 400 kbit/s to MKV",
+     ofMkv,
+     [](auto&, auto& s) {
+         s.FileName = "/videos/clip.rmvb";
+         s.VideoCodec = "rv40";
+         s.VideoBitrateText = "400";
+     },
+     {},
+     {"-b:v 800k"}},
+    {"non-numeric bit rate to AVI",
+     -1,
+     [](auto&, auto& s) { s.VideoBitrateText = "N/A"; },
+     {},
+     {"-b:v 1000k"}},
+    {"non-numeric bit rate to MP4",
+     ofMp4,
+     [](auto&, auto& s) { s.VideoBitrateText = "N/A"; },
+     {},
+     {"-b:v 500k"}},
+    {"non-numeric H.264 bit rate to AVI",
+     -1,
+     [](auto&, auto& s) { s = H264Source("N/A"); },
+     {},
+     {"-b:v 2000k"}},
+    {"MKV always encodes H.264 with threads", ofMkv, kNoChange,
+     " -b:v 400k -b:a 256k -ac 2 -r 25 -c:a ac3 -c:v libx264 -threads 2"},
+    {"MKV on one processor has no threads option",
+     ofMkv,
+     kNoChange,
+     {},
+     {"-c:v libx264"},
+     {"-threads"},
+     false,
+     Capabilities(1)},
+    {"MKV caps a chosen audio bit rate",
+     ofMkv,
+     [](auto& c, auto&) { Select(c.AudioBitrate, "320"); },
+     {},
+     {"-b:a 256k"}},
+    {"MP4 with MP3 chosen gets AAC",
+     ofMp4,
+     [](auto& c, auto&) {
+         Select(c.AudioEncoder, "MP3");
+         Select(c.AudioBitrate, "192");
+     },
+     {},
+     {"-b:a 192k", "-c:a aac -astrict experimental"},
+     {"libmp3lame"}},
+    {"MP4 with MP3 chosen and libfaac present",
+     ofMp4,
+     [](auto& c, auto&) {
+         Select(c.AudioEncoder, "MP3");
+         Select(c.AudioBitrate, "192");
+     },
+     {},
+     {"-c:a libfaac"},
+     {"-astrict"},
+     false,
+     Capabilities(2, true)},
+    {"MP4 with MP3 chosen over MP3 sound copies it",
+     ofMp4,
+     [](auto& c, auto&) { Select(c.AudioEncoder, "MP3"); },
+     {},
+     {"-c:a copy"}},
+    {"MOV with MP3 chosen keeps MP3",
+     ofMov,
+     [](auto& c, auto&) {
+         Select(c.AudioEncoder, "MP3");
+         Select(c.AudioBitrate, "192");
+     },
+     {},
+     {"-c:a libmp3lame"}},
+    {"3GP", of3gp, kNoChange,
+     " -b:v 800k -b:a 12.2k -ac 1 -ar 8000 -r 25 -c:a aac -astrict experimental -aspect 1.22222222222222"
+     " -vf \"pad=640:524:0:22:black,scale=176:144\""},
+    {"3GP sqcif resizes too",
+     of3gp,
+     [](auto& c, auto&) { c.FrameSize.Index = 0; },
+     {},
+     {"-aspect 1.33333333333333", "-vf \"scale=128:96\""}},
+    {"DVD with Norm NTSC", ofDvd, [](auto&, auto& s) { s.AspectRatio = -1; },
+     " -b:v 800k -target ntsc-dvd -aspect 1.33333333333333 -ac 2"},
+    {"VCD with Norm PAL and the source's aspect",
+     ofVcd,
+     [](auto& c, auto& s) {
+         s.AspectRatio = 1.5;
+         c.Norm.Index = 0;
+     },
+     {},
+     {"-target pal-vcd -aspect 1.5"},
+     {"-r "}},
+    {"1280x720 to 640x480 pads top and bottom", -1,
+     [](auto& c, auto& s) {
+         s.Width = 1280;
+         s.Height = 720;
+         Select(c.FrameSize, "640x480");
+     },
+     " -b:v 800k -b:a 128k -ac 2 -r 25 -c:a copy -aspect 1.33333333333333"
+     " -vf \"pad=1280:960:0:120:black,scale=640:480\""},
+    {"portrait source to 640x480 pads left and right",
+     -1,
+     [](auto& c, auto& s) {
+         s.Width = 480;
+         s.Height = 640;
+         Select(c.FrameSize, "640x480");
+     },
+     {},
+     {"-vf \"pad=852:640:186:0:black,scale=640:480\""}},
+    {"same-proportion resize needs no bars",
+     -1,
+     [](auto& c, auto&) { Select(c.FrameSize, "320x240"); },
+     {},
+     {"-vf \"scale=320:240\""},
+     {"pad="}},
+    {"volume 0 drops the sound", -1, [](auto& c, auto&) { Select(c.Volume, "0"); }, {}, {"-an", "-c:a copy"}},
+    {"volume 150 re-encodes the sound",
+     -1,
+     [](auto& c, auto&) { Select(c.Volume, "150"); },
+     {},
+     {"-vol 150"},
+     {"-c:a copy"}},
+    {"VBR asks for a fixed quality",
+     ofMp4,
+     [](auto& c, auto&) { c.Vbr = true; },
+     {},
+     {"-qscale 6 "},
+     {"-b:v"}},
+    {"a chosen video bit rate",
+     ofMp4,
+     [](auto& c, auto&) { Select(c.VideoBitrate, "2000"); },
+     {},
+     {"-b:v 2000k"}},
+    {"DivX",
+     -1,
+     [](auto& c, auto&) { Select(c.VideoEncoder, "DivX"); },
+     {},
+     {"-c:v mpeg4 -tag:v DIVX -vstrict unofficial"},
+     {"-c:v copy", "15000/1001"}},
+    {"XviD", ofAvi, [](auto& c, auto&) { Select(c.VideoEncoder, "XviD"); }, {}, {"-c:v libxvid"}},
+    {"WMV defaults", ofWmv, kNoChange, {}, {"-c:a wmav2 -c:v wmv2"}},
+    {"FLV takes a Flash sample rate",
+     ofFlv,
+     [](auto& c, auto&) { Select(c.SampleRate, "48000"); },
+     {},
+     {"-ar 44100"}},
+    {"5.1 sound to MP4 stays 5.1", ofMp4, [](auto&, auto& s) { s.AudioChannels = 6; }, {}, {"-ac 6"}},
+    {"5.1 sound to AVI becomes stereo", -1, [](auto&, auto& s) { s.AudioChannels = 6; }, {}, {"-ac 2"}},
+    {"a source without sound never copies the silent track",
+     ofMp4,
+     [](auto&, auto& s) {
+         s = H264Source("900");
+         s.AudioChannels = -1;
+         s.AudioCodec.clear();
+     },
+     {},
+     {"-c:v copy", "-c:a aac"},
+     {"-ac ", "-c:a copy"}},
+    {"subtitles off", -1, [](auto& c, auto&) { c.Subtitles = false; }, {}, {"-sn"}},
+};
+
+TEST(OptionBuilder, EdgeCasesOfTheRules) {
+    for (const OptionCase& test : kOptionCases) {
+        SCOPED_TRACE(test.name);
+        TOutputChoices choices = Choices(test.format);
+        TList_item source = AviSource();
+        test.change(choices, source);
+        const TOutputOptions output = BuildOutputOptions(choices, source, test.hook, test.capabilities);
+        const std::string text = output.OptionText.toStdString();
+        if (!test.expected.isEmpty()) {
+            EXPECT_EQ(text, test.expected.toStdString());
+        }
+        for (const QString& option : test.contains) {
+            EXPECT_TRUE(output.OptionText.contains(option)) << option.toStdString() << " missing in " << text;
+        }
+        for (const QString& option : test.absent) {
+            EXPECT_FALSE(output.OptionText.contains(option)) << option.toStdString() << " found in " << text;
+        }
+        EXPECT_EQ(output.VideoInputHook, test.hook);
+        EXPECT_EQ(output.VideoHookBitsPixel, 32);
+    }
+}
+
+TEST(OptionBuilder, FormatChangesReplaceTheDependentLists) {
+    TOutputChoices choices = Choices();
+    EXPECT_EQ(choices.VideoEncoder.Items, (QStringList{"Auto", "DivX", "XviD", "H264", "MPEG4"}));
+    EXPECT_EQ(choices.AudioEncoder.Items, (QStringList{"Auto", "AAC", "AC3", "FLAC", "MP3"}));
+    EXPECT_EQ(choices.Format.Items.size(), kOutputFormatCount);
+
+    ChangeFormat(choices, ofAvi);
+    EXPECT_EQ(choices.VideoEncoder.Items, (QStringList{"Auto", "DivX", "XviD", "MPEG4", "H264"}));
+    EXPECT_EQ(choices.AudioEncoder.Items, (QStringList{"Auto", "MP3"}));
+
+    choices.FrameRate.Index = 3;
+    ChangeFormat(choices, ofDvd);
+    EXPECT_EQ(choices.Norm.Items, (QStringList{"PAL", "NTSC"}));
+    EXPECT_EQ(choices.Norm.Text(), "NTSC");
+    EXPECT_EQ(choices.FrameRate.Items, QStringList{"Auto"});
+    EXPECT_EQ(choices.FrameSize.Items, QStringList{"Auto"});
+    EXPECT_EQ(choices.FrameRate.Index, 0);
+
+    ChangeFormat(choices, of3gp);
+    EXPECT_EQ(choices.FrameSize.Text(), "176x144 - qcif");
+    EXPECT_EQ(choices.FrameRate.Items.size(), 8);
+    EXPECT_EQ(choices.Norm.Text(), "Auto");
+
+    ChangeFormat(choices, ofMpg);
+    EXPECT_EQ(choices.Norm.Text(), "NTSC");
+    EXPECT_EQ(choices.FrameSize.Items.size(), 21);
+    EXPECT_EQ(choices.VideoEncoder.Items, (QStringList{"Auto", "MPEG1VIDEO", "MPEG2VIDEO"}));
+
+    const QString extensions[kOutputFormatCount] = {".avi", ".mpg", ".mp4", ".wmv", ".mkv", ".mov",
+                                                    ".rm",  ".3gp", ".flv", ".swf", ".vcd", ".dvd"};
+    for (int i = 0; i < kOutputFormatCount; ++i) {
+        EXPECT_EQ(TargetExtension(choices.Format.Items[i]), extensions[i]);
+    }
+}
+
+TEST(OptionBuilder, InputOptionsForceOnlyANamedFormat) {
+    TList_item source = AviSource();
+    EXPECT_EQ(BuildInputOptions(source).OptionText, "");
+    EXPECT_EQ(BuildInputOptions(source).FileName, source.FileName);
+    source.FormatName = "avi";
+    EXPECT_EQ(BuildInputOptions(source).OptionText, " -f avi");
+}
+
+TEST(OptionBuilder, FloatTextUsesAPointInEveryLocale) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(FloatText(23.976), "23.976");
+    EXPECT_EQ(FloatText(176.0 / 144.0), "1.22222222222222");
+    EXPECT_EQ(FloatText(2.0), "2");
+    EXPECT_EQ(FloatText(12.5), "12.5");
+    QLocale::setDefault(previous);
+}
+
+TEST(OutputNaming, TakesTheFirstFreeNameAndAddsTheSeparator) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    TOutputChoices choices = Choices();
+    choices.OutputFolder = folder.path(); // no trailing separator
+    TList_item source = AviSource();
+    source.FileName = "/videos/clip.avi";
+
+    const QString first = BuildOutputOptions(choices, source, false, Capabilities()).FileName;
+    EXPECT_EQ(first, folder.path() + "/clip_(new).avi");
+    EXPECT_EQ(choices.OutputFolder, folder.path() + "/");
+    QFile(first).open(QIODevice::WriteOnly);
+    const QString second = BuildOutputOptions(choices, source, false, Capabilities()).FileName;
+    EXPECT_EQ(second, folder.path() + "/clip_(new_1).avi");
+    QFile(second).open(QIODevice::WriteOnly);
+    EXPECT_EQ(BuildOutputOptions(choices, source, false, Capabilities()).FileName,
+              folder.path() + "/clip_(new_2).avi");
+
+    ChangeFormat(choices, ofDvd);
+    EXPECT_EQ(BuildOutputOptions(choices, source, false, Capabilities()).FileName,
+              folder.path() + "/clip_(new)_ntsc_dvd.mpg");
+
+    choices.ToNewFolder = false;
+    source.FileName = folder.filePath("beside.source.mkv");
+    EXPECT_EQ(BuildOutputOptions(choices, source, false, Capabilities()).FileName,
+              folder.path() + "/beside.source_(new)_ntsc_dvd.mpg");
+}
+
+} // namespace
