@@ -10,8 +10,8 @@
 #include "settings/WindowArtwork.h"
 
 namespace {
-constexpr int CaptionLeft = 60;
-constexpr int AddressLeft = 150;
+constexpr int CaptionLeft = 40;
+constexpr int AddressLeft = 120;
 constexpr int LineHeight = 20;
 } // namespace
 
@@ -20,6 +20,9 @@ TABOUT_Form::TABOUT_Form(QWidget* parent)
       background_(MakeAboutBackground(QStringLiteral("Norvane"))) {
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(AboutSize);
+    QFont small = font();
+    small.setPixelSize(12);
+    setFont(small);
 
     ver = new QLabel(ProductInfo::Version(), this);
     QFont versionFont(QStringLiteral("MS Sans Serif"));

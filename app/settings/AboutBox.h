@@ -1,6 +1,7 @@
 // The about box: the product picture, the running version in the label `ver`, and the support
 // e-mail and home page addresses, which open in the desktop's mail program and browser when
-// clicked. Closed by the title bar only. Shown modally, centred, from Help > About. Main thread only.
+// clicked. Closed by the title bar only. Shown modally, centred, from Help > About. Main thread only. The
+// public controls are children of the window, which owns them.
 #pragma once
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 // The log window ("Log window"): a read-only text of the files a conversion run could not convert.
 // The run clears it at its start, adds its report lines at the end and shows it (not modally).
-// Main thread only.
+// Main thread only. The public controls are children of the window, which owns them.
 #pragma once
 
 #include <QWidget>

@@ -40,6 +40,9 @@ Toption_form::Toption_form(QWidget* parent, const QString& programFolder)
       background_(MakeOptionBackground()) {
     setWindowTitle(QStringLiteral("Option"));
     setFixedSize(OptionSize);
+    QFont small = font();
+    small.setPixelSize(12); // the six priorities share one row of the fixed-size dialog
+    setFont(small);
     CreateAfterDoneGroup();
     CreatePriorityGroup();
     CreateSoundGroup();
@@ -66,6 +69,7 @@ void Toption_form::CreatePriorityGroup() {
     grpPriority->setGeometry(16, 84, 412, 54);
     auto* row = new QHBoxLayout(grpPriority);
     row->setContentsMargins(6, 2, 6, 2);
+    row->setSpacing(4);
     PriorityButtons = new QButtonGroup(this);
     for (int index = 0; index < PriorityItems.size(); ++index) {
         auto* item = new QRadioButton(PriorityItems[index], grpPriority);
@@ -93,15 +97,15 @@ void Toption_form::CreateSoundGroup() {
 
 void Toption_form::CreateUpdateGroup() {
     update_check = new QCheckBox(QStringLiteral("Check for updates automatically:"), this);
-    update_check->setGeometry(20, 256, 216, 22);
+    update_check->setGeometry(18, 256, 222, 22);
     connect(update_check, &QCheckBox::clicked, this,
             [this](bool on) { Change([&] { preferences_.SetUpdateCheck(on); }); });
     ComboBox3 = new QComboBox(this);
     ComboBox3->addItems(IntervalItems);
-    ComboBox3->setGeometry(240, 255, 100, 24);
+    ComboBox3->setGeometry(242, 255, 102, 24);
     connect(ComboBox3, &QComboBox::currentIndexChanged, this,
             [this](int index) { Change([&] { preferences_.SetInterval(index); }); });
-    CheckNow_Button = AddPictureButton(QStringLiteral("Check Now"), QRect(346, 253, 82, 28));
+    CheckNow_Button = AddPictureButton(QStringLiteral("Check Now"), QRect(348, 253, 80, 28));
     connect(CheckNow_Button, &TZemButton::Click, this, &Toption_form::CheckNowClick);
 }
 

@@ -2,7 +2,7 @@
 // the after-done action, priority, sound switch and sound path from here, the update check its
 // switch and interval. Created once at start-up (loading Setup.ini at once), then shown modally,
 // centred, and hidden again. Every change writes its own key at once (TOptionPreferences).
-// Main thread only.
+// Main thread only. The public controls are children of the window, which owns them.
 #pragma once
 
 #include <functional>

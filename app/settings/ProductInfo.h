@@ -1,5 +1,6 @@
 // The product's fixed facts, set when the program is built (CMake cache variables in
-// app/settings/CMakeLists.txt): the running version and the maker's addresses.
+// app/settings/CMakeLists.txt): the running version and the maker's addresses. Plain values,
+// safe on any thread.
 #pragma once
 
 #include <QString>

@@ -1,7 +1,7 @@
 // The run tip: a borderless 550 × 356 window with rounded corners shown modally at the start of
 // every conversion run; the run goes on once "Skip" closes it. Its other picture buttons open the
 // maker's pages. Dragging the background with any button but the right one moves the window.
-// Main thread only.
+// Main thread only. The public controls are children of the window, which owns them.
 #pragma once
 
 #include <QDialog>

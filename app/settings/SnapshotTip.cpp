@@ -17,7 +17,7 @@ TForm17::TForm17(QWidget* parent, const QString& programFolder)
                                               "\"Open output folder\" to find your saved picture."),
                                this);
     QFont small = message->font();
-    small.setPixelSize(11); // the three lines fit the fixed 278-pixel width
+    small.setPixelSize(10); // the three lines fit the fixed 278-pixel width
     message->setFont(small);
     message->setGeometry(10, 8, 264, 54);
 

@@ -1,6 +1,7 @@
 // The snapshot tip ("Tips"): tells where a saved snapshot went. Its check box "Show this message
 // everytime." starts checked each run and writes SnapTips at every click. Shown modally, centred,
-// after a saved snapshot while SnapTips is on. Main thread only.
+// after a saved snapshot while SnapTips is on. Main thread only. The public controls are children of the
+// window, which owns them.
 #pragma once
 
 #include <QDialog>

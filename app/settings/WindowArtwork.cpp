@@ -59,7 +59,7 @@ QImage MakeSplashPicture() {
     QImage image = Canvas(SplashSize, MidBlue, DeepBlue);
     QPainter painter(&image);
     PaintMark(painter, QPointF(80, 80), 48);
-    PaintText(painter, QRect(150, 34, 260, 44), "Norvane Lumetra", ArtFont(30, true), Qt::white);
+    PaintText(painter, QRect(150, 34, 260, 44), "Norvane Lumetra", ArtFont(26, true), Qt::white);
     PaintText(painter, QRect(152, 80, 260, 24), "Watermarks for every video", ArtFont(15, false), Accent);
     PaintText(painter, QRect(152, 120, 260, 20), "Loading...", ArtFont(12, false), QColor(200, 210, 230));
     return image;
@@ -86,7 +86,7 @@ QImage MakeRunTipBackground() {
     QImage image = Canvas(RunTipSize, MidBlue, DeepBlue);
     QPainter painter(&image);
     PaintMark(painter, QPointF(90, 96), 56);
-    PaintText(painter, QRect(170, 40, 360, 40), "Your videos are on their way", ArtFont(24, true), Qt::white);
+    PaintText(painter, QRect(170, 40, 360, 40), "Your videos are on their way", ArtFont(20, true), Qt::white);
     PaintText(
         painter, QRect(172, 84, 360, 80),
         "While Lumetra watermarks your files, have a look\nat our other video tools and follow us for tips\n"
@@ -94,6 +94,8 @@ QImage MakeRunTipBackground() {
         ArtFont(14, false), QColor(210, 225, 245), Qt::AlignLeft | Qt::AlignTop);
     painter.setPen(QPen(Accent, 2));
     painter.drawLine(40, 200, 510, 200);
+    PaintText(painter, QRect(40, 214, 470, 56), "More video tools from Norvane: download them or follow us.",
+              ArtFont(14, false), QColor(210, 225, 245), Qt::AlignCenter);
     return image;
 }
 

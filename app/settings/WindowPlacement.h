@@ -1,5 +1,5 @@
 // Where the program's windows appear: centred on the screen, or centred over another window.
-// Window-free arithmetic; integer halves truncate as the window positions always have.
+// Window-free arithmetic on values (any thread); integer halves truncate.
 #pragma once
 
 #include <QPoint>
