@@ -1,20 +1,42 @@
 #include "media/engine/OutputStream.h"
 
+#include <vector>
+
 bool OutputStream::RawFrame(AVFrame*, std::string* error) {
     *error = "this stream takes no raw samples";
     return false;
 }
 
+namespace {
+
+// Encoders tried, in this order, when this FFmpeg build has none for a format's default codec (the
+// 3GP format's AMR sound, for example): the first one the format can store is used.
+const AVCodec* FallbackEncoder(const AVOutputFormat* format, AVMediaType type) {
+    const std::vector<const char*> names = type == AVMEDIA_TYPE_VIDEO
+                                               ? std::vector<const char*>{"libx264", "mpeg4", "h263"}
+                                               : std::vector<const char*>{"aac", "libmp3lame", "ac3", "mp2"};
+    for (const char* name : names) {
+        const AVCodec* codec = avcodec_find_encoder_by_name(name);
+        if (codec != nullptr && avformat_query_codec(format, codec->id, FF_COMPLIANCE_NORMAL) == 1) {
+            return codec;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 const AVCodec* FindEncoder(const std::string& name, AVMediaType type, const Muxer& muxer,
                            const std::string& fileName, std::string* error) {
+    const AVOutputFormat* format = muxer.Context()->oformat;
     const AVCodec* codec = nullptr;
     if (name.empty()) {
-        const AVCodecID id =
-            av_guess_codec(muxer.Context()->oformat, nullptr, fileName.c_str(), nullptr, type);
+        const AVCodecID id = av_guess_codec(format, nullptr, fileName.c_str(), nullptr, type);
         codec = avcodec_find_encoder(id);
+        codec = codec != nullptr ? codec : FallbackEncoder(format, type);
         if (codec == nullptr) {
             *error = std::string("no encoder for the ") + avcodec_get_name(id) + " codec of the " +
-                     muxer.Context()->oformat->name + " format";
+                     format->name + " format";
         }
     } else {
         codec = avcodec_find_encoder_by_name(name.c_str());

@@ -1,5 +1,11 @@
 #include "media/engine/PictureConverter.h"
 
+#include <cstring>
+
+extern "C" {
+#include <libavutil/imgutils.h>
+}
+
 namespace {
 
 AVPixelFormat BitmapFormat(int bytesPerPixel) {
@@ -31,6 +37,23 @@ void PlanePointers(AVFrame* frame, int x, int y, uint8_t* pointers[4]) {
             pointers[plane] = frame->data[plane] + static_cast<ptrdiff_t>(py) * frame->linesize[plane] +
                               static_cast<ptrdiff_t>(px) * component.step;
             break;
+        }
+    }
+}
+
+// Copies the whole of `from` into `to` with its top-left corner at (x, y), on whole chroma samples.
+void CopyArea(const AVFrame* from, AVFrame* to, int x, int y) {
+    const auto format = static_cast<AVPixelFormat>(from->format);
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
+    uint8_t* targets[4];
+    PlanePointers(to, x, y, targets);
+    for (int plane = 0; plane < 4 && targets[plane] != nullptr; ++plane) {
+        const bool chroma = plane == 1 || plane == 2;
+        const int rows = chroma ? AV_CEIL_RSHIFT(from->height, descriptor->log2_chroma_h) : from->height;
+        const int bytes = av_image_get_linesize(format, from->width, plane);
+        for (int row = 0; row < rows; ++row) {
+            std::memcpy(targets[plane] + static_cast<ptrdiff_t>(row) * to->linesize[plane],
+                        from->data[plane] + static_cast<ptrdiff_t>(row) * from->linesize[plane], bytes);
         }
     }
 }
@@ -123,9 +146,24 @@ bool PictureConverter::FromBitmap(const TFastBMP& bitmap, QRect area, AVFrame* f
     if (context == nullptr) {
         return false;
     }
+    // The scaler may write past the right edge of what it converts, so it converts into a
+    // scratch picture of the area's size, whose rows are then copied byte-exactly.
+    if (area_ == nullptr || area_->width != area.width() || area_->height != area.height() ||
+        area_->format != format) {
+        area_ = NewFrame();
+        area_->format = format;
+        area_->width = area.width();
+        area_->height = area.height();
+        if (av_frame_get_buffer(area_.get(), 0) < 0) {
+            area_.reset();
+            return false;
+        }
+    }
     const uint8_t* source[4] = {bitmap.Pixel(area.left(), area.top()), nullptr, nullptr, nullptr};
     const int sourceStrides[4] = {bitmap.Stride(), 0, 0, 0};
-    uint8_t* destination[4];
-    PlanePointers(frame, area.left(), area.top(), destination);
-    return sws_scale(context, source, sourceStrides, 0, area.height(), destination, frame->linesize) > 0;
+    if (sws_scale(context, source, sourceStrides, 0, area.height(), area_->data, area_->linesize) <= 0) {
+        return false;
+    }
+    CopyArea(area_.get(), frame, area.left(), area.top());
+    return true;
 }

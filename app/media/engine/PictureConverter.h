@@ -27,6 +27,7 @@ private:
     SwsPtr toBitmap_;
     SwsPtr threadedToBitmap_;
     SwsPtr fromBitmap_;
+    FramePtr area_; // scratch picture of the area being written back
 };
 
 // `area` grown outwards to whole chroma samples of `format` and clipped to width × height.

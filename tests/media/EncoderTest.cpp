@@ -1,0 +1,270 @@
+// The encoder: one conversion per output family with option texts like the builder's, stream
+// copy, the hook, the silent track, refused options, damaged inputs, stopping, and the default
+// encoders.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "MediaTestSupport.h"
+#include "media/SilentTrack.h"
+
+namespace {
+
+struct Conversion {
+    const char* name;
+    const char* fileName;
+    const char* options;
+    const char* format; // part of ffprobe's format name
+    const char* videoCodec;
+    const char* audioCodec; // empty: not checked
+    int width;
+    int height;
+};
+
+std::ostream& operator<<(std::ostream& out, const Conversion& c) {
+    return out << c.name;
+}
+
+class Converts : public testing::TestWithParam<Conversion> {};
+
+// One task: the clip with sound as input, the family's option text as output.
+TEST_P(Converts, OutputHasTheFamilysContainerAndCodecs) {
+    const Conversion& c = GetParam();
+    QTemporaryDir folder;
+    const QString output = folder.filePath(QString::fromLatin1(c.fileName));
+    auto encoder = Engine().NewEncoder();
+    const QString input = Fixture(QStringLiteral("h264_aac.mp4"));
+    const int task = encoder->AddTask(input, {input, {}});
+    ASSERT_GE(task, 0) << encoder->LastErrorText().toStdString();
+    TOutputOptions options{output, QString::fromLatin1(c.options), true, 32};
+    ASSERT_GE(encoder->SetOutput(task, output, options), 0) << encoder->LastErrorText().toStdString();
+    const auto events = RunToEnd(*encoder);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_TRUE(events[0].TaskCompleted) << events[0].FailureMessage.toStdString();
+    const ProbedFile probed = Probe(output);
+    EXPECT_TRUE(probed.format.contains(QLatin1String(c.format))) << probed.format.toStdString();
+    EXPECT_EQ(probed.First("video").codec, QLatin1String(c.videoCodec));
+    EXPECT_EQ(probed.First("video").width, c.width);
+    EXPECT_EQ(probed.First("video").height, c.height);
+    if (*c.audioCodec != '\0') {
+        EXPECT_EQ(probed.First("audio").codec, QLatin1String(c.audioCodec));
+    }
+    if (QLatin1String(c.format) != QLatin1String("swf")) { // SWF files carry no duration
+        EXPECT_NEAR(probed.duration, 1.0, 0.25);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, Converts,
+    testing::Values(
+        Conversion{
+            "Avi", "a.avi",
+            " -ac 1 -r 25 -c:a libmp3lame -c:v mpeg4 -tag:v DIVX -vstrict unofficial -b:v 500k -b:a 64k",
+            "avi", "mpeg4", "mp3", 64, 48},
+        Conversion{"Mpg", "a.mpg", " -ac 1 -r 25 -b:v 500k -b:a 128k", "mpeg", "mpeg1video", "mp2", 64, 48},
+        Conversion{"Mp4", "a.mp4",
+                   " -ac 1 -r 25 -c:a aac -astrict experimental -b:v 250k -b:a 64k -threads 2", "mp4", "h264",
+                   "aac", 64, 48},
+        Conversion{"Wmv", "a.wmv", " -ac 1 -r 25 -c:v wmv2 -c:a wmav2 -b:v 500k -b:a 64k", "asf", "wmv2",
+                   "wmav2", 64, 48},
+        Conversion{"Mkv", "a.mkv", " -ac 2 -r 25 -c:a ac3 -b:v 250k -b:a 256k -c:v libx264 -threads 2",
+                   "matroska", "h264", "ac3", 64, 48},
+        Conversion{"Mov", "a.mov", " -ac 1 -r 25 -c:a aac -astrict experimental -b:v 250k -b:a 64k", "mov",
+                   "h264", "aac", 64, 48},
+        Conversion{"Rm", "a.rm", " -ac 1 -r 25 -b:v 500k -b:a 64k", "rm", "rv10", "ac3", 64, 48},
+        Conversion{"ThreeGp", "a.3gp",
+                   " -ac 1 -ar 8000 -b:a 12.2k -r 25 -aspect 1.22222222222222 -vf "
+                   "\"pad=64:52:0:2:black,scale=176:144\"",
+                   "3gp", "h263", "aac", 176, 144},
+        Conversion{"Flv", "a.flv", " -ac 1 -ar 44100 -r 25 -b:v 500k -b:a 64k", "flv", "flv1", "mp3", 64, 48},
+        Conversion{"Swf", "a.swf", " -ac 1 -ar 44100 -r 25 -b:v 500k -b:a 64k -c:a libmp3lame", "swf", "flv1",
+                   "mp3", 64, 48},
+        Conversion{"Vcd", "a_pal_vcd.mpg", " -target pal-vcd -aspect 1.33333333333333", "mpeg", "mpeg1video",
+                   "mp2", 352, 288},
+        Conversion{"Dvd", "a_ntsc_dvd.mpg", " -target ntsc-dvd -aspect 1.33333333333333", "mpeg",
+                   "mpeg2video", "ac3", 720, 480},
+        Conversion{"Resized", "b.avi", " -c:v mpeg4 -c:a libmp3lame -vf \"pad=64:64:0:8:black,scale=32:32\"",
+                   "avi", "mpeg4", "mp3", 32, 32}),
+    [](const testing::TestParamInfo<Conversion>& info) { return std::string(info.param.name); });
+
+TEST(Encoder, CopiesStreamsWithoutDecoding) {
+    QTemporaryDir folder;
+    const QString output = folder.filePath("copy.mkv");
+    const QString input = Fixture(QStringLiteral("mpeg4_mp3.avi"));
+    auto encoder = Engine().NewEncoder();
+    const int task = encoder->AddTask(input, {input, {}});
+    ASSERT_GE(encoder->SetOutput(task, output, {output, " -c:v copy -c:a copy", false, 24}), 0);
+    const auto events = RunToEnd(*encoder);
+    ASSERT_FALSE(events.empty());
+    EXPECT_TRUE(events[0].TaskCompleted) << events[0].FailureMessage.toStdString();
+    const ProbedFile probed = Probe(output);
+    EXPECT_EQ(probed.First("video").codec, "mpeg4");
+    EXPECT_EQ(probed.First("audio").codec, "mp3");
+    EXPECT_NEAR(probed.duration, 1.0, 0.1);
+}
+
+TEST(Encoder, HookDrawingReachesTheOutput) {
+    QTemporaryDir folder;
+    const QString output = folder.filePath("hooked.avi");
+    const QString input = Fixture(QStringLiteral("silent.mp4"));
+    auto encoder = Engine().NewEncoder();
+    std::vector<int64_t> times;
+    encoder->SetOnVideoInputHook([&times](THookInfo& info) {
+        times.push_back(info.HookTime);
+        for (int y = 8; y < 24; ++y) {
+            for (int x = 8; x < 24; ++x) {
+                uint8_t* pixel = info.HookFrame.Pixel(x, y);
+                pixel[0] = pixel[1] = 0;
+                pixel[2] = 255;
+            }
+        }
+    });
+    const int task = encoder->AddTask(input, {input, {}});
+    ASSERT_GE(encoder->SetOutput(task, output, {output, " -c:v mpeg4 -qscale 2", true, 32}), 0);
+    ASSERT_FALSE(RunToEnd(*encoder).empty());
+    ASSERT_EQ(times.size(), 25u);
+    EXPECT_EQ(times[0], 0);
+    EXPECT_EQ(times[24], 960000);
+
+    auto decoder = Engine().NewDecoder();
+    ASSERT_TRUE(decoder->Open(output));
+    ASSERT_TRUE(decoder->DecodeNextVideoFrame());
+    TFastBMP picture;
+    ASSERT_TRUE(decoder->CopyPicture(picture));
+    const uint8_t* painted = picture.Pixel(16, 16);
+    EXPECT_GT(painted[2], 200);
+    EXPECT_LT(painted[1], 60);
+    EXPECT_LT(painted[0], 60);
+}
+
+TEST(Encoder, SilentTrackGivesASilentVideoItsSound) {
+    QTemporaryDir folder;
+    const QString track = folder.filePath("temp0.wav");
+    TSilentTrackWriter writer(Engine());
+    ASSERT_TRUE(writer.WriteSilentTrack(track, "2.5")) << writer.LastErrorText().toStdString();
+    EXPECT_TRUE(writer.Busy());
+    ASSERT_TRUE(WaitFor([&] { return !writer.Busy(); }, 30000));
+    const ProbedStream samples = Probe(track).First("audio");
+    EXPECT_EQ(samples.codec, "pcm_s16le");
+    EXPECT_EQ(samples.channels, 2);
+    EXPECT_EQ(samples.durationTs, 110250); // exactly 2.5 s at 44.1 kHz
+    QFile wave(track);
+    wave.open(QIODevice::ReadOnly);
+    const QByteArray tail = wave.readAll().right(4);
+    EXPECT_EQ(tail, QByteArray::fromHex("01000100")); // value 1 on both channels
+
+    const QString video = Fixture(QStringLiteral("silent.mp4"));
+    const QString output = folder.filePath("with_sound.mp4");
+    auto encoder = Engine().NewEncoder();
+    const int task = encoder->AddTask(video, {video, {}});
+    ASSERT_GE(encoder->AddInput(task, track, {track, {}}), 0);
+    ASSERT_GE(encoder->SetOutput(task, output, {output, " -c:v copy -c:a aac -map 0:0 -map 1:0", false, 24}),
+              0);
+    const auto events = RunToEnd(*encoder);
+    ASSERT_FALSE(events.empty());
+    EXPECT_TRUE(events[0].TaskCompleted) << events[0].FailureMessage.toStdString();
+    const ProbedFile probed = Probe(output);
+    EXPECT_EQ(probed.First("video").codec, "h264");
+    EXPECT_EQ(probed.First("audio").codec, "aac");
+}
+
+TEST(Encoder, RefusedOptionsFailSetOutputWithTheReason) {
+    QTemporaryDir folder;
+    const QString input = Fixture(QStringLiteral("h264_aac.mp4"));
+    auto encoder = Engine().NewEncoder();
+    const int task = encoder->AddTask(input, {input, {}});
+    const QString output = folder.filePath("x.mp4");
+    EXPECT_LT(encoder->SetOutput(task, output, {output, " -c:a libfaac", false, 24}), 0);
+    EXPECT_TRUE(encoder->LastErrorText().contains("libfaac"));
+    EXPECT_LT(encoder->SetOutput(task, output, {output, " -fast 1", false, 24}), 0);
+    EXPECT_TRUE(encoder->LastErrorText().contains("fast"));
+    const QString nowhere = folder.filePath("missing/x.mp4");
+    EXPECT_LT(encoder->SetOutput(task, nowhere, {nowhere, "", false, 24}), 0);
+    EXPECT_LT(encoder->AddTask(folder.filePath("absent.mp4"), {}), 0);
+    EXPECT_FALSE(encoder->LastErrorText().isEmpty());
+    EXPECT_LT(encoder->StartTask(1), 0); // the task has no output
+}
+
+TEST(Encoder, ADamagedFileFailsItsTaskAndTheNextTaskRuns) {
+    QTemporaryDir folder;
+    const QString damaged = folder.filePath("damaged.avi");
+    QFile::copy(Fixture(QStringLiteral("mpeg4_mp3.avi")), damaged);
+    const QString good = Fixture(QStringLiteral("h264_aac.mp4"));
+    auto encoder = Engine().NewEncoder();
+    for (const QString& input : {damaged, good}) {
+        const int task = encoder->AddTask(input, {input, {}});
+        ASSERT_GE(task, 0);
+        const QString output = folder.filePath(QStringLiteral("out%1.avi").arg(task));
+        ASSERT_GE(encoder->SetOutput(task, output, {output, " -c:v mpeg4 -c:a libmp3lame", false, 24}), 0);
+    }
+    // The file goes bad after it was listed: only its header survives.
+    QFile file(damaged);
+    file.open(QIODevice::ReadWrite);
+    file.resize(4000);
+    file.close();
+    const auto events = RunToEnd(*encoder);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_TRUE(events[0].TaskFailed);
+    EXPECT_FALSE(events[0].FailureMessage.isEmpty());
+    EXPECT_TRUE(events[1].TaskCompleted) << events[1].FailureMessage.toStdString();
+    EXPECT_EQ(events[2].EndedTask, -1);
+}
+
+TEST(Encoder, StopsMidwayAndRunsAgain) {
+    QTemporaryDir folder;
+    const QString input = Fixture(QStringLiteral("long.mp4"));
+    auto encoder = Engine().NewEncoder();
+    std::atomic<int> frames{0};
+    encoder->SetOnVideoInputHook([&frames](THookInfo&) { ++frames; });
+    const QString output = folder.filePath("stopped.mp4");
+    const int task = encoder->AddTask(input, {input, {}});
+    ASSERT_GE(encoder->SetOutput(task, output, {output, " -c:v libx264", true, 32}), 0);
+    std::vector<TTerminateInfo> events;
+    std::vector<TProgressInfo> progress;
+    encoder->SetOnTerminate([&events](const TTerminateInfo& info) { events.push_back(info); });
+    encoder->SetOnProgress([&progress](const TProgressInfo& info) { progress.push_back(info); });
+    ASSERT_EQ(encoder->StartTask(1), 0);
+    EXPECT_TRUE(encoder->IsWorking());
+    ASSERT_TRUE(WaitFor([&] { return frames > 10; }, 30000));
+    encoder->Pause();
+    const int pausedAt = frames;
+    WaitFor([] { return false; }, 300);
+    EXPECT_LE(frames, pausedAt + 1); // at most the frame in hand
+    encoder->Resume();
+    ASSERT_TRUE(WaitFor([&] { return frames > pausedAt + 5; }, 30000));
+    QElapsedTimer clock;
+    clock.start();
+    encoder->Stop();
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_FALSE(encoder->IsWorking());
+    ASSERT_TRUE(WaitFor([&] { return events.size() == 2; }, 5000));
+    EXPECT_FALSE(events[0].TaskCompleted);
+    EXPECT_FALSE(events[0].TaskFailed);
+    EXPECT_EQ(events[1].EndedTask, -1);
+    EXPECT_LT(frames, 1500);
+
+    encoder->ClearTasks();
+    const QString small = Fixture(QStringLiteral("silent.mp4"));
+    const QString again = folder.filePath("again.avi");
+    const int next = encoder->AddTask(small, {small, {}});
+    ASSERT_GE(encoder->SetOutput(next, again, {again, " -c:v mpeg4", false, 24}), 0);
+    const auto second = RunToEnd(*encoder);
+    ASSERT_FALSE(second.empty());
+    EXPECT_TRUE(second[0].TaskCompleted) << second[0].FailureMessage.toStdString();
+}
+
+TEST(Encoder, DefaultEncodersComeFromTheLibrary) {
+    TMediaEngine& engine = Engine();
+    EXPECT_EQ(engine.DefaultEncoderFor(".avi", TMediaKind::Video), "mpeg4");
+    EXPECT_EQ(engine.DefaultEncoderFor(".avi", TMediaKind::Audio), "libmp3lame");
+    EXPECT_EQ(engine.DefaultEncoderFor("aaa.mp4", TMediaKind::Audio), "aac");
+    EXPECT_EQ(engine.DefaultEncoderFor("aaa.h264", TMediaKind::Video), "libx264");
+    EXPECT_EQ(engine.DefaultEncoderFor(".3gp", TMediaKind::Audio), ""); // AMR has no encoder in this build
+    EXPECT_EQ(engine.DefaultEncoderFor(".nosuchformat", TMediaKind::Video), "");
+    EXPECT_TRUE(engine.HasEncoder("libx264"));
+    EXPECT_FALSE(engine.HasEncoder("libfaac"));
+}
+
+} // namespace

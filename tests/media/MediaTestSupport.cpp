@@ -1,0 +1,130 @@
+#include "MediaTestSupport.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include "media/engine/Engine.h"
+
+namespace {
+
+const QStringList kTestSource = {"-f", "lavfi", "-i", "testsrc2=size=64x48:rate=25:duration=1"};
+const QStringList kSine = {"-f", "lavfi", "-i", "sine=frequency=440:duration=1"};
+
+QStringList FixtureArguments(const QString& name) {
+    if (name == "h264_aac.mp4") {
+        return kTestSource + kSine + QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"};
+    }
+    if (name == "mpeg4_mp3.avi") {
+        return kTestSource + kSine + QStringList{"-c:v", "mpeg4", "-c:a", "libmp3lame"};
+    }
+    if (name == "silent.mp4") {
+        return kTestSource + QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p"};
+    }
+    if (name == "long.mp4") {
+        return {"-f",   "lavfi",   "-i",       "testsrc2=size=64x48:rate=25:duration=60",
+                "-c:v", "libx264", "-pix_fmt", "yuv420p"};
+    }
+    if (name == "picture.png") {
+        return kTestSource + QStringList{"-frames:v", "1"};
+    }
+    if (name == "sound.mp3") {
+        return kSine + QStringList{"-c:a", "libmp3lame"};
+    }
+    return {};
+}
+
+QCoreApplication& Application() {
+    static int argc = 1;
+    static char name[] = "media_tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* application = QCoreApplication::instance() != nullptr
+                                               ? QCoreApplication::instance()
+                                               : new QCoreApplication(argc, argv);
+    return *application;
+}
+
+} // namespace
+
+QString Fixture(const QString& name) {
+    const QDir folder(QDir::temp().filePath(QStringLiteral("lumetra-media-fixtures-" LUMETRA_FIXTURE_TAG)));
+    folder.mkpath(QStringLiteral("."));
+    const QString path = folder.filePath(name);
+    if (QFile::exists(path)) {
+        return path;
+    }
+    // Made under a private name, then renamed, so parallel test processes never see half a file.
+    const QString part = folder.filePath(QStringLiteral("%1.%2.part.%3")
+                                             .arg(name)
+                                             .arg(QCoreApplication::applicationPid())
+                                             .arg(QFileInfo(name).suffix()));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 QStringList{"-v", "error", "-y"} + FixtureArguments(name) + QStringList{part});
+    ffmpeg.waitForFinished(120000);
+    QFile::rename(part, path);
+    return path;
+}
+
+ProbedStream ProbedFile::First(const QString& type) const {
+    for (const ProbedStream& stream : streams) {
+        if (stream.type == type) {
+            return stream;
+        }
+    }
+    return {};
+}
+
+ProbedFile Probe(const QString& file) {
+    QProcess ffprobe;
+    ffprobe.start(QStringLiteral("ffprobe"),
+                  {"-v", "error", "-show_format", "-show_streams", "-of", "json", file});
+    ffprobe.waitForFinished(60000);
+    const QJsonObject root = QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
+    ProbedFile probed;
+    probed.format = root["format"].toObject()["format_name"].toString();
+    probed.duration = root["format"].toObject()["duration"].toString().toDouble();
+    for (const QJsonValue& value : root["streams"].toArray()) {
+        const QJsonObject stream = value.toObject();
+        ProbedStream entry;
+        entry.type = stream["codec_type"].toString();
+        entry.codec = stream["codec_name"].toString();
+        entry.width = stream["width"].toInt();
+        entry.height = stream["height"].toInt();
+        entry.sampleRate = stream["sample_rate"].toString().toInt();
+        entry.channels = stream["channels"].toInt();
+        entry.durationTs = stream["duration_ts"].toVariant().toLongLong();
+        probed.streams.push_back(entry);
+    }
+    return probed;
+}
+
+TMediaEngine& Engine() {
+    Application();
+    return *MediaEngineInstance();
+}
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
+}
+
+std::vector<TTerminateInfo> RunToEnd(TFFEncoder& encoder, int timeoutMs) {
+    auto events = std::make_shared<std::vector<TTerminateInfo>>();
+    encoder.SetOnTerminate([events](const TTerminateInfo& info) { events->push_back(info); });
+    if (encoder.StartTask(1) < 0) {
+        return {};
+    }
+    WaitFor([&] { return !events->empty() && events->back().EndedTask == -1; }, timeoutMs);
+    encoder.SetOnTerminate(nullptr);
+    return *events;
+}

@@ -1,0 +1,46 @@
+// Shared by the media tests: tiny clips made with Debian's ffmpeg (cached in a temporary folder
+// for all test processes of one build), ffprobe's view of an output, and running an encoder to
+// the end of its run while the test's event loop delivers its events.
+#pragma once
+
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "media/MediaEngine.h"
+
+// The path of a generated clip. Names: "h264_aac.mp4" (64×48, 25 fps, 1 s, mono AAC),
+// "mpeg4_mp3.avi", "silent.mp4" (no audio), "long.mp4" (60 s, no audio), "picture.png",
+// "sound.mp3" (no video).
+QString Fixture(const QString& name);
+
+struct ProbedStream {
+    QString type; // "video", "audio", …
+    QString codec;
+    int width = 0;
+    int height = 0;
+    int sampleRate = 0;
+    int channels = 0;
+    qint64 durationTs = 0;
+};
+
+struct ProbedFile {
+    QString format;
+    double duration = 0;
+    std::vector<ProbedStream> streams;
+    // The first stream of a type; a blank one when there is none.
+    ProbedStream First(const QString& type) const;
+};
+
+ProbedFile Probe(const QString& file);
+
+// The engine linked into the test, with a QCoreApplication for the encoder's events.
+TMediaEngine& Engine();
+
+// Starts the encoder and returns every termination event up to the end of the run (EndedTask
+// -1), or what arrived within `timeoutMs`.
+std::vector<TTerminateInfo> RunToEnd(TFFEncoder& encoder, int timeoutMs = 60000);
+
+// Processes events until `done` is true or `timeoutMs` has passed; returns `done`.
+bool WaitFor(const std::function<bool()>& done, int timeoutMs);
