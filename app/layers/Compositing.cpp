@@ -121,6 +121,18 @@ void CompositeRun(SourceByte* __restrict s, const uint8_t* __restrict m, uint8_t
     }
 }
 
+// Pixels of a straight placement handled as one run (and skipped together when fully transparent).
+constexpr int kRunPixels = 64;
+
+// The largest of `count` bytes.
+inline uint8_t Peak(const uint8_t* __restrict bytes, int count) {
+    uint8_t peak = 0;
+    for (int i = 0; i < count; ++i) {
+        peak = bytes[i] > peak ? bytes[i] : peak;
+    }
+    return peak;
+}
+
 // Straight placement. Source is const TFastBMP for the plain routine and TFastBMP when blended
 // values are written back. A 24-bit destination row is one run of bytes, like the source's.
 template <int DstBpp, int Mode, class Source>
@@ -135,15 +147,23 @@ void CompositeStraight(Source& src, const TFastBMP& mask, TFastBMP& dst, int opa
     const int pixels = lastCol - firstCol + 1;
     const uint8_t transparency = static_cast<uint8_t>(255 - std::min(opacity, 255));
     for (int r = firstRow; r <= lastRow; ++r) {
-        auto* s = src.Pixel(firstCol, r);
-        const uint8_t* m = mask.Pixel(firstCol, r);
-        uint8_t* d = dst.Pixel(left + firstCol, top + r);
-        if constexpr (DstBpp == 3) {
-            CompositeRun<Mode>(s, m, d, pixels * 3, transparency);
-        } else {
-            for (int k = 0; k < pixels; ++k, s += 3, m += 3, d += DstBpp) {
-                for (int c = 0; c < 3; ++c) {
-                    CompositeChannel<Mode>(s[c], m[c], d[c], transparency);
+        // Watermark masks are mostly empty: runs that cannot show are skipped whole. A blend mode
+        // still has to write its values back into the source, so it visits every pixel.
+        for (int k = 0; k < pixels; k += kRunPixels) {
+            const int run = std::min(kRunPixels, pixels - k);
+            const uint8_t* m = mask.Pixel(firstCol + k, r);
+            if (Mode == kNoBlend && Peak(m, run * 3) <= transparency) {
+                continue;
+            }
+            auto* s = src.Pixel(firstCol + k, r);
+            uint8_t* d = dst.Pixel(left + firstCol + k, top + r);
+            if constexpr (DstBpp == 3) {
+                CompositeRun<Mode>(s, m, d, run * 3, transparency);
+            } else {
+                for (int i = 0; i < run; ++i, s += 3, m += 3, d += DstBpp) {
+                    for (int c = 0; c < 3; ++c) {
+                        CompositeChannel<Mode>(s[c], m[c], d[c], transparency);
+                    }
                 }
             }
         }

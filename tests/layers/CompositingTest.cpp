@@ -40,7 +40,8 @@ void ReferenceRotated(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, 
             const auto sample = [&](const TFastBMP& b, int ch) {
                 const double top = b.Pixel(x0, y0)[ch] + fx * (b.Pixel(x1, y0)[ch] - b.Pixel(x0, y0)[ch]);
                 const double bottom = b.Pixel(x0, y1)[ch] + fx * (b.Pixel(x1, y1)[ch] - b.Pixel(x0, y1)[ch]);
-                return static_cast<uint8_t>(std::clamp(std::nearbyint(top + fy * (bottom - top)), 0.0, 255.0));
+                return static_cast<uint8_t>(
+                    std::clamp(std::nearbyint(top + fy * (bottom - top)), 0.0, 255.0));
             };
             for (int ch = 0; ch < 3; ++ch) {
                 uint8_t* d = dst.Pixel(col, row) + ch;
@@ -89,15 +90,26 @@ TEST(Compositing, BlendModes) {
         int mode, s, d, expected;
     };
     const Case cases[] = {
-        {bmNormal, 100, 50, 100},       {bmLinearDodge, 200, 100, 255}, {bmLinearDodge, 20, 30, 50},
-        {bmLinearBurn, 100, 100, 0},    {bmLinearBurn, 200, 100, 45},   {bmLinearBurn, 128, 127, 0},
-        {bmMultiply, 255, 128, 128},    {bmMultiply, 100, 100, 39},     {bmScreen, 100, 100, 161},
-        {bmLighten, 10, 20, 20},        {bmDarken, 10, 20, 10},         {bmExclusion, 255, 255, 2},
-        {bmExclusion, 100, 50, 111},    {bmDifference, 30, 200, 170},   {9, 77, 11, 77},
+        {bmNormal, 100, 50, 100},
+        {bmLinearDodge, 200, 100, 255},
+        {bmLinearDodge, 20, 30, 50},
+        {bmLinearBurn, 100, 100, 0},
+        {bmLinearBurn, 200, 100, 45},
+        {bmLinearBurn, 128, 127, 0},
+        {bmMultiply, 255, 128, 128},
+        {bmMultiply, 100, 100, 39},
+        {bmScreen, 100, 100, 161},
+        {bmLighten, 10, 20, 20},
+        {bmDarken, 10, 20, 10},
+        {bmExclusion, 255, 255, 2},
+        {bmExclusion, 100, 50, 111},
+        {bmDifference, 30, 200, 170},
+        {9, 77, 11, 77},
         {-1, 77, 11, 77},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(BlendChannel(c.mode, c.s, c.d), c.expected) << "mode " << c.mode << " s " << c.s << " d " << c.d;
+        EXPECT_EQ(BlendChannel(c.mode, c.s, c.d), c.expected)
+            << "mode " << c.mode << " s " << c.s << " d " << c.d;
     }
 }
 
@@ -124,8 +136,8 @@ TEST(Compositing, StraightCompositeClipsOnEverySide) {
                         if (ch < 3 && sx >= 0 && sx < 3 && sy >= 0 && sy < 3) {
                             expected = Mix(d, src.Pixel(sx, sy)[ch], mask.Pixel(sx, sy)[ch]);
                         }
-                        ASSERT_EQ(dst.Pixel(x, y)[ch], expected)
-                            << "bpp " << dstBpp << " at " << c.top << "," << c.left << " pixel " << x << "," << y;
+                        ASSERT_EQ(dst.Pixel(x, y)[ch], expected) << "bpp " << dstBpp << " at " << c.top << ","
+                                                                 << c.left << " pixel " << x << "," << y;
                     }
                 }
             }
@@ -201,8 +213,9 @@ TEST(Compositing, RotatedMatchesAWholeDestinationScan) {
         int opacity, y, x;
     };
     const Case cases[] = {
-        {bmNormal, false, 30, 255, 4, 6},     {bmNormal, true, -30, 230, 8, 10},  {bmScreen, false, 90, 255, 0, 0},
-        {bmExclusion, true, 45, 255, 8, 10},  {bmMultiply, false, 200, 180, 12, 3}, {bmNormal, false, 17.5, 255, -3, -4},
+        {bmNormal, false, 30, 255, 4, 6},      {bmNormal, true, -30, 230, 8, 10},
+        {bmScreen, false, 90, 255, 0, 0},      {bmExclusion, true, 45, 255, 8, 10},
+        {bmMultiply, false, 200, 180, 12, 3},  {bmNormal, false, 17.5, 255, -3, -4},
         {bmDifference, true, 359, 255, 0, 19}, {bmNormal, false, 75, 255, 20, 25},
     };
     for (const Case& c : cases) {
@@ -213,5 +226,29 @@ TEST(Compositing, RotatedMatchesAWholeDestinationScan) {
             CompositeRotatedBlend(src, mask, actual, c.mode, c.centred, c.angle, c.opacity, c.y, c.x);
             EXPECT_TRUE(SamePixels(expected, actual)) << "angle " << c.angle << " bpp " << dstBpp;
         }
+    }
+}
+
+// Runs of a mask that cannot show are skipped; one channel just above the threshold must not be.
+TEST(Compositing, TransparentRunsAreSkippedButNotTheirNeighbours) {
+    const TFastBMP src = Pattern(150, 2, 11);
+    TFastBMP mask(150, 2);
+    mask.Fill(127); // invisible at opacity 128
+    mask.Pixel(100, 1)[1] = 128;
+    for (int dstBpp : {3, 4}) {
+        const TFastBMP before = Pattern(150, 2, 12, dstBpp);
+        TFastBMP dst = before;
+        Composite(src, mask, dst, 128, 0, 0);
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 150; ++x) {
+                for (int c = 0; c < 3; ++c) {
+                    const uint8_t d = before.Pixel(x, y)[c];
+                    const uint8_t expected =
+                        Mix(d, src.Pixel(x, y)[c], EffectiveAlpha(mask.Pixel(x, y)[c], 128));
+                    ASSERT_EQ(dst.Pixel(x, y)[c], expected) << dstBpp << " at " << x << "," << y << "," << c;
+                }
+            }
+        }
+        EXPECT_NE(dst.Pixel(100, 1)[1], before.Pixel(100, 1)[1]);
     }
 }
