@@ -12,6 +12,7 @@ constexpr int CellCount = 4;
 
 TZemButton::TZemButton(QWidget* parent) : QWidget(parent) {
     setFixedSize(EmptySize, EmptySize);
+    setMouseTracking(true); // MouseMove also while no button is held
     timer_.setInterval(FadeInterval);
     connect(&timer_, &QTimer::timeout, this, &TZemButton::FadeTimerTick);
 }

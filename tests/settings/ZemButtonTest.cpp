@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QEnterEvent>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -121,6 +122,13 @@ TEST_F(ZemButtonTest, ClickNeedsPressAndReleaseOverTheButton) {
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_EQ(downs.count(), 2);
     EXPECT_EQ(ups.count(), 2);
+
+    QSignalSpy moves(&button, &TZemButton::MouseMove);
+    QMouseEvent hover(QEvent::MouseMove, QPointF(7, 8), button.mapToGlobal(QPointF(7, 8)), Qt::NoButton,
+                      Qt::NoButton, {});
+    QCoreApplication::sendEvent(&button, &hover);
+    ASSERT_EQ(moves.count(), 1);
+    EXPECT_EQ(moves.at(0).at(0).toPoint(), QPoint(7, 8));
 
     // After a click the fade out starts from the hover level.
     Leave(button);
