@@ -61,11 +61,6 @@ void ApplyFormatRules(TOptionWork& w) {
         w.channels = "1";
         w.rate = "8000";
         w.Add("-b:a 12.2k");
-        // 3GP's own narrow-band speech codec has no encoder in this FFmpeg build; AAC at the same
-        // rate and channel count takes its place.
-        if (w.acodec.isEmpty() && w.defA.isEmpty()) {
-            w.acodec = "aac";
-        }
     } else if (IsDisc(ext)) {
         ApplyDiscRules(w);
     }

@@ -1,5 +1,7 @@
 // The video steps of the option builder: frame size, frame rate, aspect, bit rate, encoder and
 // stream copy.
+#include <algorithm>
+
 #include "output/FloatText.h"
 #include "output/OptionSteps.h"
 
@@ -7,6 +9,8 @@ namespace {
 
 // Source frame rates the target cannot keep are replaced by film speed.
 constexpr double kFilmRate = 23.976;
+// The highest video rate a DVD allows (kbit/s).
+constexpr int kDvdPeakKbits = 9000;
 
 bool ChoosesH264(const QString& encoder) {
     return encoder == "H264" || encoder == "AVC1";
@@ -30,6 +34,25 @@ bool EfficientTarget(const TOptionWork& w) {
 int SourceVideoKbits(const TList_item& source) {
     const int kbits = IntegerOr(source.VideoBitrateText, 0);
     return kbits > 0 ? kbits : 1000;
+}
+
+// The video bit rate for keeping the source's quality (kbit/s), from the source's rate and codec
+// and the target.
+int SuggestedVideoKbits(const TOptionWork& w) {
+    const int source = SourceVideoKbits(w.source);
+    const QString codec = w.source.VideoCodec.toLower();
+    const QString encoder = w.choices.VideoEncoder.Text();
+    if (codec.contains("h264") || codec.contains("avc")) {
+        // H.264 needs about half the rate of the older codecs for the same picture.
+        const bool olderTarget = w.ext == ".mpg" || w.ext == ".asf" || w.ext == ".wmv" || w.ext == ".avi";
+        const bool keepsRate = ((encoder == "Auto" || ChoosesH264(encoder)) && !olderTarget) ||
+                               (w.ext == ".avi" && encoder == "H264");
+        return keepsRate ? source : 2 * source;
+    }
+    if (w.sourceExt == ".rm" || w.sourceExt == ".rmvb") {
+        return EfficientTarget(w) ? 2 * source : 4 * source;
+    }
+    return EfficientTarget(w) ? source / 2 : source;
 }
 
 } // namespace
@@ -76,28 +99,16 @@ void ChooseAspect(TOptionWork& w) {
 
 void AddVideoBitrate(TOptionWork& w) {
     const TOutputChoices& c = w.choices;
+    if (w.ext == ".vcd") {
+        return; // a Video CD has one fixed video rate, which the disc target sets
+    }
     if (c.Vbr) {
         w.Add("-qscale 6 ");
         return;
     }
-    if (c.VideoBitrate.Index != 0) {
-        w.Add("-b:v " + c.VideoBitrate.Text() + "k");
-        return;
-    }
-    const int source = SourceVideoKbits(w.source);
-    const QString codec = w.source.VideoCodec.toLower();
-    const QString encoder = c.VideoEncoder.Text();
-    int kbits = source;
-    if (codec.contains("h264") || codec.contains("avc")) {
-        // H.264 needs about half the rate of the older codecs for the same picture.
-        const bool olderTarget = w.ext == ".mpg" || w.ext == ".asf" || w.ext == ".wmv" || w.ext == ".avi";
-        const bool keepsRate = ((encoder == "Auto" || ChoosesH264(encoder)) && !olderTarget) ||
-                               (w.ext == ".avi" && encoder == "H264");
-        kbits = keepsRate ? source : 2 * source;
-    } else if (w.sourceExt == ".rm" || w.sourceExt == ".rmvb") {
-        kbits = EfficientTarget(w) ? 2 * source : 4 * source;
-    } else {
-        kbits = EfficientTarget(w) ? source / 2 : source;
+    int kbits = c.VideoBitrate.Index != 0 ? IntegerOr(c.VideoBitrate.Text(), 0) : SuggestedVideoKbits(w);
+    if (w.ext == ".dvd") {
+        kbits = std::min(kbits, kDvdPeakKbits); // the encoder refuses a mean above the disc's peak
     }
     w.Add("-b:v " + QString::number(kbits) + "k");
 }

@@ -228,7 +228,7 @@ const OptionCase kOptionCases[] = {
      {},
      {"-c:a libmp3lame"}},
     {"3GP", of3gp, kNoChange,
-     " -b:v 800k -b:a 12.2k -ac 1 -ar 8000 -r 25 -c:a aac -astrict experimental -aspect 1.22222222222222"
+     " -b:v 800k -b:a 12.2k -ac 1 -ar 8000 -r 25 -aspect 1.22222222222222"
      " -vf \"pad=640:524:0:22:black,scale=176:144\""},
     {"3GP sqcif resizes too",
      of3gp,
@@ -237,15 +237,17 @@ const OptionCase kOptionCases[] = {
      {"-aspect 1.33333333333333", "-vf \"scale=128:96\""}},
     {"DVD with Norm NTSC", ofDvd, [](auto&, auto& s) { s.AspectRatio = -1; },
      " -b:v 800k -target ntsc-dvd -aspect 1.33333333333333 -ac 2"},
-    {"VCD with Norm PAL and the source's aspect",
-     ofVcd,
+    {"DVD keeps below the disc's peak rate",
+     ofDvd,
+     [](auto&, auto& s) { s.VideoBitrateText = "12000"; },
+     {},
+     {"-b:v 9000k"}},
+    {"VCD with Norm PAL and the source's aspect", ofVcd,
      [](auto& c, auto& s) {
          s.AspectRatio = 1.5;
          c.Norm.Index = 0;
      },
-     {},
-     {"-target pal-vcd -aspect 1.5"},
-     {"-r "}},
+     " -target pal-vcd -aspect 1.5 -ac 2"},
     {"1280x720 to 640x480 pads top and bottom", -1,
      [](auto& c, auto& s) {
          s.Width = 1280;
