@@ -1,0 +1,354 @@
+#include "shell/MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMimeData>
+#include <QScreen>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include "media/MediaEngine.h"
+#include "platform/UserPrompts.h"
+#include "settings/ProductInfo.h"
+#include "settings/WindowPlacement.h"
+#include "settings/ZemButton.h"
+#include "shell/ListGeometry.h"
+#include "shell/MainArtwork.h"
+#include "shell/ShellLinks.h"
+#include "shell/VideoAdding.h"
+#include "shell/VideoFileFilters.h"
+#include "shell/VideoInfoDialog.h"
+#include "shell/VideoListView.h"
+#include "shell/VideoSelection.h"
+
+namespace {
+
+const QSize kClientSize(850, 560);
+const QString kTipsCaption = QStringLiteral("Tips");
+
+QStringList LocalFiles(const QMimeData* data) {
+    QStringList paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            paths << QDir::toNativeSeparators(url.toLocalFile());
+        }
+    }
+    return paths;
+}
+
+QPoint CentredOnPrimaryScreen(QSize window) {
+    return CentredOnScreen(QGuiApplication::primaryScreen()->geometry(), window);
+}
+
+} // namespace
+
+TForm1::TForm1(TMediaEngine& engine, const QString& programFolder)
+    : programFolder_(programFolder), FFDecoder(engine.NewDecoder()), FFEncoder(engine.NewEncoder()) {
+    setWindowTitle(QStringLiteral("Norvane Lumetra"));
+    setAcceptDrops(true);
+    state_.Closing = false;
+    // Wheel turns anywhere on the window scroll the list.
+    qApp->installEventFilter(this);
+
+    const QImage background = MainWindowBackground(kClientSize);
+    auto* surface = new QLabel(this);
+    surface->setPixmap(QPixmap::fromImage(background));
+    surface->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    surface->setFixedSize(kClientSize);
+    setCentralWidget(surface);
+    CreateMenus();
+    CreateButtons(surface);
+    CreateList(surface, background);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize(); // the native window starts at its final size
+    ReadSnapSetting();
+
+    SetVideoCommandsEnabled(false);
+    ShowPlayerStopped();
+    Play_Button->setEnabled(false);
+    Snap_Button->setEnabled(false);
+    HidePreviewDisplay();
+}
+
+TForm1::~TForm1() {
+    qApp->removeEventFilter(this);
+    // The encoder's handlers and hook go before the lists they read.
+    FFEncoder->SetOnProgress(nullptr);
+    FFEncoder->SetOnTerminate(nullptr);
+    FFEncoder->SetOnVideoInputHook(nullptr);
+    FFEncoder->Stop();
+    // TODO(preview): detach the player's file-open, position, state and video-hook handlers here.
+    state_.FrameBitmap = TFastBMP();
+    state_.VideoList.clear();
+    state_.LayerList.clear();
+}
+
+// --- adding -------------------------------------------------------------------------------------
+
+void TForm1::AddFiles(const QStringList& paths) {
+    AddAndReport(paths, false);
+}
+
+void TForm1::AddFolder(const QString& folder) {
+    AddAndReport(FolderVideoCandidates(folder), true);
+}
+
+void TForm1::AddFilesClick() {
+    if (adding_) {
+        return;
+    }
+    QFileDialog dialog(this, QStringLiteral("Add Files"));
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(VideoFileDialogFilters());
+    dialog.selectNameFilter(DefaultVideoFileDialogFilter());
+    if (dialog.exec() == QDialog::Accepted) {
+        AddFiles(dialog.selectedFiles());
+    }
+}
+
+void TForm1::AddFolderClick() {
+    if (adding_) {
+        return;
+    }
+    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Please Select Folder..."));
+    if (!folder.isEmpty()) {
+        AddFolder(folder);
+    }
+}
+
+void TForm1::AddAndReport(const QStringList& paths, bool folderRules) {
+    if (adding_) {
+        return;
+    }
+    adding_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    const TAddHooks hooks{[] { QCoreApplication::processEvents(); }, [this] { list_->Refresh(); }};
+    const TAddOptions options{folderRules, [] { QApplication::beep(); }};
+    const TAddReport report = AddVideoFiles(state_, *FFDecoder, paths, hooks, options);
+    QApplication::restoreOverrideCursor();
+    adding_ = false;
+    if (closePending_) {
+        close();
+        return;
+    }
+    ReportAdding(report);
+    list_->Refresh();
+    if (!state_.VideoList.empty()) {
+        SetVideoCommandsEnabled(true);
+        ShowPlayerStopped();
+        Play_Button->setEnabled(true);
+        StopPreview();
+    }
+}
+
+void TForm1::ReportAdding(const TAddReport& report) {
+    for (const QString& message :
+         {RejectedFilesMessage(report.Rejected), AlreadyListedMessage(report.AlreadyListed)}) {
+        if (!message.isEmpty()) {
+            Prompts().ShowMessage(this, message, kTipsCaption, TPromptIcon::Information);
+        }
+    }
+}
+
+// --- selecting, removing, clearing ----------------------------------------------------------------
+
+void TForm1::ListRowPressed(int row) {
+    if (!SelectVideoRow(state_, row)) {
+        return;
+    }
+    SetVideoCommandsEnabled(true);
+    ShowPlayerStopped();
+    Play_Button->setEnabled(true);
+    StopPreview();
+    HidePreviewDisplay();
+    list_->update();
+}
+
+void TForm1::RemoveClick() {
+    if (adding_ || !RemoveSelectedVideo(state_)) {
+        return;
+    }
+    list_->Refresh();
+    StopPreview();
+    if (state_.VideoList.empty()) {
+        HidePreviewDisplay();
+        SetVideoCommandsEnabled(false);
+        ShowPlayerStopped();
+        Play_Button->setEnabled(false);
+    }
+}
+
+void TForm1::ClearClick() {
+    if (adding_) {
+        return;
+    }
+    ClearVideos(state_);
+    list_->Refresh();
+    SetVideoCommandsEnabled(false);
+    StopPreview();
+    HidePreviewDisplay();
+    ShowPlayerStopped(); // play stays as it was; without a selection it does nothing
+}
+
+void TForm1::FileInfoClick() {
+    if (adding_ || windows_.Info == nullptr || state_.SelectedItem() == nullptr) {
+        return;
+    }
+    windows_.Info->ShowForSelectedVideo();
+}
+
+void TForm1::ListContextMenu(QPoint globalPos) {
+    PopupPreview->setEnabled(!Play_Button->isHidden());
+    PopupAddText->setEnabled(Text_Button->isEnabled());
+    PopupAddImage->setEnabled(Image_Button->isEnabled());
+    PopupAddShape->setEnabled(Shape_Button->isEnabled());
+    PopupConvert->setEnabled(RUN_Button->isEnabled());
+    ListPopup->popup(globalPos);
+}
+
+void TForm1::SetVideoCommandsEnabled(bool enabled) {
+    for (QAction* item :
+         {RemoveItem, FileInfoItem, ClearItem, AddTextItem, AddImageItem, AddShapeItem, StartItem}) {
+        item->setEnabled(enabled);
+    }
+    for (TZemButton* button :
+         {Remove_Button, Clear_Button, Effect_Button, Text_Button, Image_Button, Shape_Button, RUN_Button}) {
+        button->setEnabled(enabled);
+    }
+}
+
+void TForm1::ShowPlayerStopped() {
+    Play_Button->show();
+    Pause_Button->hide();
+    Stop_Button->setEnabled(false);
+}
+
+void TForm1::StopPreview() {
+    // TODO(preview): stop the player without waiting once the preview player lands.
+}
+
+void TForm1::HidePreviewDisplay() {
+    Display_Panel->hide();
+}
+
+// --- other windows --------------------------------------------------------------------------------
+
+void TForm1::OpenEditor(QDialog* editor) {
+    if (state_.Closing || adding_ || editor == nullptr) {
+        return;
+    }
+    StopPreview();
+    hide();
+    ShowCentredModal(editor);
+    show();
+}
+
+void TForm1::ShowCentredModal(QDialog* window) {
+    if (window == nullptr || adding_) {
+        return;
+    }
+    window->move(CentredOnPrimaryScreen(window->frameGeometry().size()));
+    window->exec();
+}
+
+void TForm1::CheckAfterDoneItem(int index) {
+    const QList<QAction*> items = afterDoneGroup_->actions();
+    if (index >= 0 && index < items.size()) {
+        items[index]->setChecked(true);
+    }
+}
+
+void TForm1::StartWatermarkingClick() {
+    // TODO(conversion run): the run tip, the question without layers and the output dialog.
+}
+
+void TForm1::PreviewClick() {
+    // TODO(preview): play the selected video in Display_Panel.
+}
+
+void TForm1::CheckUpdateClick() {
+    // TODO(update check): the check that reports its result (the menu item's tag 99).
+}
+
+void TForm1::OpenOutputFolderClick() {
+    // TODO(conversion run): open the destination folder, selecting LastOutputFile.
+}
+
+void TForm1::HelpContentClick() {
+    OpenUrl(QUrl::fromLocalFile(HelpManualPath(programFolder_)));
+}
+
+void TForm1::SupportClick() {
+    OpenUrl(QUrl(QStringLiteral("mailto:") + ProductInfo::SupportMail()));
+}
+
+void TForm1::ProductInfoClick() {
+    OpenUrl(QUrl(ProductInfo::HomePage()));
+}
+
+void TForm1::LatestVersionClick() {
+    OpenUrl(QUrl(LatestVersionPage()));
+}
+
+// Nothing is reported when the desktop cannot open it.
+void TForm1::OpenUrl(const QUrl& address) {
+    Prompts().OpenUrl(address);
+}
+
+// --- window events -------------------------------------------------------------------------------
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    move(CentredOnPrimaryScreen(frameGeometry().size()));
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        QCoreApplication::processEvents();
+        // TODO(update check): the start-up check when it is due.
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    state_.Closing = true;
+    if (adding_) {
+        // The add loop stops at the next file and closes the window then.
+        closePending_ = true;
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!LocalFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QStringList paths = LocalFiles(event->mimeData());
+    event->acceptProposedAction();
+    // Probed after the drop has finished, so the file manager is not kept waiting.
+    QMetaObject::invokeMethod(
+        this, [this, paths] { AddFiles(paths); }, Qt::QueuedConnection);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this) {
+            const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+            list_->ScrollBy(ListGeometry::WheelScrollChange(delta));
+            list_->update();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

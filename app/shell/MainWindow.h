@@ -1,0 +1,126 @@
+// The main window "Norvane Lumetra": it owns the program-wide state (TShellState) and the media
+// components for the whole run, holds the menus and picture buttons that lead to every other
+// window, and runs the video list (adding, selecting, removing, clearing, "More..."). Created
+// first at start-up; its destruction tears the state down. Main thread only.
+#pragma once
+
+#include <memory>
+
+#include <QActionGroup>
+#include <QMainWindow>
+
+#include "shell/AddReport.h"
+#include "shell/ShellState.h"
+#include "shell/ShellWindows.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class TFFDecoder;
+class TFFEncoder;
+class TMediaEngine;
+class TVideoListView;
+class TZemButton;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // `engine` outlives the window; `programFolder` (with its trailing separator) holds Setup.ini
+    // and the manual.
+    TForm1(TMediaEngine& engine, const QString& programFolder);
+    ~TForm1() override;
+
+    TShellState& State() { return state_; }
+    TFFDecoder& Decoder() { return *FFDecoder; }
+    TVideoListView* VideoListView() const { return list_; }
+    void SetWindows(const TShellWindows& windows) { windows_ = windows; }
+
+    // Adds files to the list as "Add Files" and a drop do, reporting rejected and repeated files.
+    void AddFiles(const QStringList& paths);
+    // Adds the files directly inside `folder` as "Add Folder" does.
+    void AddFolder(const QString& folder);
+
+    // Checks the "After Done" menu item `index` (0 … 5); the options dialog calls it.
+    void CheckAfterDoneItem(int index);
+
+    // The menu commands and picture buttons, by the names the windows use.
+    QAction *AddFilesItem, *AddFolderItem, *FileInfoItem, *StartItem, *CloseItem;
+    QAction *RemoveItem, *ClearItem, *AddTextItem, *AddImageItem, *AddShapeItem;
+    QAction *OptionItem, *HelpContentItem, *SupportItem, *ProductInfoItem, *CheckUpdateItem, *AboutItem;
+    QAction *SnapJpegItem, *SnapBmpItem;
+    QMenu *ListPopup, *AfterDoneMenu, *SnapMenu;
+    QAction *PopupPreview, *PopupAddText, *PopupAddImage, *PopupAddShape, *PopupConvert;
+    TZemButton *Add_Button, *Remove_Button, *Clear_Button;
+    TZemButton *Play_Button, *Pause_Button, *Stop_Button, *Snap_Button, *SnapArrow_Button, *Effect_Button;
+    TZemButton *Text_Button, *Image_Button, *Shape_Button;
+    TZemButton *Option_Button, *OutputFolder_Button, *LatestVersion_Button, *RUN_Button;
+    QWidget* Display_Panel; // the preview's picture
+
+signals:
+    // An "After Done" menu item was chosen (index 0 … 5).
+    void AfterDoneChosen(int index);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // MainWindowControls.cpp: the menus, the buttons, the list and the start-up enabling.
+    void CreateMenus();
+    void CreateFileMenu();
+    void CreateEditMenu();
+    void CreateToolsMenu();
+    void CreateHelpMenu();
+    void CreateListPopup();
+    void CreateButtons(QWidget* surface);
+    void CreateList(QWidget* surface, const QImage& background);
+    void ReadSnapSetting();
+
+    // The list's commands.
+    void AddFilesClick();
+    void AddFolderClick();
+    void RemoveClick();
+    void ClearClick();
+    void FileInfoClick();
+    void ListRowPressed(int row);
+    void ListContextMenu(QPoint globalPos);
+    void AddAndReport(const QStringList& paths, bool folderRules);
+    void ReportAdding(const TAddReport& report);
+
+    // Commands whose windows come with later features; they do nothing until then.
+    void StartWatermarkingClick();
+    void PreviewClick();
+    void CheckUpdateClick();
+    void OpenOutputFolderClick();
+
+    // Help and web pages.
+    void HelpContentClick();
+    void SupportClick();
+    void ProductInfoClick();
+    void LatestVersionClick();
+
+    // Enabling of the commands that need a video, and the player buttons' resting look.
+    void SetVideoCommandsEnabled(bool enabled);
+    void ShowPlayerStopped(); // play shown, pause hidden, stop disabled
+    void StopPreview();
+    void HidePreviewDisplay();
+
+    // The other windows.
+    void OpenEditor(QDialog* editor);
+    void ShowCentredModal(QDialog* window);
+    void OpenUrl(const QUrl& address);
+
+    TShellState state_;
+    QString programFolder_;
+    std::unique_ptr<TFFDecoder> FFDecoder;
+    std::unique_ptr<TFFEncoder> FFEncoder;
+    TShellWindows windows_;
+    TVideoListView* list_ = nullptr;
+    QActionGroup* afterDoneGroup_ = nullptr;
+    bool shownBefore_ = false;
+    bool adding_ = false;       // files are being probed; list commands wait
+    bool closePending_ = false; // a close came in while adding
+};

@@ -1,0 +1,11 @@
+// Where the main window's help and web commands lead. The web addresses are settings of the build
+// (app/shell/CMakeLists.txt). Pure functions, any thread.
+#pragma once
+
+#include <QString>
+
+// The maker's page about the latest version of the product.
+QString LatestVersionPage();
+
+// The HTML manual in `programFolder` (which ends with a separator).
+QString HelpManualPath(const QString& programFolder);

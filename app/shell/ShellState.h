@@ -1,0 +1,30 @@
+// The program-wide state of a running Lumetra: the videos to convert, the selection, the watermark
+// layers, the editors' frame bitmap, the closing flag, the last output and the effect values. One object,
+// owned by the main window for the whole run and handed by reference to whoever needs it; nothing else owns
+// any of it. Main thread only, except that the encoder's and the player's per-frame hooks read
+// LayerList while the windows that change it are held modal.
+#pragma once
+
+#include <QString>
+
+#include "layers/EffectSettings.h"
+#include "layers/FastBmp.h"
+#include "layers/Layer.h"
+#include "media/ListItem.h"
+
+struct TShellState {
+    TVideoList VideoList;           // in the order added
+    int SelectedVideo = -1;         // index into VideoList; -1 when none
+    TLayerList LayerList;           // newest first
+    TFastBMP FrameBitmap;           // the editors render their previews into it
+    bool Closing = false;           // set once the main window is asked to close
+    QString LastOutputFile;         // output of the most recently finished conversion
+    TEffectSettings EffectSettings; // the whole-frame effects, edited by the effect dialog
+
+    // The selected record, or nullptr when none.
+    TList_item* SelectedItem() {
+        return SelectedVideo >= 0 && SelectedVideo < static_cast<int>(VideoList.size())
+                   ? VideoList[SelectedVideo].get()
+                   : nullptr;
+    }
+};

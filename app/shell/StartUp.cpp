@@ -1,0 +1,104 @@
+#include "shell/StartUp.h"
+
+#include <memory>
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include "media/MediaLibrary.h"
+#include "platform/ForceForeground.h"
+#include "platform/ProgramFolder.h"
+#include "platform/UserPrompts.h"
+#include "settings/AboutBox.h"
+#include "settings/LogWindow.h"
+#include "settings/OptionForm.h"
+#include "settings/RunTip.h"
+#include "settings/SnapshotTip.h"
+#include "settings/SplashWindow.h"
+#include "settings/WindowPlacement.h"
+#include "shell/MainWindow.h"
+#include "shell/VideoInfoDialog.h"
+
+namespace {
+
+// Every window of the program, created once in this order; the main window is destroyed first.
+struct TProgramWindows {
+    std::unique_ptr<TForm1> Main;
+    // TODO(editors): TADD_TEXT_Form, TTEXT_setup_Form, TADD_IMAGE_FORM, Twatermark_browse and
+    // TADD_SIGN_FORM come here, in this order, when the editors land.
+    // TODO(output dialog): TOutPut_form.
+    std::unique_ptr<TINFO_form> Info;
+    // TODO(effects): Teffect_form.
+    std::unique_ptr<Toption_form> Options;
+    std::unique_ptr<TABOUT_Form> About;
+    std::unique_ptr<TLOGO_FLASH> Splash;
+    // TODO(update check): TUpdata_form.
+    std::unique_ptr<TForm_log> Log;
+    std::unique_ptr<TForm17> SnapshotTip;
+    std::unique_ptr<TForm_run_tip> RunTip;
+    // TODO(conversion run): TForm_WAVEFILE.
+
+    ~TProgramWindows() { Main.reset(); }
+};
+
+void CreateWindows(TProgramWindows& windows, TMediaEngine& engine, const QString& programFolder) {
+    windows.Main = std::make_unique<TForm1>(engine, programFolder);
+    TForm1& main = *windows.Main;
+    windows.Info = std::make_unique<TINFO_form>(main.State(), main.Decoder());
+    windows.Options = std::make_unique<Toption_form>(nullptr, programFolder);
+    windows.About = std::make_unique<TABOUT_Form>();
+    windows.Splash = std::make_unique<TLOGO_FLASH>();
+    windows.Log = std::make_unique<TForm_log>();
+    windows.SnapshotTip = std::make_unique<TForm17>(nullptr, programFolder);
+    windows.RunTip = std::make_unique<TForm_run_tip>();
+
+    TShellWindows reachable;
+    reachable.Info = windows.Info.get();
+    reachable.Options = windows.Options.get();
+    reachable.About = windows.About.get();
+    main.SetWindows(reachable);
+
+    // The "After Done" menu and the options dialog's drop-down follow each other.
+    QObject::connect(windows.Options.get(), &Toption_form::AfterDoneSet, &main, &TForm1::CheckAfterDoneItem);
+    QObject::connect(&main, &TForm1::AfterDoneChosen, windows.Options.get(), &Toption_form::SetAfterDone);
+    main.CheckAfterDoneItem(windows.Options->Values().AfterDone);
+}
+
+void ShowSplash(std::unique_ptr<TLOGO_FLASH>& splash) {
+    splash->move(CentredOnScreen(QGuiApplication::primaryScreen()->geometry(), splash->size()));
+    splash->exec();
+    splash.reset();
+}
+
+} // namespace
+
+int RunLumetra(const TStartUpSettings& settings) {
+    const QString programFolder =
+        settings.ProgramFolder.isEmpty() ? ProgramFolder() : WithTrailingSeparator(settings.ProgramFolder);
+    TSingleInstance instance(settings.InstanceName, settings.InstanceFolder,
+                             QCoreApplication::applicationFilePath());
+    if (!instance.Claim()) {
+        instance.HandOver();
+        return 0;
+    }
+
+    // The media engine with the FFmpeg and SDL libraries it needs; without them nothing can work.
+    TMediaEngine* engine = LoadMediaEngine(programFolder + QStringLiteral("Data"));
+    if (engine == nullptr) {
+        Prompts().ShowMessage(nullptr, QStringLiteral("Can not find required files, please reinstall!"),
+                              QStringLiteral("Tips"), TPromptIcon::Information);
+        return 1;
+    }
+
+    TProgramWindows windows;
+    CreateWindows(windows, *engine, programFolder);
+    QObject::connect(&instance, &TSingleInstance::ActivationRequested, windows.Main.get(),
+                     [&windows] { ForceForeground(windows.Main.get()); });
+    ShowSplash(windows.Splash);
+    windows.Main->show();
+    if (settings.Running) {
+        QTimer::singleShot(0, windows.Main.get(), [&windows, &settings] { settings.Running(*windows.Main); });
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,24 @@
+// Probing one file with the decoder into a video list record, thumbnail included. Main thread (the
+// decoder is shared by the list, the information window and the editors, one use at a time).
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+#include "layers/FastBmp.h"
+#include "media/ListItem.h"
+
+class TFFDecoder;
+
+inline constexpr int kThumbnailWidth = 100;
+inline constexpr int kThumbnailHeight = 80;
+
+// A record for the video at `path`, or nullptr when the file is rejected: the decoder cannot open
+// it or decode a frame of it, or it is a single still picture. The decoder's file is closed
+// afterwards either way. The caller owns the record.
+std::unique_ptr<TList_item> ProbeVideo(TFFDecoder& decoder, const QString& path);
+
+// `picture` shrunk to fit into 100 × 80 keeping its proportions (never enlarged), centred on black,
+// 24-bit.
+TFastBMP FitThumbnail(const TFastBMP& picture);
