@@ -1,21 +1,24 @@
 #include "layers/FilmOverlay.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
-// One frame row under the film row interpolated between `filmTop` and `filmBottom` with the
-// 15-bit weight `weight`. Byte loop without branches so the compiler vectorises it.
-template <int BytesPerPixel>
+// One frame row (`bytes` long, every byte multiplied, alpha included) under the film row
+// interpolated between `filmTop` and `filmBottom` with the 7-bit weight `weight` (0..127).
+// Everything fits in 16 bits, so the compiler handles eight bytes per step.
 void MultiplyRow(uint8_t* __restrict out, const uint8_t* __restrict filmTop,
-                 const uint8_t* __restrict filmBottom, int weight, int bytes) {
+                 const uint8_t* __restrict filmBottom, int16_t weight, int bytes) {
     for (int i = 0; i < bytes; ++i) {
-        const int film = filmTop[i] + (((filmBottom[i] - filmTop[i]) * weight) >> 15);
-        const int product = film * out[i];
-        const int multiplied = (product + 1 + (product >> 8)) >> 8; // product div 255
+        const auto difference = static_cast<int16_t>(filmBottom[i] - filmTop[i]);
+        const auto film =
+            static_cast<uint16_t>(filmTop[i] + static_cast<int16_t>((difference * weight) >> 7));
+        const auto product = static_cast<uint16_t>(film * out[i]);
+        const auto multiplied = static_cast<uint16_t>((product + 1 + (product >> 8)) >> 8); // product div 255
         // mix(film, multiplied, 255); multiplied never exceeds film, so this is the downward mix.
-        const int mixed = film - ((255 * (film - multiplied) + 255) >> 8);
-        out[i] = (BytesPerPixel == 4 && (i & 3) == 3) ? out[i] : static_cast<uint8_t>(mixed);
+        const auto lowered = static_cast<uint16_t>((255 * (film - multiplied) + 255) >> 8);
+        out[i] = static_cast<uint8_t>(film - lowered);
     }
 }
 
@@ -43,15 +46,21 @@ void MultiplyFilm(const TFastBMP& film, TFastBMP& frame) {
     ResizeBilinear(film.Converted(bytesPerPixel), stretched);
     const int lastFilmRow = film.Height() - 1;
     const int bytes = frame.Width() * bytesPerPixel;
+    // The multiply runs over whole rows; the alpha bytes of 32-bit frames are put back afterwards.
+    std::vector<uint8_t> alpha(bytesPerPixel == 4 ? frame.Width() : 0);
     for (int y = 0; y < frame.Height(); ++y) {
         const int position = SourceRowPosition(y, film.Height(), frame.Height());
         const int top = position >> 15;
         const int bottom = top < lastFilmRow ? top + 1 : lastFilmRow;
-        const int weight = position & 0x7FFF;
-        if (bytesPerPixel == 3) {
-            MultiplyRow<3>(frame.Row(y), stretched.Row(top), stretched.Row(bottom), weight, bytes);
-        } else {
-            MultiplyRow<4>(frame.Row(y), stretched.Row(top), stretched.Row(bottom), weight, bytes);
+        uint8_t* row = frame.Row(y);
+        for (size_t x = 0; x < alpha.size(); ++x) {
+            alpha[x] = row[x * 4 + 3];
+        }
+        // Between film rows a 7-bit weight is plenty for a texture and keeps the arithmetic in 16 bits.
+        const auto weight = static_cast<int16_t>((position & 0x7FFF) >> 8);
+        MultiplyRow(row, stretched.Row(top), stretched.Row(bottom), weight, bytes);
+        for (size_t x = 0; x < alpha.size(); ++x) {
+            row[x * 4 + 3] = alpha[x];
         }
     }
 }

@@ -1,6 +1,7 @@
 // The overlay film multiplied over a frame: the film picture is stretched bilinearly to the
-// frame's size and each channel becomes mix(film, film × frame div 255, 255), a multiply that
-// darkens the frame where the film has dust and shadow. Any thread, bitmaps owned by the caller.
+// frame's size (15-bit weights along the rows, 7-bit between rows) and each channel becomes
+// mix(film, film × frame div 255, 255), a multiply that darkens the frame where the film has dust
+// and shadow. Any thread, bitmaps owned by the caller.
 #pragma once
 
 #include "layers/FastBmp.h"

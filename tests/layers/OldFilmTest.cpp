@@ -225,14 +225,17 @@ TEST(FilmOverlay, StretchesTheFilmAsTheBilinearResize) {
         MultiplyFilm(film, frame);
         TFastBMP resized(64, 48);
         ResizeBilinear(film, resized);
-        // Over white the multiply gives the film itself.
+        // Over white the multiply gives the film itself: exact along the rows, and between film rows
+        // within the rounding of the overlay's coarser 7-bit weights.
         for (int y = 0; y < 48; ++y) {
             for (int x = 0; x < 64; ++x) {
                 for (int c = 0; c < 3; ++c) {
-                    ASSERT_EQ(frame.Pixel(x, y)[c], resized.Pixel(x, y)[c]) << x << "," << y;
+                    ASSERT_NEAR(frame.Pixel(x, y)[c], resized.Pixel(x, y)[c], 2) << x << "," << y;
                 }
             }
         }
+        EXPECT_EQ(frame.Pixel(13, 0)[1], resized.Pixel(13, 0)[1]);
+        EXPECT_EQ(frame.Pixel(50, 47)[2], resized.Pixel(50, 47)[2]);
     }
 }
 
