@@ -26,9 +26,14 @@ X264 = ["-c:v", "libx264", "-preset", "veryfast", "-crf", "23", "-c:a", "copy"]
 
 
 def run(command):
+    """Wall-clock seconds and CPU seconds (user + system, all threads) of one command."""
     start = time.perf_counter()
-    subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
-    return time.perf_counter() - start
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode != 0:
+        raise subprocess.CalledProcessError(process.returncode, command)
+    return time.perf_counter() - start, usage.ru_utime + usage.ru_stime
 
 
 def main():
@@ -55,11 +60,13 @@ def main():
         for _ in range(rounds):
             for name, command in variants.items():
                 times[name].append(run(command))
-        reference = statistics.median(times["a  ffmpeg"])
-        print(f"conversion, median of {rounds} interleaved rounds:")
-        for name, values in times.items():
-            median = statistics.median(values)
-            print(f"  {name:30s} {median:7.2f} s   {median / reference:5.3f} x a")
+        # CPU time is the steadier figure on a machine shared with other work; both are shown.
+        median = lambda name, index: statistics.median(sample[index] for sample in times[name])
+        print(f"conversion, median of {rounds} interleaved rounds (wall clock, then CPU time):")
+        for name in times:
+            wall, cpu = median(name, 0), median(name, 1)
+            print(f"  {name:30s} {wall:7.2f} s {wall / median('a  ffmpeg', 0):6.3f} x a   "
+                  f"{cpu:7.2f} s {cpu / median('a  ffmpeg', 1):6.3f} x a")
 
         small = os.path.join(work, "small.mp4")
         subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=64x48:rate=25:duration=1",
@@ -68,8 +75,8 @@ def main():
         for i in range(100):
             files.append(os.path.join(work, f"small{i:03d}.mp4"))
             shutil.copy(small, files[-1])
-        ours = min(run([tool, "--probe"] + files) for _ in range(rounds))
-        theirs = min(sum(run(["ffprobe", "-v", "error", "-show_format", "-show_streams", f]) for f in files)
+        ours = min(run([tool, "--probe"] + files)[0] for _ in range(rounds))
+        theirs = min(sum(run(["ffprobe", "-v", "error", "-show_format", "-show_streams", f])[0] for f in files)
                      for _ in range(rounds))
         print("probing 100 files (best of rounds):")
         print(f"  engine  {ours * 10:6.2f} ms per file (one process for all)")

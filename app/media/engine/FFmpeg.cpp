@@ -100,3 +100,25 @@ int64_t FileStartUs(const AVFormatContext* format) {
 int64_t StreamTimeToUs(int64_t timestamp, const AVStream* stream, int64_t fileStartUs) {
     return av_rescale_q(timestamp, stream->time_base, AV_TIME_BASE_Q) - fileStartUs;
 }
+
+FramePtr PooledFrame(std::vector<FramePtr>& pool, int width, int height, int format) {
+    for (const FramePtr& frame : pool) {
+        if (frame->width == width && frame->height == height && frame->format == format &&
+            av_frame_is_writable(frame.get())) {
+            return FramePtr(av_frame_clone(frame.get()));
+        }
+    }
+    FramePtr frame = NewFrame();
+    frame->width = width;
+    frame->height = height;
+    frame->format = format;
+    if (av_frame_get_buffer(frame.get(), 0) < 0) {
+        return nullptr;
+    }
+    constexpr size_t kMostPooled = 8;
+    if (pool.size() >= kMostPooled) {
+        return frame;
+    }
+    pool.push_back(std::move(frame));
+    return FramePtr(av_frame_clone(pool.back().get()));
+}

@@ -17,6 +17,7 @@ extern "C" {
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // The text of an FFmpeg error code, with the last error FFmpeg logged on this thread when there
 // is one (it usually says more than the code: "Unknown encoder 'libfaac'").
@@ -60,6 +61,11 @@ inline FramePtr NewFrame() {
 inline PacketPtr NewPacket() {
     return PacketPtr(av_packet_alloc());
 }
+
+// A new reference to a frame of this size and format from `pool` that nobody else is using,
+// allocating one only while every pooled frame is still referenced (by an encoder or a filter).
+// Saves clearing fresh memory for every picture.
+FramePtr PooledFrame(std::vector<FramePtr>& pool, int width, int height, int format);
 
 // A decoder for `stream`, opened with automatic threads; nullptr with `error` set on failure.
 CodecContextPtr OpenDecoder(const AVStream* stream, std::string* error);

@@ -89,9 +89,16 @@ bool HookBridge::WriteBack(const TFastBMP& bitmap, const THookInfo& info, AVFram
     if (info.TouchedRects.empty()) {
         return true;
     }
-    if (av_frame_make_writable(frame) < 0) {
-        *error = "out of memory for a picture";
-        return false;
+    if (!av_frame_is_writable(frame)) {
+        // The decoder keeps the picture as a reference: draw on a copy.
+        FramePtr copy = PooledFrame(copies_, frame->width, frame->height, frame->format);
+        if (copy == nullptr || av_frame_copy(copy.get(), frame) < 0 ||
+            av_frame_copy_props(copy.get(), frame) < 0) {
+            *error = "out of memory for a picture";
+            return false;
+        }
+        av_frame_unref(frame);
+        av_frame_move_ref(frame, copy.get());
     }
     for (const QRect& area : info.TouchedRects) {
         if (!converter_.FromBitmap(bitmap, area, frame)) {

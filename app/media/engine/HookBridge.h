@@ -29,6 +29,7 @@ private:
     PictureConverter converter_;
     FramePtr before_; // the bitmap before the hook drew, while the hook reports no areas
     bool hookReportsAreas_ = false;
+    std::vector<FramePtr> copies_; // writable copies of decoded pictures
 };
 
 // The smallest rectangle holding every pixel in which two bitmaps of one size differ; empty when

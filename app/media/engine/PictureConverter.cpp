@@ -122,11 +122,8 @@ FramePtr PictureConverter::ToBitmapFrame(const AVFrame* frame, int bytesPerPixel
             return nullptr;
         }
     }
-    FramePtr bitmap = NewFrame();
-    bitmap->format = format;
-    bitmap->width = frame->width;
-    bitmap->height = frame->height;
-    if (av_frame_get_buffer(bitmap.get(), 0) < 0 || sws_scale_frame(context, bitmap.get(), frame) < 0) {
+    FramePtr bitmap = PooledFrame(bitmaps_, frame->width, frame->height, format);
+    if (bitmap == nullptr || sws_scale_frame(context, bitmap.get(), frame) < 0) {
         return nullptr;
     }
     return bitmap;

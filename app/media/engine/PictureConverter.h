@@ -28,6 +28,7 @@ private:
     SwsPtr threadedToBitmap_;
     SwsPtr fromBitmap_;
     FramePtr area_; // scratch picture of the area being written back
+    std::vector<FramePtr> bitmaps_;
 };
 
 // `area` grown outwards to whole chroma samples of `format` and clipped to width × height.
