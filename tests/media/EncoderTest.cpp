@@ -212,6 +212,21 @@ TEST(Encoder, ADamagedFileFailsItsTaskAndTheNextTaskRuns) {
     EXPECT_EQ(events[2].EndedTask, -1);
 }
 
+TEST(Encoder, AnEncoderThatRefusesToOpenFailsItsTask) {
+    QTemporaryDir folder;
+    const QString input = Fixture(QStringLiteral("h264_aac.mp4"));
+    auto encoder = Engine().NewEncoder();
+    const int task = encoder->AddTask(input, {input, {}});
+    const QString output = folder.filePath("disc.mpg");
+    // The disc preset's buffer cannot hold this rate, so the video encoder refuses to open.
+    ASSERT_GE(encoder->SetOutput(task, output, {output, " -target pal-vcd -b:v 9000k", false, 24}), 0)
+        << encoder->LastErrorText().toStdString();
+    const auto events = RunToEnd(*encoder);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_TRUE(events[0].TaskFailed);
+    EXPECT_TRUE(events[0].FailureMessage.contains("mpeg1video")) << events[0].FailureMessage.toStdString();
+}
+
 TEST(Encoder, StopsMidwayAndRunsAgain) {
     QTemporaryDir folder;
     const QString input = Fixture(QStringLiteral("long.mp4"));

@@ -63,10 +63,12 @@ bool EncodedOutput::Open(CodecContextPtr context, const OptionList& options, con
         av_dict_set(&dictionary, name.c_str(), value.c_str(), 0);
     }
     ClearLoggedError();
+    // A failed open clears the context's codec, so keep its name for the message.
+    const std::string codecName = context_->codec->name;
     const int result = avcodec_open2(context_.get(), context_->codec, &dictionary);
     av_dict_free(&dictionary);
     if (result < 0) {
-        *error = std::string("cannot open the ") + context_->codec->name + " encoder: " + ErrorText(result);
+        *error = "cannot open the " + codecName + " encoder: " + ErrorText(result);
         return false;
     }
     stream_ = avformat_new_stream(muxer.Context(), nullptr);
