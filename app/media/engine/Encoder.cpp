@@ -105,11 +105,11 @@ int Encoder::SetOutput(int task, const QString& fileName, const TOutputOptions& 
     if (!settings) {
         return Fail(QString::fromStdString(error));
     }
-    TaskSpec& spec = tasks_[task];
-    spec.output = output;
-    spec.output.FileName = fileName;
-    spec.settings = *settings;
-    spec.hasOutput = true;
+    TaskSpec& entry = tasks_[task];
+    entry.output = output;
+    entry.output.FileName = fileName;
+    entry.settings = *settings;
+    entry.hasOutput = true;
     return task;
 }
 
