@@ -47,11 +47,11 @@ inline bool Inked(const TFastBMP& frame, int x, int y) {
     return p[0] != 0 || p[1] != 0 || p[2] != 0;
 }
 
-// The box of every pixel that is no longer black, within `within` (the whole frame by default).
+// The box of every pixel that is no longer black, within `within` (the whole frame by default;
+// cells reaching past the frame are cut to it).
 inline QRect InkBox(const TFastBMP& frame, QRect within = QRect()) {
-    if (within.isNull()) {
-        within = QRect(0, 0, frame.Width(), frame.Height());
-    }
+    const QRect whole(0, 0, frame.Width(), frame.Height());
+    within = within.isNull() ? whole : within.intersected(whole);
     QRect box;
     for (int y = within.top(); y <= within.bottom(); ++y) {
         for (int x = within.left(); x <= within.right(); ++x) {
