@@ -136,13 +136,13 @@ inline uint8_t Peak(const uint8_t* __restrict bytes, int count) {
 // Straight placement. Source is const TFastBMP for the plain routine and TFastBMP when blended
 // values are written back. A 24-bit destination row is one run of bytes, like the source's.
 template <int DstBpp, int Mode, class Source>
-void CompositeStraight(Source& src, const TFastBMP& mask, TFastBMP& dst, int opacity, int top, int left) {
+QRect CompositeStraight(Source& src, const TFastBMP& mask, TFastBMP& dst, int opacity, int top, int left) {
     const int firstRow = std::max(0, -top);
     const int lastRow = std::min(src.Height(), dst.Height() - top) - 1;
     const int firstCol = std::max(0, -left);
     const int lastCol = std::min(src.Width(), dst.Width() - left) - 1;
     if (firstRow > lastRow || firstCol > lastCol || opacity <= 0) {
-        return;
+        return {};
     }
     const int pixels = lastCol - firstCol + 1;
     const uint8_t transparency = static_cast<uint8_t>(255 - std::min(opacity, 255));
@@ -168,6 +168,7 @@ void CompositeStraight(Source& src, const TFastBMP& mask, TFastBMP& dst, int opa
             }
         }
     }
+    return QRect(QPoint(left + firstCol, top + firstRow), QPoint(left + lastCol, top + lastRow));
 }
 
 // The mapping from a destination pixel to a source position, and the destination rectangle
@@ -284,10 +285,10 @@ struct Neighbours {
 };
 
 template <int DstBpp, int Mode>
-void CompositeRotatedImpl(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, bool centred,
-                          double angle, int opacity, int y, int x) {
+QRect CompositeRotatedImpl(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, bool centred,
+                           double angle, int opacity, int y, int x) {
     if (src.IsEmpty() || dst.IsEmpty() || opacity <= 0) {
-        return;
+        return {};
     }
     const double theta = -angle * kPi / 180.0;
     RotationMapping mapping{std::sin(theta), std::cos(theta), x, y, 0, 0};
@@ -333,14 +334,23 @@ void CompositeRotatedImpl(const TFastBMP& src, const TFastBMP& mask, TFastBMP& d
             }
         }
     }
+    // Every pixel that changed lies in the reachable range (clipped to the destination).
+    const int left = std::max(0, range.firstCol), top = std::max(0, range.firstRow);
+    if (left > range.lastCol || top > range.lastRow) {
+        return {};
+    }
+    return QRect(QPoint(left, top), QPoint(range.lastCol, range.lastRow));
 }
 
 template <int DstBpp>
-void RotatedWithMode(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int mode, bool centred,
-                     double angle, int opacity, int y, int x) {
+QRect RotatedWithMode(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int mode, bool centred,
+                      double angle, int opacity, int y, int x) {
+    QRect touched;
     WithBlendMode(mode, [&](auto blend) {
-        CompositeRotatedImpl<DstBpp, decltype(blend)::value>(src, mask, dst, centred, angle, opacity, y, x);
+        touched = CompositeRotatedImpl<DstBpp, decltype(blend)::value>(src, mask, dst, centred, angle,
+                                                                       opacity, y, x);
     });
+    return touched;
 }
 
 } // namespace
@@ -359,39 +369,36 @@ uint8_t BlendChannel(int mode, uint8_t s, uint8_t d) {
     return static_cast<uint8_t>(result);
 }
 
-void Composite(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int opacity, int top, int left) {
+QRect Composite(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int opacity, int top, int left) {
     assert(src.BytesPerPixel() == 3 && mask.BytesPerPixel() == 3);
     if (dst.BytesPerPixel() == 4) {
-        CompositeStraight<4, kNoBlend>(src, mask, dst, opacity, top, left);
-    } else {
-        CompositeStraight<3, kNoBlend>(src, mask, dst, opacity, top, left);
+        return CompositeStraight<4, kNoBlend>(src, mask, dst, opacity, top, left);
     }
+    return CompositeStraight<3, kNoBlend>(src, mask, dst, opacity, top, left);
 }
 
-void CompositeBlend(TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int mode, int opacity, int top,
-                    int left) {
+QRect CompositeBlend(TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int mode, int opacity, int top,
+                     int left) {
     assert(src.BytesPerPixel() == 3 && mask.BytesPerPixel() == 3);
+    QRect touched;
     WithBlendMode(mode, [&](auto blend) {
         constexpr int kMode = decltype(blend)::value;
-        if (dst.BytesPerPixel() == 4) {
-            CompositeStraight<4, kMode>(src, mask, dst, opacity, top, left);
-        } else {
-            CompositeStraight<3, kMode>(src, mask, dst, opacity, top, left);
-        }
+        touched = dst.BytesPerPixel() == 4 ? CompositeStraight<4, kMode>(src, mask, dst, opacity, top, left)
+                                           : CompositeStraight<3, kMode>(src, mask, dst, opacity, top, left);
     });
+    return touched;
 }
 
-void CompositeRotated(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, bool centred, double angle,
-                      int opacity, int y, int x) {
-    CompositeRotatedBlend(src, mask, dst, bmNormal, centred, angle, opacity, y, x);
+QRect CompositeRotated(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, bool centred, double angle,
+                       int opacity, int y, int x) {
+    return CompositeRotatedBlend(src, mask, dst, bmNormal, centred, angle, opacity, y, x);
 }
 
-void CompositeRotatedBlend(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int mode, bool centred,
-                           double angle, int opacity, int y, int x) {
+QRect CompositeRotatedBlend(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int mode, bool centred,
+                            double angle, int opacity, int y, int x) {
     assert(src.BytesPerPixel() == 3 && mask.BytesPerPixel() == 3);
     if (dst.BytesPerPixel() == 4) {
-        RotatedWithMode<4>(src, mask, dst, mode, centred, angle, opacity, y, x);
-    } else {
-        RotatedWithMode<3>(src, mask, dst, mode, centred, angle, opacity, y, x);
+        return RotatedWithMode<4>(src, mask, dst, mode, centred, angle, opacity, y, x);
     }
+    return RotatedWithMode<3>(src, mask, dst, mode, centred, angle, opacity, y, x);
 }

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+#include <QRect>
+
 #include "layers/FastBmp.h"
 
 // Blend-mode indices as stored in an image layer; any other value behaves as Normal.
@@ -26,7 +28,8 @@ enum TBlendMode : int {
 
 // The names the image editor lists, in index order.
 inline constexpr std::array<const char*, 9> BlendModeNames = {
-    "Normal", "Linear Dodge", "Linear Burn", "Multiply", "Screen", "Lighten", "Darken", "Exclusion", "Difference",
+    "Normal",  "Linear Dodge", "Linear Burn", "Multiply",   "Screen",
+    "Lighten", "Darken",       "Exclusion",   "Difference",
 };
 
 // The shared alpha table: entry [alpha][d + 255] is the low byte of (alpha · d) >> 8 taken as a
@@ -46,21 +49,24 @@ inline int EffectiveAlpha(int maskValue, int opacity) {
 // The blended source value s′ for source s over destination d.
 uint8_t BlendChannel(int mode, uint8_t s, uint8_t d);
 
+// Each routine returns the rectangle of dst it may have changed (empty when nothing), so a caller
+// can tell which pixels the watermark left alone.
+
 // Straight placement of src (with mask, same size) with its top-left at (left, top) of dst,
 // clipped on all four sides.
-void Composite(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int opacity, int top, int left);
+QRect Composite(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int opacity, int top, int left);
 
 // As Composite, through blend mode `mode`. The blended source values are written back into src
 // (callers pass a per-draw copy).
-void CompositeBlend(TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int mode, int opacity, int top,
-                    int left);
+QRect CompositeBlend(TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int mode, int opacity, int top,
+                     int left);
 
 // Rotated placement by `angle` degrees about the destination point (x, y), with bilinear sampling
 // of src and mask. With centred false the source's top-left corner sits at (x, y); with centred
 // true the unturned source sits in the middle of the destination (callers pass its centre).
-void CompositeRotated(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, bool centred, double angle,
-                      int opacity, int y, int x);
+QRect CompositeRotated(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, bool centred, double angle,
+                       int opacity, int y, int x);
 
 // As CompositeRotated, through blend mode `mode`.
-void CompositeRotatedBlend(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int mode, bool centred,
-                           double angle, int opacity, int y, int x);
+QRect CompositeRotatedBlend(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int mode, bool centred,
+                            double angle, int opacity, int y, int x);

@@ -160,11 +160,11 @@ void TImageLayer::DrawTiled(TFastBMP& frame, const TFastBMP& picture, const TFas
     Tile(mask, tiledMask, TileGap);
     const int centreX = frame.Width() / 2, centreY = frame.Height() / 2;
     if (Rotation != 0) {
-        CompositeRotatedBlend(tiledPicture, tiledMask, frame, BlendMode, true, -static_cast<double>(Rotation),
-                              LayerOpacity(), centreY, centreX);
+        TouchedArea = CompositeRotatedBlend(tiledPicture, tiledMask, frame, BlendMode, true,
+                                            -static_cast<double>(Rotation), LayerOpacity(), centreY, centreX);
     } else {
-        CompositeBlend(tiledPicture, tiledMask, frame, BlendMode, LayerOpacity(), centreY - side / 2,
-                       centreX - side / 2);
+        TouchedArea = CompositeBlend(tiledPicture, tiledMask, frame, BlendMode, LayerOpacity(),
+                                     centreY - side / 2, centreX - side / 2);
     }
     DrawnRect = {-100, -100, -10, -10};
 }
@@ -175,9 +175,9 @@ void TImageLayer::DrawTurned(TFastBMP& frame, const TFastBMP& picture, const TFa
     const TPointF centre{static_cast<double>(left + width / 2), static_cast<double>(top + height / 2)};
     const double degrees = static_cast<double>(Rotation);
     const TPointF corner = TurnPoint({static_cast<double>(left), static_cast<double>(top)}, centre, degrees);
-    CompositeRotatedBlend(picture, mask, frame, BlendMode, false, -degrees, LayerOpacity(),
-                          static_cast<int>(RoundHalfEven(corner.Y)),
-                          static_cast<int>(RoundHalfEven(corner.X)));
+    TouchedArea = CompositeRotatedBlend(picture, mask, frame, BlendMode, false, -degrees, LayerOpacity(),
+                                        static_cast<int>(RoundHalfEven(corner.Y)),
+                                        static_cast<int>(RoundHalfEven(corner.X)));
     const double l = left, t = top, r = left + width, b = top + height;
     DrawnRect =
         TurnedBoundingBox({TPointF{l, t}, TPointF{r, t}, TPointF{r, b}, TPointF{l, b}}, centre, degrees);
@@ -186,10 +186,10 @@ void TImageLayer::DrawTurned(TFastBMP& frame, const TFastBMP& picture, const TFa
 void TImageLayer::DrawStraight(TFastBMP& frame, const TFastBMP& picture, const TFastBMP& mask, int left,
                                int top) {
     if (BlendMode == bmNormal) {
-        Composite(picture, mask, frame, LayerOpacity(), top, left);
+        TouchedArea = Composite(picture, mask, frame, LayerOpacity(), top, left);
     } else {
         TFastBMP blended = picture; // the blend writes its results into its source
-        CompositeBlend(blended, mask, frame, BlendMode, LayerOpacity(), top, left);
+        TouchedArea = CompositeBlend(blended, mask, frame, BlendMode, LayerOpacity(), top, left);
     }
     DrawnRect = {left, top, left + picture.Width(), top + picture.Height()};
 }

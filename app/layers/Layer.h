@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include <QRect>
+
 #include "layers/FastBmp.h"
 
 enum TLayerKind : int32_t {
@@ -22,6 +24,9 @@ public:
     const int32_t Kind;
     bool Visible = true;
     int64_t LastDrawTime = 0; // microseconds; the text kind records its latest draw here
+    // Written by each draw: the rectangle of the frame it may have changed (empty when it drew
+    // nothing). Every pixel outside it is left exactly as it was.
+    QRect TouchedArea;
 
     TLayer(const TLayer&) = delete;
     TLayer& operator=(const TLayer&) = delete;
@@ -52,5 +57,7 @@ using TLayerList = std::vector<TLayerPtr>;
 void InsertNewLayer(TLayerList& layers, TLayerPtr layer);
 
 // Draws every visible layer from the last index down to 0, so the newest ends on top. Nothing
-// else: no clearing and no effect pass. Runs on the caller's thread.
-void DrawLayers(const TLayerList& layers, TFastBMP& frame, bool final, int64_t time);
+// else: no clearing and no effect pass. Runs on the caller's thread. With `touched`, the areas the
+// layers may have changed are appended to it (a converter then needs to take back only those).
+void DrawLayers(const TLayerList& layers, TFastBMP& frame, bool final, int64_t time,
+                std::vector<QRect>* touched = nullptr);

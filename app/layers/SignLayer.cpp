@@ -161,4 +161,5 @@ void TSignLayer::Draw(TFastBMP& frame, bool final, int64_t time) {
         }
     }
     canvas.LayOnto(frame);
+    TouchedArea = area;
 }

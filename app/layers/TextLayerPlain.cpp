@@ -57,6 +57,7 @@ void TTextLayer::DrawPlain(TFastBMP& frame, TTextEngine& engine, const TTextBloc
     }
     DrawnRect = placed_.Drawn;
     BlendOver(Canvas32, placed_.Area, frame);
+    TouchedArea = placed_.Area;
 }
 
 void TTextLayer::RenderPlain(QSize frameSize, TTextEngine& engine, const TTextBlock& block) {

@@ -129,5 +129,5 @@ void TTextLayer::DrawScrolling(TFastBMP& frame, bool final, TTextEngine& engine,
     surface.Finish(colour, mask);
     ApplyScrollFades(mask, vertical, FadeIn, FadeOut);
     DrawnRect = {Rounded(x0), Rounded(y0 - E), Rounded(x0 + plan.Width), Rounded(y0 - E + plan.Height)};
-    Composite(colour, mask, frame, Opacity, Rounded(y0 - E - kMargin), Rounded(x0));
+    TouchedArea = Composite(colour, mask, frame, Opacity, Rounded(y0 - E - kMargin), Rounded(x0));
 }

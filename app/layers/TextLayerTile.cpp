@@ -35,7 +35,7 @@ void TTextLayer::DrawTiled(TFastBMP& frame, TTextEngine& engine, const TTextBloc
         tiled_.Lines = Lines;
         tiled_.FrameSize = frameSize;
     }
-    LayTiledSquare(tiled_.Square, frame, Rotation, Opacity);
+    TouchedArea = LayTiledSquare(tiled_.Square, frame, Rotation, Opacity);
 }
 
 void TTextLayer::RenderTiledSquare(QSize frameSize, TTextEngine& engine, const TTextBlock& block) {

@@ -63,15 +63,15 @@ TTiledSquare BuildTiledSquare(const TFastBMP& colour, const TFastBMP& mask, int 
     return square;
 }
 
-void LayTiledSquare(const TTiledSquare& square, TFastBMP& frame, int64_t rotation, int opacity) {
+QRect LayTiledSquare(const TTiledSquare& square, TFastBMP& frame, int64_t rotation, int opacity) {
     const int side = SquareSide(QSize(frame.Width(), frame.Height()));
     const int centreX = frame.Width() / 2;
     const int centreY = frame.Height() / 2;
     if (rotation > 0) {
-        CompositeRotated(square.Colour, square.Mask, frame, true, static_cast<double>(rotation), opacity,
-                         centreY, centreX);
+        return CompositeRotated(square.Colour, square.Mask, frame, true, static_cast<double>(rotation),
+                                opacity, centreY, centreX);
     } else {
-        Composite(square.Colour, square.Mask, frame, opacity, centreY - side / 2 + square.Origin.y(),
-                  centreX - side / 2 + square.Origin.x());
+        return Composite(square.Colour, square.Mask, frame, opacity, centreY - side / 2 + square.Origin.y(),
+                         centreX - side / 2 + square.Origin.x());
     }
 }

@@ -23,5 +23,6 @@ struct TTiledSquare {
 TTiledSquare BuildTiledSquare(const TFastBMP& colour, const TFastBMP& mask, int gap, QSize frameSize);
 
 // Lays the square centred on the frame: turned by `rotation` degrees when it is positive
-// (CompositeRotated), straight otherwise (Composite), at `opacity`.
-void LayTiledSquare(const TTiledSquare& square, TFastBMP& frame, int64_t rotation, int opacity);
+// (CompositeRotated), straight otherwise (Composite), at `opacity`. Returns the area of the frame
+// it may have changed.
+QRect LayTiledSquare(const TTiledSquare& square, TFastBMP& frame, int64_t rotation, int opacity);
