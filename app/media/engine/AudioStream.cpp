@@ -117,15 +117,10 @@ bool AudioStream::OpenEncoder(const AVCodec* codec, std::string* error) {
 }
 
 bool AudioStream::Packet(const AVPacket* packet, std::string* error) {
-    if (finished_) {
-        return true;
-    }
-    const bool delivered = DecodePacket(decoder_.get(), packet, frame_.get(),
-                                        [this, error](AVFrame* frame) { return Deliver(frame, error); });
-    if (!delivered) {
-        return error->empty(); // stopped early by the duration limit, or failed
-    }
-    return packet != nullptr || Finish(error);
+    return DecodeThrough(
+        decoder_.get(), frame_.get(), packet, error,
+        [this, error](AVFrame* frame) { return Deliver(frame, error); },
+        [this, error] { return Finish(error); });
 }
 
 bool AudioStream::RawFrame(AVFrame* frame, std::string* error) {

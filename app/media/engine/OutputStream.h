@@ -40,6 +40,12 @@ public:
     virtual bool RawFrame(AVFrame* frame, std::string* error);
 
 protected:
+    // The packet (nullptr: end of input) through `decoder` into `deliver`, then, at the end of the
+    // input, `finish`. What the decoding streams share.
+    template <typename Deliver, typename Finish>
+    bool DecodeThrough(AVCodecContext* decoder, AVFrame* frame, const AVPacket* packet, std::string* error,
+                       Deliver deliver, Finish finish);
+
     bool finished_ = false;
 
 private:
@@ -82,4 +88,16 @@ bool DecodePacket(AVCodecContext* decoder, const AVPacket* packet, AVFrame* fram
         }
     }
     return true;
+}
+
+template <typename Deliver, typename Finish>
+bool OutputStream::DecodeThrough(AVCodecContext* decoder, AVFrame* frame, const AVPacket* packet,
+                                 std::string* error, Deliver deliver, Finish finish) {
+    if (finished_) {
+        return true;
+    }
+    if (!DecodePacket(decoder, packet, frame, deliver)) {
+        return error->empty(); // stopped early by the duration limit, or failed
+    }
+    return packet != nullptr || finish();
 }
