@@ -6,7 +6,9 @@
 
 namespace {
 
-int PaddedStride(int width, int bytesPerPixel) { return (width * bytesPerPixel + 3) & ~3; }
+int PaddedStride(int width, int bytesPerPixel) {
+    return (width * bytesPerPixel + 3) & ~3;
+}
 
 // Source positions along one axis in 17.15 fixed point: the first and last target pixels land on
 // the first and last source pixels; a one-pixel source maps everything onto its only pixel.
@@ -23,11 +25,15 @@ std::vector<int> FixedPointPositions(int sourceSize, int targetSize) {
     return positions;
 }
 
-inline uint8_t Lerp15(int a, int b, int weight) { return static_cast<uint8_t>(a + (((b - a) * weight) >> 15)); }
+inline uint8_t Lerp15(int a, int b, int weight) {
+    return static_cast<uint8_t>(a + (((b - a) * weight) >> 15));
+}
 
 } // namespace
 
-TFastBMP::TFastBMP(int width, int height, int bytesPerPixel) { SetSize(width, height, bytesPerPixel); }
+TFastBMP::TFastBMP(int width, int height, int bytesPerPixel) {
+    SetSize(width, height, bytesPerPixel);
+}
 
 TFastBMP TFastBMP::View(uint8_t* pixels, int width, int height, int bytesPerPixel, int stride) {
     assert(bytesPerPixel == 3 || bytesPerPixel == 4);
@@ -47,7 +53,9 @@ TFastBMP TFastBMP::ViewOf(QImage& image) {
                 static_cast<int>(image.bytesPerLine()));
 }
 
-TFastBMP::TFastBMP(const TFastBMP& other) { *this = other; }
+TFastBMP::TFastBMP(const TFastBMP& other) {
+    *this = other;
+}
 
 TFastBMP& TFastBMP::operator=(const TFastBMP& other) {
     if (this == &other) {
@@ -78,6 +86,17 @@ void TFastBMP::Fill(uint8_t value) {
 }
 
 void TFastBMP::FillColor(uint8_t b, uint8_t g, uint8_t r) {
+    if (bytesPerPixel_ == 4) {
+        // Whole pixels at a time: B,G,R,255 in memory order.
+        const uint8_t bytes[4] = {b, g, r, 255};
+        uint32_t pixel;
+        std::memcpy(&pixel, bytes, 4);
+        for (int y = 0; y < height_; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(Row(y));
+            std::fill(row, row + width_, pixel);
+        }
+        return;
+    }
     for (int y = 0; y < height_; ++y) {
         uint8_t* p = Row(y);
         for (int x = 0; x < width_; ++x, p += bytesPerPixel_) {
@@ -101,6 +120,19 @@ TFastBMP TFastBMP::Converted(int bytesPerPixel) const {
         return *this;
     }
     TFastBMP result(width_, height_, bytesPerPixel);
+    if (bytesPerPixel_ == 4) {
+        // Dropping alpha: a fixed-size copy per pixel, which the compiler turns into wide moves.
+        for (int y = 0; y < height_; ++y) {
+            const uint8_t* __restrict from = Row(y);
+            uint8_t* __restrict to = result.Row(y);
+            for (int x = 0; x < width_; ++x) {
+                to[3 * x] = from[4 * x];
+                to[3 * x + 1] = from[4 * x + 1];
+                to[3 * x + 2] = from[4 * x + 2];
+            }
+        }
+        return result;
+    }
     for (int y = 0; y < height_; ++y) {
         const uint8_t* from = Row(y);
         uint8_t* to = result.Row(y);

@@ -1,5 +1,7 @@
 #include "layers/TextFade.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -30,9 +32,16 @@ std::vector<int> FadeAmounts(int length, bool fadeIn, bool fadeOut) {
     return amounts;
 }
 
-inline void Lower(uint8_t* pixel, int amount) {
-    for (int c = 0; c < 3; ++c) {
-        pixel[c] = static_cast<uint8_t>(std::max(0, pixel[c] - amount));
+// Lowers `count` bytes by `amounts`, stopping at 0; sixteen at a time.
+inline void Lower(uint8_t* __restrict bytes, const uint8_t* __restrict amounts, int count) {
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i amount = _mm_loadu_si128(reinterpret_cast<const __m128i*>(amounts + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i), _mm_subs_epu8(value, amount));
+    }
+    for (; i < count; ++i) {
+        bytes[i] = static_cast<uint8_t>(bytes[i] > amounts[i] ? bytes[i] - amounts[i] : 0);
     }
 }
 
@@ -44,13 +53,29 @@ void ApplyScrollFades(TFastBMP& mask, bool vertical, bool fadeIn, bool fadeOut) 
     }
     const std::vector<int> amounts = FadeAmounts(vertical ? mask.Height() : mask.Width(), fadeIn, fadeOut);
     const int bpp = mask.BytesPerPixel();
+    const int rowBytes = mask.Width() * bpp;
+    // One row of per-byte amounts: the same for every row of a horizontal window, refilled per row
+    // of a vertical one. The byte after B,G,R of a 32-bit mask is left alone.
+    std::vector<uint8_t> row(static_cast<size_t>(rowBytes), 0);
+    const auto setRow = [&](int x, int amount) {
+        for (int c = 0; c < 3; ++c) {
+            row[static_cast<size_t>(x) * bpp + c] = static_cast<uint8_t>(std::min(amount, 255));
+        }
+    };
+    if (!vertical) {
+        for (int x = 0; x < mask.Width(); ++x) {
+            setRow(x, amounts[x]);
+        }
+    }
     for (int y = 0; y < mask.Height(); ++y) {
-        uint8_t* pixel = mask.Row(y);
-        for (int x = 0; x < mask.Width(); ++x, pixel += bpp) {
-            const int amount = amounts[vertical ? y : x];
-            if (amount > 0) {
-                Lower(pixel, amount);
+        if (vertical) {
+            if (amounts[y] <= 0) {
+                continue;
+            }
+            for (int x = 0; x < mask.Width(); ++x) {
+                setRow(x, amounts[y]);
             }
         }
+        Lower(mask.Row(y), row.data(), rowBytes);
     }
 }

@@ -11,6 +11,12 @@ QPainter& Begin(std::optional<QPainter>& painter, QImage& image) {
     return *painter;
 }
 
+// x·a/255 rounded, as Qt's raster engine mixes bytes.
+inline int ByteMul(int x, int a) {
+    const int t = x * a;
+    return (t + (t >> 8) + 0x80) >> 8;
+}
+
 void SetBorderPixel(TFastBMP& bitmap, int x, int y, uint8_t value) {
     uint8_t* pixel = bitmap.Pixel(x, y);
     pixel[0] = pixel[1] = pixel[2] = value;
@@ -32,7 +38,49 @@ TTextSurface::TTextSurface(int width, int height, const TMyTEXT_LAYER& style)
 void TTextSurface::PaintShadow(const TTextOutline& outline) {
     assert(colourPainter_ && maskPainter_);
     PaintGlyphs(*colourPainter_, outline, ShadowInk(style_, ColourWithAlpha(style_.ShadowColor, 255)));
-    PaintGlyphs(*maskPainter_, outline, ShadowInk(style_, QColor(255, 255, 255, 128)));
+    TGlyphInk maskInk = ShadowInk(style_, QColor(255, 255, 255, 128));
+    if (maskInk.Fill.alpha() > 0) {
+        for (const QPainterPath& glyph : outline.Glyphs) {
+            MixHalfShadow(glyph);
+        }
+        maskInk.Fill = Qt::transparent;
+    }
+    PaintGlyphs(*maskPainter_, outline, maskInk); // the outlines, if any
+}
+
+// Qt's raster engine hands a translucent fill of more than a few dozen spans (most glyphs at
+// video sizes) to its global thread pool and waits for it; on a busy encoder the hand-over costs
+// several times the fill. An opaque fill stays on this thread, so the glyph's coverage is filled
+// in opaque white and mixed here with the engine's own source-over arithmetic for the
+// premultiplied colour (128, 128, 128, 128): the mask gets exactly the bytes the translucent fill
+// would have given it.
+void TTextSurface::MixHalfShadow(const QPainterPath& glyph) {
+    const QRect reach =
+        glyph.controlPointRect().toAlignedRect().adjusted(-1, -1, 1, 1) & QRect(0, 0, Width(), Height());
+    if (reach.isEmpty()) {
+        return;
+    }
+    if (!coveragePainter_) {
+        coverage_ = TFastBMP(Width(), Height(), 4);
+        coverage_.FillColor(0, 0, 0);
+        coverageImage_ = PaintableImage(coverage_);
+        Begin(coveragePainter_, coverageImage_);
+    }
+    coveragePainter_->fillPath(glyph, Qt::white);
+    for (int y = reach.top(); y <= reach.bottom(); ++y) {
+        uint8_t* cover = coverage_.Pixel(reach.left(), y);
+        uint8_t* mask = mask_.Pixel(reach.left(), y);
+        for (int x = reach.left(); x <= reach.right(); ++x, cover += 4, mask += 4) {
+            if (cover[0] == 0) {
+                continue;
+            }
+            const int alpha = ByteMul(128, cover[0]);
+            for (int c = 0; c < 3; ++c) {
+                mask[c] = static_cast<uint8_t>(alpha + ByteMul(mask[c], 255 - alpha));
+            }
+            cover[0] = cover[1] = cover[2] = 0;
+        }
+    }
 }
 
 void TTextSurface::PaintText(const TTextOutline& outline) {
@@ -46,6 +94,7 @@ void TTextSurface::PaintText(const TTextOutline& outline) {
 void TTextSurface::PaintDashedBorder() {
     colourPainter_.reset();
     maskPainter_.reset();
+    coveragePainter_.reset();
     const int right = Width() - 1;
     const int bottom = Height() - 1;
     int step = 0;
@@ -74,6 +123,7 @@ void TTextSurface::PaintDashedBorder() {
 void TTextSurface::Finish(TFastBMP& colour, TFastBMP& mask) {
     colourPainter_.reset();
     maskPainter_.reset();
+    coveragePainter_.reset();
     colour = colour_.Converted(3);
     mask = mask_.Converted(3);
 }

@@ -32,6 +32,9 @@ public:
     void Finish(TFastBMP& colour, TFastBMP& mask);
 
 private:
+    // Fills `glyph` into the mask at half strength (the shadow's white at alpha 128).
+    void MixHalfShadow(const QPainterPath& glyph);
+
     const TMyTEXT_LAYER& style_;
     TFastBMP colour_;
     TFastBMP mask_;
@@ -39,4 +42,9 @@ private:
     QImage maskImage_;
     std::optional<QPainter> colourPainter_;
     std::optional<QPainter> maskPainter_;
+    // Where one shadow glyph's coverage is filled before it is mixed into the mask; black outside
+    // the glyph being mixed. Made on the first shadow.
+    TFastBMP coverage_;
+    QImage coverageImage_;
+    std::optional<QPainter> coveragePainter_;
 };
