@@ -135,18 +135,23 @@ bool VideoStream::Deliver(AVFrame* frame, std::string* error) {
         }
         return false;
     }
+    const int pulled = EncodeFiltered(error);
+    if (pulled == -1) {
+        Finish(error);
+    }
+    return pulled == 0;
+}
+
+int VideoStream::EncodeFiltered(std::string* error) {
     int pulled = 0;
     while ((pulled = graph_->Pull(filtered_.get(), error)) == 1) {
         const bool encoded = Encode(filtered_.get(), av_buffersink_get_time_base(graph_->Sink()), error);
         av_frame_unref(filtered_.get());
         if (!encoded) {
-            return false;
+            return -2;
         }
     }
-    if (pulled == -1) {
-        Finish(error);
-    }
-    return pulled == 0;
+    return pulled;
 }
 
 bool VideoStream::Encode(AVFrame* frame, AVRational timeBase, std::string* error) {
@@ -170,15 +175,7 @@ bool VideoStream::Finish(std::string* error) {
     finished_ = true;
     if (graph_ != nullptr) {
         graph_->Push(nullptr, error);
-        int pulled = 0;
-        while ((pulled = graph_->Pull(filtered_.get(), error)) == 1) {
-            const bool encoded = Encode(filtered_.get(), av_buffersink_get_time_base(graph_->Sink()), error);
-            av_frame_unref(filtered_.get());
-            if (!encoded) {
-                return false;
-            }
-        }
-        if (pulled < -1) {
+        if (EncodeFiltered(error) < -1) {
             return false;
         }
     }

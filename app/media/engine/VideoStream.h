@@ -17,6 +17,9 @@ public:
 private:
     bool Deliver(AVFrame* frame, std::string* error);
     bool Encode(AVFrame* frame, AVRational timeBase, std::string* error);
+    // Encodes every picture the filter chain has ready. Returns the chain's last answer: 0 wants
+    // more input, -1 ended; below -1 when filtering or encoding failed.
+    int EncodeFiltered(std::string* error);
     bool Finish(std::string* error);
     std::string FilterChain(AVPixelFormat target) const;
 
