@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QImage>
 
-#include "settings/ButtonFade.h"
+#include "widgets/ButtonFade.h"
 
 namespace {
 

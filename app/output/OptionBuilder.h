@@ -9,7 +9,7 @@
 
 #include "layers/EffectSettings.h"
 #include "layers/Layer.h"
-#include "media/ListItem.h"
+#include "core/ListItem.h"
 #include "media/MediaTypes.h"
 #include "output/OutputChoices.h"
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "media/ListItem.h"
+#include "core/ListItem.h"
 #include "output/OptionBuilder.h"
 #include "output/OutputChoices.h"
 

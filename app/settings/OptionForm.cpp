@@ -13,10 +13,10 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-#include "settings/ButtonArtwork.h"
+#include "widgets/ButtonArtwork.h"
 #include "settings/SettingsWriteGuard.h"
-#include "settings/WindowArtwork.h"
-#include "settings/ZemButton.h"
+#include "widgets/WindowArtwork.h"
+#include "widgets/ZemButton.h"
 
 namespace {
 

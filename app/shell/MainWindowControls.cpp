@@ -5,9 +5,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "settings/ButtonArtwork.h"
+#include "widgets/ButtonArtwork.h"
 #include "settings/Settings.h"
-#include "settings/ZemButton.h"
+#include "widgets/ZemButton.h"
 #include "shell/MainWindow.h"
 #include "shell/VideoListPainter.h"
 #include "shell/VideoListView.h"

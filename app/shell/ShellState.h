@@ -10,7 +10,7 @@
 #include "layers/EffectSettings.h"
 #include "layers/FastBmp.h"
 #include "layers/Layer.h"
-#include "media/ListItem.h"
+#include "core/ListItem.h"
 
 struct TShellState {
     TVideoList VideoList;           // in the order added

@@ -8,9 +8,9 @@
 #include <QTimer>
 
 #include "media/MediaEngine.h"
-#include "settings/ButtonArtwork.h"
-#include "settings/WindowPlacement.h"
-#include "settings/ZemButton.h"
+#include "widgets/ButtonArtwork.h"
+#include "widgets/WindowPlacement.h"
+#include "widgets/ZemButton.h"
 #include "shell/VideoInfoTexts.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-#include "media/ListItem.h"
+#include "core/ListItem.h"
 
 struct TListArtwork {
     QImage Background;  // the list's part of the window background, 435 × 408

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "layers/FastBmp.h"
-#include "media/ListItem.h"
+#include "core/ListItem.h"
 
 class TFFDecoder;
 

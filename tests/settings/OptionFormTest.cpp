@@ -11,7 +11,7 @@
 
 #include "PromptRecorder.h"
 #include "settings/OptionForm.h"
-#include "settings/ZemButton.h"
+#include "widgets/ZemButton.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "PromptRecorder.h"
 #include "ShellFixtures.h"
-#include "settings/ZemButton.h"
+#include "widgets/ZemButton.h"
 #include "shell/MainWindow.h"
 #include "shell/VideoInfoDialog.h"
 #include "shell/VideoListView.h"

@@ -1,4 +1,4 @@
-#include "settings/ZemButton.h"
+#include "widgets/ZemButton.h"
 
 #include <QEnterEvent>
 #include <QFont>

@@ -7,13 +7,13 @@
 #include <QTest>
 
 #include "PromptRecorder.h"
-#include "settings/AboutBox.h"
-#include "settings/ClickLabel.h"
+#include "shell/windows/AboutBox.h"
+#include "widgets/ClickLabel.h"
 #include "settings/ProductInfo.h"
-#include "settings/RunTip.h"
-#include "settings/SnapshotTip.h"
-#include "settings/SplashWindow.h"
-#include "settings/ZemButton.h"
+#include "shell/windows/RunTip.h"
+#include "shell/windows/SnapshotTip.h"
+#include "shell/windows/SplashWindow.h"
+#include "widgets/ZemButton.h"
 
 TEST(SplashWindow, ClickDuringTheFadeInShowsItFullyAndStartsTheFadeOut) {
     TLOGO_FLASH splash;

@@ -1,4 +1,4 @@
-#include "settings/WindowPlacement.h"
+#include "widgets/WindowPlacement.h"
 
 QPoint CentredOnScreen(const QRect& screen, const QSize& window) {
     return screen.topLeft() +

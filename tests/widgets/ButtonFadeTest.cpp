@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "settings/ButtonFade.h"
+#include "widgets/ButtonFade.h"
 
 namespace {
 

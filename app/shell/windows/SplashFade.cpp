@@ -1,4 +1,4 @@
-#include "settings/SplashFade.h"
+#include "shell/windows/SplashFade.h"
 
 namespace {
 constexpr int Opaque = 255;

@@ -1,4 +1,4 @@
-#include "settings/WindowArtwork.h"
+#include "widgets/WindowArtwork.h"
 
 #include <QFont>
 #include <QFontMetrics>

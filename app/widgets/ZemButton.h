@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "settings/ButtonFade.h"
+#include "widgets/ButtonFade.h"
 
 class TZemButton : public QWidget {
     Q_OBJECT

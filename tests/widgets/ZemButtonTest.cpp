@@ -5,8 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "settings/ButtonArtwork.h"
-#include "settings/ZemButton.h"
+#include "widgets/ButtonArtwork.h"
+#include "widgets/ZemButton.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QTimer>
 
-#include "settings/SplashFade.h"
+#include "shell/windows/SplashFade.h"
 
 class TLOGO_FLASH : public QDialog {
     Q_OBJECT

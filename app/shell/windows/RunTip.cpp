@@ -1,4 +1,4 @@
-#include "settings/RunTip.h"
+#include "shell/windows/RunTip.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -7,10 +7,10 @@
 #include <QUrl>
 
 #include "platform/UserPrompts.h"
-#include "settings/ButtonArtwork.h"
+#include "widgets/ButtonArtwork.h"
 #include "settings/ProductInfo.h"
-#include "settings/WindowArtwork.h"
-#include "settings/ZemButton.h"
+#include "widgets/WindowArtwork.h"
+#include "widgets/ZemButton.h"
 
 namespace {
 constexpr int ButtonTop = 290;

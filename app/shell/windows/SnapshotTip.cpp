@@ -1,4 +1,4 @@
-#include "settings/SnapshotTip.h"
+#include "shell/windows/SnapshotTip.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "settings/SplashFade.h"
-#include "settings/WindowPlacement.h"
+#include "shell/windows/SplashFade.h"
+#include "widgets/WindowPlacement.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "settings/ClickLabel.h"
+#include "widgets/ClickLabel.h"
 
 #include <QMouseEvent>
 

@@ -1,13 +1,13 @@
-#include "settings/AboutBox.h"
+#include "shell/windows/AboutBox.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QUrl>
 
 #include "platform/UserPrompts.h"
-#include "settings/ClickLabel.h"
+#include "widgets/ClickLabel.h"
 #include "settings/ProductInfo.h"
-#include "settings/WindowArtwork.h"
+#include "widgets/WindowArtwork.h"
 
 namespace {
 constexpr int CaptionLeft = 40;

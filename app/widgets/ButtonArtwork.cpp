@@ -1,4 +1,4 @@
-#include "settings/ButtonArtwork.h"
+#include "widgets/ButtonArtwork.h"
 
 #include <QFont>
 #include <QLinearGradient>

@@ -1,9 +1,9 @@
-#include "settings/SplashWindow.h"
+#include "shell/windows/SplashWindow.h"
 
 #include <QApplication>
 #include <QPainter>
 
-#include "settings/WindowArtwork.h"
+#include "widgets/WindowArtwork.h"
 
 TLOGO_FLASH::TLOGO_FLASH(QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), picture_(MakeSplashPicture()) {

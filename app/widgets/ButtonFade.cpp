@@ -1,4 +1,4 @@
-#include "settings/ButtonFade.h"
+#include "widgets/ButtonFade.h"
 
 #include <array>
 #include <cstdint>

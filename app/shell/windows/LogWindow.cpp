@@ -1,4 +1,4 @@
-#include "settings/LogWindow.h"
+#include "shell/windows/LogWindow.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
