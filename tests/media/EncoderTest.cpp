@@ -9,6 +9,7 @@
 
 #include "MediaTestSupport.h"
 #include "media/SilentTrack.h"
+#include "media/engine/Transcoder.h"
 
 namespace {
 
@@ -270,6 +271,45 @@ TEST(Encoder, StopsMidwayAndRunsAgain) {
     const auto second = RunToEnd(*encoder);
     ASSERT_FALSE(second.empty());
     EXPECT_TRUE(second[0].TaskCompleted) << second[0].FailureMessage.toStdString();
+}
+
+// Maps name streams by input and position; names that reach no stream fail the task with the
+// reason, and negative numbers never index the inputs even when they get past the option parser.
+TEST(Encoder, MapsThatNameNoStreamFailTheTask) {
+    QTemporaryDir folder;
+    const QString input = Fixture(QStringLiteral("silent.mp4"));
+    const QString output = folder.filePath("mapped.avi");
+    std::string error;
+    const auto parsed = ParseOutputOptions(" -c:v mpeg4", output.toStdString(), &error);
+    ASSERT_TRUE(parsed.has_value()) << error;
+    struct Case {
+        StreamMap map;
+        const char* reasonHas;
+    };
+    const Case cases[] = {
+        {{1, 0, -1}, "no input 1"},          {{0, 0, 5}, "matches no stream"},
+        {{0, 'a', -1}, "matches no stream"}, {{0, 'v', 1}, "matches no stream"},
+        {{-1, 0, -1}, "no input -1"},        {{0, 'v', -2}, "no stream -2"},
+    };
+    class NoControl final : public TaskControl {
+        bool StopRequested() override { return false; }
+        void WaitWhilePaused() override {}
+        void Progress(int64_t, int64_t) override {}
+        bool HookAttached() override { return false; }
+        void CallHook(THookInfo&) override {}
+    } control;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reasonHas);
+        TaskSpec task;
+        task.inputs.push_back({input, {}});
+        task.output = {output, {}, false, 24};
+        task.settings = *parsed;
+        task.settings.maps = {c.map};
+        task.hasOutput = true;
+        const TaskResult result = RunTask(task, control);
+        EXPECT_EQ(result.outcome, TaskOutcome::Failed);
+        EXPECT_NE(result.message.find(c.reasonHas), std::string::npos) << result.message;
+    }
 }
 
 TEST(Encoder, DefaultEncodersComeFromTheLibrary) {
