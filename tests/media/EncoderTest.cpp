@@ -92,6 +92,45 @@ INSTANTIATE_TEST_SUITE_P(
                    "avi", "mpeg4", "mp3", 32, 32}),
     [](const testing::TestParamInfo<Conversion>& info) { return std::string(info.param.name); });
 
+// What phones record (10-bit HEVC) becomes 8-bit 4:2:0 in the formats players expect, with or
+// without drawing; a pixel format the options name is kept.
+TEST(Encoder, TenBitVideoBecomesEightBitUnlessAFormatIsChosen) {
+    struct Case {
+        const char* fileName;
+        const char* options;
+        bool hook;
+        const char* pixelFormat;
+        const char* profile; // empty: not checked
+    };
+    const Case cases[] = {
+        {"drawn.mp4", " -ac 1 -c:a aac -astrict experimental -b:v 250k -b:a 64k -threads 2", true, "yuv420p",
+         "High"},
+        {"plain.mkv", " -c:a ac3 -b:v 250k -c:v libx264 -threads 2", false, "yuv420p", "High"},
+        {"plain.avi", " -c:v mpeg4 -c:a libmp3lame", false, "yuv420p", ""},
+        {"chosen.mp4", " -c:v libx264 -pix_fmt yuv420p10le", false, "yuv420p10le", "High 10"},
+    };
+    QTemporaryDir folder;
+    const QString input = Fixture(QStringLiteral("hevc10.mp4"));
+    ASSERT_EQ(Probe(input).First("video").pixelFormat, "yuv420p10le");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        const QString output = folder.filePath(QString::fromLatin1(c.fileName));
+        auto encoder = Engine().NewEncoder();
+        encoder->SetOnVideoInputHook([](THookInfo& info) { info.HookFrame.Pixel(4, 4)[2] = 255; });
+        const int task = encoder->AddTask(input, {input, {}});
+        ASSERT_GE(encoder->SetOutput(task, output, {output, QString::fromLatin1(c.options), c.hook, 32}), 0)
+            << encoder->LastErrorText().toStdString();
+        const auto events = RunToEnd(*encoder);
+        ASSERT_FALSE(events.empty());
+        EXPECT_TRUE(events[0].TaskCompleted) << events[0].FailureMessage.toStdString();
+        const ProbedStream video = Probe(output).First("video");
+        EXPECT_EQ(video.pixelFormat, QLatin1String(c.pixelFormat));
+        if (*c.profile != '\0') {
+            EXPECT_EQ(video.profile, QLatin1String(c.profile));
+        }
+    }
+}
+
 TEST(Encoder, CopiesStreamsWithoutDecoding) {
     QTemporaryDir folder;
     const QString output = folder.filePath("copy.mkv");
