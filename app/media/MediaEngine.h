@@ -74,11 +74,15 @@ public:
     // Stops the run and returns once the worker has ended; the stopped task ends neither
     // completed nor failed, and the end-of-run event follows.
     virtual void Stop() = 0;
+    // True from StartTask until Stop returns or the end-of-run event (EndedTask -1) is handled;
+    // that event's handler already sees false and may start the next run. Events of a run that
+    // was stopped and followed by a new start before they arrived are dropped.
     virtual bool IsWorking() const = 0;
     virtual bool IsPaused() const = 0;
     // 0 idle, 1 lowest, 2 below normal, 3 normal, 4 above normal, 5 highest; mapped to nice
-    // levels of the worker (and the codec threads it starts). A level the user may not take is
-    // ignored.
+    // levels of the worker thread. The worker takes its level before it opens a task's codecs, so
+    // the codec threads it starts inherit it; a change during a run reaches the worker at once and
+    // the codec threads with the next task. A level the user may not take is ignored.
     virtual void SetThreadPriority(int priority) = 0;
     virtual int ThreadPriority() const = 0;
 

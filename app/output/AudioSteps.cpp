@@ -1,6 +1,7 @@
 // The audio steps of the option builder: channels, encoder, stream copy, sample rate, volume and
 // bit rate.
 #include <algorithm>
+#include <cmath>
 
 #include "output/OptionSteps.h"
 
@@ -22,6 +23,26 @@ QString SurroundEncoder(const TOptionWork& w) {
 
 bool CarriesSurround(const QString& encoder) {
     return encoder == "ac3" || encoder == "aac";
+}
+
+// The source's own audio bit rate text (kbit/s), kept as written ("125.588") while its whole
+// number of kbit/s lies within 64–256; outside that range the nearest limit, and "128" when the
+// text is no number at all.
+QString KeptAudioKbitsText(const QString& sourceText) {
+    bool ok = false;
+    const QString text = sourceText.trimmed();
+    const double kbits = text.toDouble(&ok);
+    if (!ok || !std::isfinite(kbits)) {
+        return "128";
+    }
+    const double whole = std::trunc(kbits);
+    if (whole > 256) {
+        return "256";
+    }
+    if (whole < 64) {
+        return "64";
+    }
+    return text;
 }
 
 } // namespace
@@ -99,15 +120,16 @@ void AddVolume(TOptionWork& w) {
 void AddAudioBitrate(TOptionWork& w) {
     const bool keep = w.choices.AudioBitrate.Index == 0;
     const int chosen = IntegerOr(w.choices.AudioBitrate.Text(), 128);
-    int kbits = 0;
+    QString kbits;
     if (w.ext == ".mpg") {
-        kbits = keep ? 128 : std::clamp(chosen, 128, 192);
+        kbits = QString::number(keep ? 128 : std::clamp(chosen, 128, 192));
     } else if (w.ext == ".mkv") {
-        kbits = keep ? 256 : std::clamp(chosen, 128, 256);
+        kbits = QString::number(keep ? 256 : std::clamp(chosen, 128, 256));
     } else if (w.ext == ".3gp" || w.ext == ".vcd" || w.ext == ".dvd") {
         return;
     } else {
-        kbits = std::clamp(keep ? IntegerOr(w.source.AudioBitrateText, 128) : chosen, 64, 256);
+        kbits = keep ? KeptAudioKbitsText(w.source.AudioBitrateText)
+                     : QString::number(std::clamp(chosen, 64, 256));
     }
-    w.Add("-b:a " + QString::number(kbits) + "k");
+    w.Add("-b:a " + kbits + "k");
 }

@@ -56,6 +56,9 @@ void ApplyFormatRules(TOptionWork& w) {
             w.acodec = "wmav2";
         }
     } else if (ext == ".mkv") {
+        // MKV output is always H.264 from x264, the only codec its encoder list offers. The copy
+        // step would otherwise pass on the video of a Matroska source whatever its codec (HEVC,
+        // VP9 …), because a source with the target's own extension is always copied.
         w.vcodec = "libx264";
     } else if (ext == ".3gp") {
         w.channels = "1";

@@ -99,11 +99,14 @@ void ChooseAspect(TOptionWork& w) {
 
 void AddVideoBitrate(TOptionWork& w) {
     const TOutputChoices& c = w.choices;
-    if (w.ext == ".vcd") {
-        return; // a Video CD has one fixed video rate, which the disc target sets
-    }
     if (c.Vbr) {
-        w.Add("-qscale 6 ");
+        w.Add("-qscale 6");
+        return;
+    }
+    if (w.ext == ".vcd") {
+        // A Video CD has one fixed video rate, which the disc target sets; another -b:v would
+        // overrule it, and the encoder refuses a rate the disc's buffer cannot hold. A fixed
+        // quality (above) goes with the target.
         return;
     }
     int kbits = c.VideoBitrate.Index != 0 ? IntegerOr(c.VideoBitrate.Text(), 0) : SuggestedVideoKbits(w);

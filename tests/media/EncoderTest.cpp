@@ -3,12 +3,26 @@
 // encoders.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "MediaTestSupport.h"
 #include "media/SilentTrack.h"
+#include "media/engine/Transcoder.h"
 
 namespace {
 
@@ -65,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
             "avi", "mpeg4", "mp3", 64, 48},
         Conversion{"Mpg", "a.mpg", " -ac 1 -r 25 -b:v 500k -b:a 128k", "mpeg", "mpeg1video", "mp2", 64, 48},
         Conversion{"Mp4", "a.mp4",
-                   " -ac 1 -r 25 -c:a aac -astrict experimental -b:v 250k -b:a 64k -threads 2", "mp4", "h264",
-                   "aac", 64, 48},
+                   " -ac 1 -r 25 -c:a aac -astrict experimental -b:v 250k -b:a 125.588k -threads 2", "mp4",
+                   "h264", "aac", 64, 48},
         Conversion{"Wmv", "a.wmv", " -ac 1 -r 25 -c:v wmv2 -c:a wmav2 -b:v 500k -b:a 64k", "asf", "wmv2",
                    "wmav2", 64, 48},
         Conversion{"Mkv", "a.mkv", " -ac 2 -r 25 -c:a ac3 -b:v 250k -b:a 256k -c:v libx264 -threads 2",
@@ -83,11 +97,52 @@ INSTANTIATE_TEST_SUITE_P(
                    "mp3", 64, 48},
         Conversion{"Vcd", "a_pal_vcd.mpg", " -target pal-vcd -aspect 1.33333333333333", "mpeg", "mpeg1video",
                    "mp2", 352, 288},
+        Conversion{"VcdFixedQuality", "b_pal_vcd.mpg", " -qscale 6 -target pal-vcd -aspect 1.33333333333333",
+                   "mpeg", "mpeg1video", "mp2", 352, 288},
         Conversion{"Dvd", "a_ntsc_dvd.mpg", " -target ntsc-dvd -aspect 1.33333333333333", "mpeg",
                    "mpeg2video", "ac3", 720, 480},
         Conversion{"Resized", "b.avi", " -c:v mpeg4 -c:a libmp3lame -vf \"pad=64:64:0:8:black,scale=32:32\"",
                    "avi", "mpeg4", "mp3", 32, 32}),
     [](const testing::TestParamInfo<Conversion>& info) { return std::string(info.param.name); });
+
+// What phones record (10-bit HEVC) becomes 8-bit 4:2:0 in the formats players expect, with or
+// without drawing; a pixel format the options name is kept.
+TEST(Encoder, TenBitVideoBecomesEightBitUnlessAFormatIsChosen) {
+    struct Case {
+        const char* fileName;
+        const char* options;
+        bool hook;
+        const char* pixelFormat;
+        const char* profile; // empty: not checked
+    };
+    const Case cases[] = {
+        {"drawn.mp4", " -ac 1 -c:a aac -astrict experimental -b:v 250k -b:a 64k -threads 2", true, "yuv420p",
+         "High"},
+        {"plain.mkv", " -c:a ac3 -b:v 250k -c:v libx264 -threads 2", false, "yuv420p", "High"},
+        {"plain.avi", " -c:v mpeg4 -c:a libmp3lame", false, "yuv420p", ""},
+        {"chosen.mp4", " -c:v libx264 -pix_fmt yuv420p10le", false, "yuv420p10le", "High 10"},
+    };
+    QTemporaryDir folder;
+    const QString input = Fixture(QStringLiteral("hevc10.mp4"));
+    ASSERT_EQ(Probe(input).First("video").pixelFormat, "yuv420p10le");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        const QString output = folder.filePath(QString::fromLatin1(c.fileName));
+        auto encoder = Engine().NewEncoder();
+        encoder->SetOnVideoInputHook([](THookInfo& info) { info.HookFrame.Pixel(4, 4)[2] = 255; });
+        const int task = encoder->AddTask(input, {input, {}});
+        ASSERT_GE(encoder->SetOutput(task, output, {output, QString::fromLatin1(c.options), c.hook, 32}), 0)
+            << encoder->LastErrorText().toStdString();
+        const auto events = RunToEnd(*encoder);
+        ASSERT_FALSE(events.empty());
+        EXPECT_TRUE(events[0].TaskCompleted) << events[0].FailureMessage.toStdString();
+        const ProbedStream video = Probe(output).First("video");
+        EXPECT_EQ(video.pixelFormat, QLatin1String(c.pixelFormat));
+        if (*c.profile != '\0') {
+            EXPECT_EQ(video.profile, QLatin1String(c.profile));
+        }
+    }
+}
 
 TEST(Encoder, CopiesStreamsWithoutDecoding) {
     QTemporaryDir folder;
@@ -227,38 +282,78 @@ TEST(Encoder, AnEncoderThatRefusesToOpenFailsItsTask) {
     EXPECT_TRUE(events[0].FailureMessage.contains("mpeg1video")) << events[0].FailureMessage.toStdString();
 }
 
-TEST(Encoder, StopsMidwayAndRunsAgain) {
+// Holds the worker in the hook at one frame until the main thread lets it go, so that the test
+// acts while the run is at a known point.
+class HookGate {
+public:
+    explicit HookGate(int holdAt) : holdAt_(holdAt) {}
+    // Worker thread: counts the frame and waits at the held one.
+    void Frame() {
+        std::unique_lock lock(mutex_);
+        if (++frames_ == holdAt_) {
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return released_; });
+        }
+    }
+    bool Held() {
+        std::lock_guard lock(mutex_);
+        return frames_ >= holdAt_ && !released_;
+    }
+    void Release() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        changed_.notify_all();
+    }
+    int Frames() {
+        std::lock_guard lock(mutex_);
+        return frames_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int holdAt_;
+    int frames_ = 0;
+    bool released_ = false;
+};
+
+TEST(Encoder, PausesResumesStopsMidwayAndRunsAgain) {
     QTemporaryDir folder;
     const QString input = Fixture(QStringLiteral("long.mp4"));
     auto encoder = Engine().NewEncoder();
-    std::atomic<int> frames{0};
-    encoder->SetOnVideoInputHook([&frames](THookInfo&) { ++frames; });
+    HookGate gate(10);
+    encoder->SetOnVideoInputHook([&gate](THookInfo&) { gate.Frame(); });
     const QString output = folder.filePath("stopped.mp4");
     const int task = encoder->AddTask(input, {input, {}});
     ASSERT_GE(encoder->SetOutput(task, output, {output, " -c:v libx264", true, 32}), 0);
     std::vector<TTerminateInfo> events;
-    std::vector<TProgressInfo> progress;
     encoder->SetOnTerminate([&events](const TTerminateInfo& info) { events.push_back(info); });
-    encoder->SetOnProgress([&progress](const TProgressInfo& info) { progress.push_back(info); });
+    encoder->Pause();
+    EXPECT_FALSE(encoder->IsPaused()); // nothing to pause yet
     ASSERT_EQ(encoder->StartTask(1), 0);
     EXPECT_TRUE(encoder->IsWorking());
-    ASSERT_TRUE(WaitFor([&] { return frames > 10; }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return gate.Held(); }, 30000));
     encoder->Pause();
-    const int pausedAt = frames;
-    WaitFor([] { return false; }, 300);
-    EXPECT_LE(frames, pausedAt + 1); // at most the frame in hand
+    EXPECT_TRUE(encoder->IsPaused());
+    gate.Release();
     encoder->Resume();
-    ASSERT_TRUE(WaitFor([&] { return frames > pausedAt + 5; }, 30000));
+    EXPECT_FALSE(encoder->IsPaused());
+    ASSERT_TRUE(WaitFor([&] { return gate.Frames() > 15; }, 30000));
+    encoder->Pause();
+    EXPECT_TRUE(encoder->IsPaused());
     QElapsedTimer clock;
     clock.start();
-    encoder->Stop();
+    encoder->Stop(); // also ends the pause
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_FALSE(encoder->IsWorking());
+    EXPECT_FALSE(encoder->IsPaused());
     ASSERT_TRUE(WaitFor([&] { return events.size() == 2; }, 5000));
     EXPECT_FALSE(events[0].TaskCompleted);
     EXPECT_FALSE(events[0].TaskFailed);
     EXPECT_EQ(events[1].EndedTask, -1);
-    EXPECT_LT(frames, 1500);
+    EXPECT_LT(gate.Frames(), 1500);
 
     encoder->ClearTasks();
     const QString small = Fixture(QStringLiteral("silent.mp4"));
@@ -268,6 +363,213 @@ TEST(Encoder, StopsMidwayAndRunsAgain) {
     const auto second = RunToEnd(*encoder);
     ASSERT_FALSE(second.empty());
     EXPECT_TRUE(second[0].TaskCompleted) << second[0].FailureMessage.toStdString();
+}
+
+// Adds one task converting the silent clip into `folder`; returns its index.
+int AddSmallTask(TFFEncoder& encoder, const QTemporaryDir& folder, const QString& name) {
+    const QString input = Fixture(QStringLiteral("silent.mp4"));
+    const int task = encoder.AddTask(input, {input, {}});
+    const QString output = folder.filePath(name);
+    return encoder.SetOutput(task, output, {output, " -c:v mpeg4", false, 24});
+}
+
+// Waits, without handling events, until the thread whose id `thread` receives has ended.
+bool WaitForThreadEnd(const std::atomic<pid_t>& thread, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (thread != 0 && !QFileInfo::exists(QStringLiteral("/proc/self/task/%1").arg(thread.load()))) {
+            return true;
+        }
+        std::this_thread::yield();
+    }
+    return false;
+}
+
+// A handler sees the run as the events tell it: working until the end-of-run event, whose handler
+// may start the next run; and no event of a run reaches the handler once another run started.
+TEST(Encoder, EventsAndWorkingStateStayInStepWithTheRun) {
+    QTemporaryDir folder;
+    auto encoder = Engine().NewEncoder();
+    ASSERT_EQ(AddSmallTask(*encoder, folder, "a.avi"), 0) << encoder->LastErrorText().toStdString();
+    struct Seen {
+        int run;
+        int endedTask;
+        bool working;
+    };
+    std::vector<Seen> seen;
+    int run = 1;
+    std::atomic<pid_t> worker{0};
+    encoder->SetOnVideoInputHook([&worker](THookInfo&) { worker = gettid(); });
+    encoder->SetOnTerminate([&](const TTerminateInfo& info) {
+        seen.push_back({run, info.EndedTask, encoder->IsWorking()});
+        if (info.EndedTask == 0) {
+            EXPECT_LT(encoder->StartTask(1), 0); // still the current run
+        } else if (run == 1) {
+            run = 2;
+            EXPECT_EQ(encoder->StartTask(1), 0) << encoder->LastErrorText().toStdString();
+            EXPECT_TRUE(encoder->IsWorking());
+        }
+    });
+    const QString first = folder.filePath("a.avi");
+    ASSERT_GE(encoder->SetOutput(0, first, {first, " -c:v mpeg4", true, 24}), 0);
+    ASSERT_EQ(encoder->StartTask(1), 0);
+    // Every event of the first run is queued before the main thread looks at any of them.
+    ASSERT_TRUE(WaitForThreadEnd(worker, 60000));
+    ASSERT_TRUE(WaitFor([&] { return seen.size() >= 4; }, 60000));
+    ASSERT_EQ(seen.size(), 4u);
+    const Seen expected[] = {{1, 0, true}, {1, -1, false}, {2, 0, true}, {2, -1, false}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(seen[i].run, expected[i].run) << i;
+        EXPECT_EQ(seen[i].endedTask, expected[i].endedTask) << i;
+        EXPECT_EQ(seen[i].working, expected[i].working) << i;
+    }
+
+    // Stopped and started again before the stopped run's events were handled: they are dropped.
+    seen.clear();
+    HookGate gate(3);
+    encoder->SetOnVideoInputHook([&gate](THookInfo&) { gate.Frame(); });
+    encoder->ClearTasks();
+    const QString input = Fixture(QStringLiteral("long.mp4"));
+    const QString output = folder.filePath("stopped.mp4");
+    ASSERT_GE(encoder->AddTask(input, {input, {}}), 0);
+    ASSERT_GE(encoder->SetOutput(0, output, {output, " -c:v mpeg4", true, 32}), 0);
+    run = 3;
+    ASSERT_EQ(encoder->StartTask(1), 0);
+    ASSERT_TRUE(WaitFor([&] { return gate.Held(); }, 30000));
+    gate.Release();
+    encoder->Stop(); // its two events are queued now
+    encoder->SetOnVideoInputHook(nullptr);
+    encoder->ClearTasks();
+    ASSERT_EQ(AddSmallTask(*encoder, folder, "b.avi"), 0);
+    run = 4;
+    ASSERT_EQ(encoder->StartTask(1), 0);
+    ASSERT_TRUE(WaitFor([&] { return !seen.empty() && seen.back().endedTask == -1; }, 60000));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].endedTask, 0);
+    EXPECT_EQ(seen[1].endedTask, -1);
+}
+
+TEST(Encoder, RemoveTaskTakesOnlyThatTaskAndOnlyWhileIdle) {
+    QTemporaryDir folder;
+    auto encoder = Engine().NewEncoder();
+    for (const char* name : {"0.avi", "1.avi", "2.avi"}) {
+        ASSERT_GE(AddSmallTask(*encoder, folder, name), 0);
+    }
+    encoder->RemoveTask(1);
+    ASSERT_EQ(encoder->TaskCount(), 2);
+    EXPECT_TRUE(encoder->OutputOptions(1).FileName.endsWith("2.avi"));
+    encoder->RemoveTask(-1);
+    encoder->RemoveTask(2);
+    EXPECT_EQ(encoder->TaskCount(), 2);
+
+    std::vector<TTerminateInfo> events;
+    encoder->SetOnTerminate([&events](const TTerminateInfo& info) { events.push_back(info); });
+    ASSERT_EQ(encoder->StartTask(1), 0);
+    encoder->RemoveTask(0);
+    EXPECT_EQ(encoder->TaskCount(), 2);
+    ASSERT_TRUE(WaitFor([&] { return !events.empty() && events.back().EndedTask == -1; }, 60000));
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_TRUE(QFile::exists(folder.filePath("0.avi")));
+    EXPECT_FALSE(QFile::exists(folder.filePath("1.avi")));
+    EXPECT_TRUE(QFile::exists(folder.filePath("2.avi")));
+}
+
+int NiceOf(pid_t thread) {
+    errno = 0;
+    return getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
+}
+
+// Nice levels of every thread of this process.
+std::map<pid_t, int> ThreadNiceLevels() {
+    std::map<pid_t, int> levels;
+    for (const QString& entry :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const pid_t thread = entry.toInt();
+        const int nice = NiceOf(thread);
+        if (errno == 0) {
+            levels[thread] = nice;
+        }
+    }
+    return levels;
+}
+
+// The worker takes the level set between runs before it opens the codecs, so the codec threads it
+// starts have it too; no thread is reniced while no run works.
+TEST(Encoder, ThreadPrioritySetBetweenRunsReachesTheNextRunsThreads) {
+    if (NiceOf(gettid()) != 0) {
+        GTEST_SKIP() << "the tests run at a nice level other than 0";
+    }
+    QTemporaryDir folder;
+    auto encoder = Engine().NewEncoder();
+    int workerNice = 99;
+    int othersAtWorkerNice = 0;
+    encoder->SetOnVideoInputHook([&](THookInfo&) {
+        if (workerNice != 99) {
+            return; // measured at the first frame, while every codec thread runs
+        }
+        const pid_t worker = gettid();
+        workerNice = NiceOf(worker);
+        for (const auto& [thread, nice] : ThreadNiceLevels()) {
+            othersAtWorkerNice += thread != worker && nice == workerNice;
+        }
+    });
+    const QString input = Fixture(QStringLiteral("silent.mp4"));
+    const QString first = folder.filePath("first.mp4");
+    ASSERT_GE(encoder->AddTask(input, {input, {}}), 0);
+    ASSERT_GE(encoder->SetOutput(0, first, {first, " -c:v libx264 -threads 2", true, 32}), 0);
+    ASSERT_FALSE(RunToEnd(*encoder).empty());
+    EXPECT_EQ(workerNice, 0);
+
+    encoder->SetThreadPriority(1); // lowest: nice 10
+    EXPECT_EQ(encoder->ThreadPriority(), 1);
+    for (const auto& [thread, nice] : ThreadNiceLevels()) {
+        EXPECT_EQ(nice, 0) << "thread " << thread << " was reniced between runs";
+    }
+
+    workerNice = 99;
+    ASSERT_FALSE(RunToEnd(*encoder).empty());
+    EXPECT_EQ(workerNice, 10);
+    EXPECT_GE(othersAtWorkerNice, 1); // the decoder's and x264's threads
+    EXPECT_EQ(NiceOf(gettid()), 0);   // the main thread keeps its level
+}
+
+// Maps name streams by input and position; names that reach no stream fail the task with the
+// reason, and negative numbers never index the inputs even when they get past the option parser.
+TEST(Encoder, MapsThatNameNoStreamFailTheTask) {
+    QTemporaryDir folder;
+    const QString input = Fixture(QStringLiteral("silent.mp4"));
+    const QString output = folder.filePath("mapped.avi");
+    std::string error;
+    const auto parsed = ParseOutputOptions(" -c:v mpeg4", output.toStdString(), &error);
+    ASSERT_TRUE(parsed.has_value()) << error;
+    struct Case {
+        StreamMap map;
+        const char* reasonHas;
+    };
+    const Case cases[] = {
+        {{1, 0, -1}, "no input 1"},          {{0, 0, 5}, "matches no stream"},
+        {{0, 'a', -1}, "matches no stream"}, {{0, 'v', 1}, "matches no stream"},
+        {{-1, 0, -1}, "no input -1"},        {{0, 'v', -2}, "no stream -2"},
+    };
+    class NoControl final : public TaskControl {
+        bool StopRequested() override { return false; }
+        void WaitWhilePaused() override {}
+        void Progress(int64_t, int64_t) override {}
+        bool HookAttached() override { return false; }
+        void CallHook(THookInfo&) override {}
+    } control;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reasonHas);
+        TaskSpec task;
+        task.inputs.push_back({input, {}});
+        task.output = {output, {}, false, 24};
+        task.settings = *parsed;
+        task.settings.maps = {c.map};
+        task.hasOutput = true;
+        const TaskResult result = RunTask(task, control);
+        EXPECT_EQ(result.outcome, TaskOutcome::Failed);
+        EXPECT_NE(result.message.find(c.reasonHas), std::string::npos) << result.message;
+    }
 }
 
 TEST(Encoder, DefaultEncodersComeFromTheLibrary) {

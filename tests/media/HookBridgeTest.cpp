@@ -2,6 +2,7 @@
 // byte of the picture stays as decoded.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <random>
 
@@ -111,6 +112,34 @@ TEST(HookBridge, AHookThatDrawsNothingLeavesThePictureAlone) {
     std::string error;
     ASSERT_TRUE(bridge.Apply(frame.get(), 0, replacement, &error));
     EXPECT_EQ(frame->data[0], original->data[0]); // not even made writable
+}
+
+// Restores FFmpeg's allocation limit when the test ends, however it ends.
+struct AllocationLimit {
+    explicit AllocationLimit(size_t bytes) { av_max_alloc(bytes); }
+    ~AllocationLimit() { av_max_alloc(INT_MAX); }
+};
+
+TEST(HookBridge, RunningOutOfMemoryForTheCopyFailsWithAMessage) {
+    bool report = true;
+    HookOnly control([&report](THookInfo& info) { PaintBox(info, QRect(2, 2, 4, 4), report); });
+    HookBridge bridge(control, 4);
+    FramePtr replacement;
+    std::string error;
+    // The first picture is compared with a copy; once the hook reports its areas no copy is made.
+    // When it stops reporting, the next picture (here of a new size) needs a new copy.
+    FramePtr small = NoisyFrame(64, 48);
+    ASSERT_TRUE(bridge.Apply(small.get(), 0, replacement, &error)) << error;
+    report = false;
+    FramePtr frame = NoisyFrame(320, 240);
+    ASSERT_TRUE(bridge.Apply(frame.get(), 0, replacement, &error)) << error;
+    {
+        const AllocationLimit limit(100000); // below one 320 × 240 B,G,R,A picture
+        EXPECT_FALSE(bridge.Apply(frame.get(), 0, replacement, &error));
+        EXPECT_NE(error.find("out of memory"), std::string::npos) << error;
+    }
+    error.clear();
+    EXPECT_TRUE(bridge.Apply(frame.get(), 0, replacement, &error)) << error; // allocated afresh
 }
 
 TEST(HookBridge, ChangedAreaAndAlignment) {

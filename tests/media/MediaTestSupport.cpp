@@ -24,6 +24,10 @@ QStringList FixtureArguments(const QString& name) {
     if (name == "mpeg4_mp3.avi") {
         return kTestSource + kSine + QStringList{"-c:v", "mpeg4", "-c:a", "libmp3lame"};
     }
+    if (name == "hevc10.mp4") { // what phones record: 10-bit HEVC
+        return kTestSource + kSine + QStringList{"-c:v",         "libx265",         "-pix_fmt", "yuv420p10le",
+                                                 "-x265-params", "log-level=error", "-c:a",     "aac"};
+    }
     if (name == "silent.mp4") {
         return kTestSource + QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p"};
     }
@@ -95,6 +99,8 @@ ProbedFile Probe(const QString& file) {
         ProbedStream entry;
         entry.type = stream["codec_type"].toString();
         entry.codec = stream["codec_name"].toString();
+        entry.profile = stream["profile"].toString();
+        entry.pixelFormat = stream["pix_fmt"].toString();
         entry.width = stream["width"].toInt();
         entry.height = stream["height"].toInt();
         entry.sampleRate = stream["sample_rate"].toString().toInt();

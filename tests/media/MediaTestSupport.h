@@ -12,12 +12,14 @@
 
 // The path of a generated clip. Names: "h264_aac.mp4" (64×48, 25 fps, 1 s, mono AAC),
 // "mpeg4_mp3.avi", "silent.mp4" (no audio), "long.mp4" (60 s, no audio), "picture.png",
-// "sound.mp3" (no video).
+// "sound.mp3" (no video), "hevc10.mp4" (as h264_aac.mp4 but 10-bit HEVC video).
 QString Fixture(const QString& name);
 
 struct ProbedStream {
     QString type; // "video", "audio", …
     QString codec;
+    QString profile;     // "High", "Main 10" …
+    QString pixelFormat; // "yuv420p" …
     int width = 0;
     int height = 0;
     int sampleRate = 0;

@@ -58,6 +58,7 @@ TEST(OutputOptions, BuilderOptionsKeepTheirMeaning) {
         Parse(" -ac 1 -ar 8000 -b:a 12.2k -r 23.976 -vf \"pad=64:52:0:2:black,scale=176:144\" -t 12.5 -an",
               "out.3gp");
     EXPECT_EQ(gp.audioBitRate, 12200);
+    EXPECT_EQ(Parse(" -b:a 125.588k").audioBitRate, 125588); // a source's own rate kept as listed
     EXPECT_NEAR(av_q2d(gp.frameRate), 23.976, 1e-3);
     EXPECT_EQ(gp.videoFilters, "pad=64:52:0:2:black,scale=176:144");
     EXPECT_EQ(gp.durationUs, 12500000);
@@ -78,6 +79,35 @@ TEST(OutputOptions, BuilderOptionsKeepTheirMeaning) {
     EXPECT_EQ(mp4.maps[1].input, 1);
     EXPECT_EQ(mp4.maps[1].type, 'a');
     EXPECT_EQ(mp4.maps[1].index, 0);
+}
+
+TEST(OutputOptions, MapTakesOnlyStreamsThatCanExist) {
+    struct Case {
+        std::string value;
+        bool accepted;
+        StreamMap map; // when accepted
+    };
+    const Case cases[] = {
+        {"0", true, {0, 0, -1}},  {"1:a", true, {1, 'a', -1}}, {"0:v:2", true, {0, 'v', 2}},
+        {"0:3", true, {0, 0, 3}}, {"-1", false, {}},           {"-1:v", false, {}},
+        {"-1:0", false, {}},      {"-2:a:0", false, {}},       {"0:-1", false, {}},
+        {"0:v:-1", false, {}},    {"0:x", false, {}},          {"0:vx", false, {}},
+        {"first", false, {}},     {"0:", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::string error;
+        const auto settings = ParseOutputOptions(" -map " + c.value, "out.avi", &error);
+        ASSERT_EQ(settings.has_value(), c.accepted) << error;
+        if (c.accepted) {
+            ASSERT_EQ(settings->maps.size(), 1u);
+            EXPECT_EQ(settings->maps[0].input, c.map.input);
+            EXPECT_EQ(settings->maps[0].type, c.map.type);
+            EXPECT_EQ(settings->maps[0].index, c.map.index);
+        } else {
+            EXPECT_NE(error.find("-map"), std::string::npos) << error;
+        }
+    }
 }
 
 TEST(OutputOptions, DiscTargetsFillWhatTheUserLeftOpen) {

@@ -147,13 +147,14 @@ int Encoder::StartTask(int /*concurrentTasks: one at a time*/) {
     stopRequested_ = false;
     paused_ = false;
     working_ = true;
-    worker_ = std::thread(&Encoder::Work, this, tasks_);
+    ++run_;
+    worker_ = std::thread(&Encoder::Work, this, tasks_, run_);
     return 0;
 }
 
-void Encoder::Work(std::vector<TaskSpec> tasks) {
-    workerThreadId_ = static_cast<int>(gettid());
-    ApplyPriority();
+void Encoder::Work(std::vector<TaskSpec> tasks, int run) {
+    workerRun_ = run;
+    EnterWorker();
     for (int i = 0; i < static_cast<int>(tasks.size()) && !stopRequested_; ++i) {
         currentTask_ = i;
         lastProgressMs_ = 0;
@@ -163,16 +164,27 @@ void Encoder::Work(std::vector<TaskSpec> tasks) {
         info.TaskCompleted = result.outcome == TaskOutcome::Completed;
         info.TaskFailed = result.outcome == TaskOutcome::Failed;
         info.FailureMessage = QString::fromStdString(result.message);
-        PostTerminate(info);
+        PostTerminate(info, run);
     }
-    working_ = false; // before the last event, whose handler may clear the tasks
-    PostTerminate(TTerminateInfo{});
+    LeaveWorker();
+    PostTerminate(TTerminateInfo{}, run);
 }
 
-void Encoder::PostTerminate(const TTerminateInfo& info) {
+// Events reach the main thread in the order they were posted. Those of an earlier run (one
+// stopped and followed by a new start before they arrived) are dropped. The run ends for the
+// main thread with its last event: IsWorking() turns false just before that event's handler, which
+// may then clear the tasks or start the next run.
+void Encoder::PostTerminate(const TTerminateInfo& info, int run) {
     QMetaObject::invokeMethod(
         eventTarget_.get(),
-        [this, info] {
+        [this, info, run] {
+            if (run != run_) {
+                return;
+            }
+            if (info.EndedTask < 0) {
+                working_ = false;
+                paused_ = false;
+            }
             if (onTerminate_) {
                 onTerminate_(info);
             }
@@ -189,8 +201,8 @@ void Encoder::Progress(int64_t doneUs, int64_t totalUs) {
     const TProgressInfo info{currentTask_, doneUs, totalUs};
     QMetaObject::invokeMethod(
         eventTarget_.get(),
-        [this, info] {
-            if (onProgress_) {
+        [this, info, run = workerRun_] {
+            if (run == run_ && onProgress_) {
                 onProgress_(info);
             }
         },
@@ -226,20 +238,36 @@ void Encoder::Stop() {
     if (worker_.joinable()) {
         worker_.join();
     }
+    // The worker has ended; its last events still arrive, but the run is over now.
+    working_ = false;
+    paused_ = false;
 }
 
 void Encoder::SetThreadPriority(int priority) {
     priority_ = std::clamp(priority, 0, 5);
-    if (working_) {
-        ApplyPriority();
-    }
+    std::lock_guard lock(priorityMutex_);
+    ApplyPriority();
+}
+
+// The worker takes its nice level before it opens any codec, so that the threads the codecs
+// start inherit it.
+void Encoder::EnterWorker() {
+    std::lock_guard lock(priorityMutex_);
+    workerThreadId_ = static_cast<pid_t>(gettid());
+    ApplyPriority();
+}
+
+// Forgets the worker's id while it still runs, so that a later priority change never reaches a
+// thread that has ended (or another thread that got its id since).
+void Encoder::LeaveWorker() {
+    std::lock_guard lock(priorityMutex_);
+    workerThreadId_ = 0;
 }
 
 void Encoder::ApplyPriority() {
-    const int thread = workerThreadId_;
-    if (thread != 0) {
+    if (workerThreadId_ != 0) {
         // Raising the priority needs a privilege most users lack; then the level stays as it was.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(thread), kNiceLevels[priority_]);
+        setpriority(PRIO_PROCESS, static_cast<id_t>(workerThreadId_), kNiceLevels[priority_]);
     }
 }
 

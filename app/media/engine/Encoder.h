@@ -11,6 +11,8 @@
 
 #include <QObject>
 
+#include <sys/types.h>
+
 #include "media/MediaEngine.h"
 #include "media/engine/TaskControl.h"
 #include "media/engine/Transcoder.h"
@@ -53,21 +55,27 @@ private:
     int Fail(const QString& reason);
     bool CheckTask(int task);
     bool CheckInput(const QString& fileName, const TInputOptions& input);
-    void Work(std::vector<TaskSpec> tasks);
-    void ApplyPriority();
-    void PostTerminate(const TTerminateInfo& info);
+    void Work(std::vector<TaskSpec> tasks, int run);
+    void EnterWorker();
+    void LeaveWorker();
+    void ApplyPriority(); // under priorityMutex_
+    void PostTerminate(const TTerminateInfo& info, int run);
 
     std::vector<TaskSpec> tasks_;
     QString lastError_;
     std::atomic<int> priority_{3};
 
     std::thread worker_;
+    // True from StartTask until the main thread handles the run's last event (or Stop returns).
     std::atomic<bool> working_{false};
+    int run_ = 0;       // main thread: the current run; events of earlier runs are dropped
+    int workerRun_ = 0; // worker thread: the run it works for
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> paused_{false};
     std::mutex pauseMutex_;
     std::condition_variable pauseChanged_;
-    std::atomic<int> workerThreadId_{0};
+    std::mutex priorityMutex_;
+    pid_t workerThreadId_ = 0; // while the worker runs; under priorityMutex_
     std::atomic<int> currentTask_{0};
     int64_t lastProgressMs_ = 0; // worker thread only
 

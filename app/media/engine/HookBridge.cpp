@@ -52,15 +52,9 @@ bool HookBridge::Apply(AVFrame* frame, int64_t timeUs, FramePtr& replacement, st
         return false;
     }
     const bool compare = inPlace && !hookReportsAreas_;
-    if (compare) {
-        if (before_ == nullptr || before_->width != bitmap->width || before_->height != bitmap->height) {
-            before_ = NewFrame();
-            before_->format = bitmap->format;
-            before_->width = bitmap->width;
-            before_->height = bitmap->height;
-            av_frame_get_buffer(before_.get(), 0);
-        }
-        av_frame_copy(before_.get(), bitmap.get());
+    if (compare && !KeepBefore(bitmap.get())) {
+        *error = "out of memory for a copy of the picture";
+        return false;
     }
     THookInfo info;
     info.HookFrame = ViewOf(bitmap.get(), bytesPerPixel_);
@@ -82,6 +76,25 @@ bool HookBridge::Apply(AVFrame* frame, int64_t timeUs, FramePtr& replacement, st
     }
     hookReportsAreas_ = info.TouchedReported;
     return WriteBack(info.HookFrame, info, frame, error);
+}
+
+bool HookBridge::KeepBefore(const AVFrame* bitmap) {
+    if (before_ == nullptr || before_->width != bitmap->width || before_->height != bitmap->height) {
+        // Kept only once it has its data, so a failed allocation is tried again, never written.
+        before_.reset();
+        FramePtr copy = NewFrame();
+        if (copy == nullptr) {
+            return false;
+        }
+        copy->format = bitmap->format;
+        copy->width = bitmap->width;
+        copy->height = bitmap->height;
+        if (av_frame_get_buffer(copy.get(), 0) < 0) {
+            return false;
+        }
+        before_ = std::move(copy);
+    }
+    return av_frame_copy(before_.get(), bitmap) >= 0;
 }
 
 bool HookBridge::WriteBack(const TFastBMP& bitmap, const THookInfo& info, AVFrame* frame,

@@ -22,6 +22,9 @@ public:
     AVPixelFormat BitmapFormat() const { return bytesPerPixel_ == 4 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24; }
 
 private:
+    // Copies the bitmap into before_ (allocated on first use and when the size changes); false
+    // when memory runs out.
+    bool KeepBefore(const AVFrame* bitmap);
     bool WriteBack(const TFastBMP& bitmap, const THookInfo& info, AVFrame* frame, std::string* error);
 
     TaskControl& control_;

@@ -87,6 +87,9 @@ StreamMap ParseMap(const Option& option) {
     const std::string& text = option.value;
     const size_t colon = text.find(':');
     map.input = ParseInt(Option{option.name, "", text.substr(0, colon)});
+    if (map.input < 0) {
+        FailValue(option);
+    }
     if (colon == std::string::npos) {
         return map;
     }
@@ -102,7 +105,7 @@ StreamMap ParseMap(const Option& option) {
         rest = rest.substr(2);
     }
     map.index = ParseInt(Option{option.name, "", rest});
-    if (map.input < 0 || map.index < 0) {
+    if (map.index < 0) {
         FailValue(option);
     }
     return map;

@@ -153,8 +153,13 @@ std::vector<std::pair<int, int>> Transcoder::ChosenStreams() {
         return chosen;
     }
     for (const StreamMap& map : task_.settings.maps) {
-        if (map.input >= static_cast<int>(inputs_.size())) {
+        // The parser refuses negative numbers; checked again here because the map indexes inputs_.
+        if (map.input < 0 || map.input >= static_cast<int>(inputs_.size())) {
             error_ = "-map " + std::to_string(map.input) + ": there is no input " + std::to_string(map.input);
+            return {};
+        }
+        if (map.index < -1) {
+            error_ = "-map: there is no stream " + std::to_string(map.index);
             return {};
         }
         const TaskInput& input = inputs_[map.input];

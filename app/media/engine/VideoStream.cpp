@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "media/engine/PixelFormatChoice.h"
+
 namespace {
 
 std::string SourceArguments(int width, int height, AVPixelFormat format, AVRational timeBase,
@@ -61,11 +63,7 @@ bool VideoStream::Open(std::string* error) {
                                                    const_cast<AVStream*>(setup_.input), nullptr);
     frameRate_ =
         settings.frameRate.num > 0 ? settings.frameRate : (guessed.num > 0 ? guessed : AVRational{25, 1});
-    AVPixelFormat target =
-        settings.pixelFormat.empty() ? sourceFormat_ : av_get_pix_fmt(settings.pixelFormat.c_str());
-    if (settings.pixelFormat.empty() && codec->pix_fmts != nullptr) {
-        target = avcodec_find_best_pix_fmt_of_list(codec->pix_fmts, sourceFormat_, 0, nullptr);
-    }
+    const AVPixelFormat target = EncoderPixelFormat(codec, sourceFormat_, settings.pixelFormat);
     CodecContextPtr context(avcodec_alloc_context3(codec));
     context->width = decoder_->width;
     context->height = decoder_->height;
