@@ -110,6 +110,8 @@ void TForm1::AddFilesClick() {
     QFileDialog dialog(this, QStringLiteral("Add Files"));
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFiles);
+    // The descriptions already name their patterns; the dialog would repeat them in brackets.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(VideoFileDialogFilters());
     dialog.selectNameFilter(DefaultVideoFileDialogFilter());
     if (dialog.exec() == QDialog::Accepted) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -174,6 +176,27 @@ TEST_F(MainWindowTest, TheLastRecordIsSelectedOnceTheMessagesAreAnswered) {
     EXPECT_EQ(selectedDuringMessages, (QList<int>{-1, 0}));
     EXPECT_EQ(window.State().SelectedVideo, 1);
     EXPECT_FALSE(window.State().VideoList[0]->Selected);
+}
+
+TEST_F(MainWindowTest, TheFileDialogNamesEachFilterOnce) {
+    QStringList shown;
+    QString current;
+    QTimer::singleShot(0, &window, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        for (int i = 0; i < types->count(); ++i) {
+            shown << types->itemText(i);
+        }
+        current = types->currentText();
+        dialog->reject();
+    });
+    window.AddFilesItem->trigger();
+    ASSERT_EQ(shown.size(), 11);
+    EXPECT_EQ(shown[0].toStdString(), "AVI *.avi;*.avm;*.avs");
+    EXPECT_EQ(shown[6].toStdString(), "Flash Video *.flv;*.swf");
+    EXPECT_EQ(current.toStdString(), "All Files *.*");
 }
 
 TEST_F(MainWindowTest, ClicksSelectRowsAndTheRightButtonOpensThePopup) {
