@@ -5,7 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "shell/FittingFont.h"
+#include "widgets/FittingFont.h"
 #include "shell/ListGeometry.h"
 #include "shell/MainArtwork.h"
 

@@ -4,7 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 
-#include "shell/FittingFont.h"
+#include "widgets/FittingFont.h"
 #include "shell/ListGeometry.h"
 #include "shell/ShortenPath.h"
 #include "shell/VideoListPainter.h"

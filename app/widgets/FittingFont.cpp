@@ -1,4 +1,4 @@
-#include "shell/FittingFont.h"
+#include "widgets/FittingFont.h"
 
 #include <algorithm>
 
