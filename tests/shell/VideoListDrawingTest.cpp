@@ -4,10 +4,10 @@
 #include <QFontMetrics>
 #include <QImage>
 
-#include "widgets/FittingFont.h"
 #include "shell/ListGeometry.h"
 #include "shell/ShortenPath.h"
 #include "shell/VideoListPainter.h"
+#include "widgets/FittingFont.h"
 
 namespace {
 
@@ -109,6 +109,30 @@ TEST(VideoListPainterTest, ShortenedNamesFitTheNameBox) {
         EXPECT_EQ(QFontMetrics(font).ascent(), QFontMetrics(listFont).ascent()) << shown.toStdString();
     }
     EXPECT_EQ(NarrowedToFit(listFont, "clip.mp4", kNameWidth), listFont); // short names keep the face
+
+    // Drawn in a row, the name ends in its own last letter, not in an ellipsis: the final "i" has ink
+    // up to the x-height, where the dots of an ellipsis have none.
+    TVideoList videos;
+    videos.push_back(Record(10, false, exactly45));
+    const QImage picture = PaintVideoList(videos, 0, FlatArtwork());
+    const QFontMetrics metrics(listFont);
+    const int baseline = 10 + metrics.ascent();
+    const auto inked = [&](int x, int y) { return picture.pixelColor(x, y).red() < 100; };
+    int lastInked = 0;
+    for (int x = 110; x < 400; ++x) {
+        for (int y = baseline - metrics.ascent(); y <= baseline; ++y) {
+            lastInked = inked(x, y) ? x : lastInked;
+        }
+    }
+    ASSERT_GT(lastInked, 110);
+    EXPECT_LE(lastInked, 390);
+    bool tallInk = false;
+    for (int x = lastInked - 2; x <= lastInked; ++x) {
+        for (int y = baseline - metrics.xHeight() + 1; y < baseline - 3; ++y) {
+            tallInk = tallInk || inked(x, y);
+        }
+    }
+    EXPECT_TRUE(tallInk) << "the name ends in an ellipsis";
 }
 
 // A name with accents and CJK letters (drawn from a fallback font) sits on the same baseline as any
