@@ -5,9 +5,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "widgets/FittingFont.h"
 #include "shell/ListGeometry.h"
 #include "shell/MainArtwork.h"
+#include "widgets/FittingFont.h"
 
 namespace {
 
