@@ -1,5 +1,7 @@
 #include "shell/MainWindow.h"
 
+#include <exception>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -9,6 +11,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QUrl>
 #include <QWheelEvent>
@@ -16,8 +19,7 @@
 #include "media/MediaEngine.h"
 #include "platform/UserPrompts.h"
 #include "settings/ProductInfo.h"
-#include "widgets/WindowPlacement.h"
-#include "widgets/ZemButton.h"
+#include "shell/GeneralError.h"
 #include "shell/ListGeometry.h"
 #include "shell/MainArtwork.h"
 #include "shell/ShellLinks.h"
@@ -26,6 +28,8 @@
 #include "shell/VideoInfoDialog.h"
 #include "shell/VideoListView.h"
 #include "shell/VideoSelection.h"
+#include "widgets/WindowPlacement.h"
+#include "widgets/ZemButton.h"
 
 namespace {
 
@@ -106,6 +110,8 @@ void TForm1::AddFilesClick() {
     QFileDialog dialog(this, QStringLiteral("Add Files"));
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFiles);
+    // The descriptions already name their patterns; the dialog would repeat them in brackets.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(VideoFileDialogFilters());
     dialog.selectNameFilter(DefaultVideoFileDialogFilter());
     if (dialog.exec() == QDialog::Accepted) {
@@ -123,23 +129,42 @@ void TForm1::AddFolderClick() {
     }
 }
 
+// Every way of adding ends here, so an unexpected error while probing ends the add with the general
+// error box instead of escaping the slot; what was added until then stays listed and selectable.
 void TForm1::AddAndReport(const QStringList& paths, bool folderRules) {
     if (adding_) {
         return;
     }
-    adding_ = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents();
-    const TAddHooks hooks{[] { QCoreApplication::processEvents(); }, [this] { list_->Refresh(); }};
-    const TAddOptions options{folderRules, [] { QApplication::beep(); }};
-    const TAddReport report = AddVideoFiles(state_, *FFDecoder, paths, hooks, options);
-    QApplication::restoreOverrideCursor();
-    adding_ = false;
+    TAddReport report;
+    try {
+        report = ProbeWhileBusy(paths, folderRules);
+    } catch (const std::exception& error) {
+        ShowGeneralError(this, error);
+    }
     if (closePending_) {
         close();
         return;
     }
+    // The messages come first: the new selection shows only once they are answered.
     ReportAdding(report);
+    ShowAddedVideos();
+}
+
+TAddReport TForm1::ProbeWhileBusy(const QStringList& paths, bool folderRules) {
+    adding_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto idle = qScopeGuard([this] {
+        QApplication::restoreOverrideCursor();
+        adding_ = false;
+    });
+    QCoreApplication::processEvents();
+    const TAddHooks hooks{[] { QCoreApplication::processEvents(); }, [this] { list_->Refresh(); }};
+    const TAddOptions options{folderRules, [] { QApplication::beep(); }};
+    return AddVideoFiles(state_, *FFDecoder, paths, hooks, options);
+}
+
+void TForm1::ShowAddedVideos() {
+    SelectLastVideo(state_);
     list_->Refresh();
     if (!state_.VideoList.empty()) {
         SetVideoCommandsEnabled(true);

@@ -88,6 +88,8 @@ private:
     void ListRowPressed(int row);
     void ListContextMenu(QPoint globalPos);
     void AddAndReport(const QStringList& paths, bool folderRules);
+    TAddReport ProbeWhileBusy(const QStringList& paths, bool folderRules);
+    void ShowAddedVideos(); // selects the last record and enables what a video needs
     void ReportAdding(const TAddReport& report);
 
     // Commands whose windows come with later features; they do nothing until then.

@@ -9,7 +9,6 @@
 #include "platform/ProgramFolder.h"
 #include "shell/VideoFileFilters.h"
 #include "shell/VideoProbe.h"
-#include "shell/VideoSelection.h"
 
 namespace {
 
@@ -64,7 +63,6 @@ TAddReport AddVideoFiles(TShellState& state, TFFDecoder& decoder, const QStringL
             hooks.ListChanged();
         }
     }
-    SelectLastVideo(state);
     return report;
 }
 

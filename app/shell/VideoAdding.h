@@ -27,8 +27,10 @@ struct TAddOptions {
     std::function<void()> Beep;
 };
 
-// Adds `paths` in order to state.VideoList and selects the last record afterwards (whatever was
-// added). Stops early, leaving the rest unprobed, once state.Closing is set.
+// Adds `paths` in order to state.VideoList; the selection is left to the caller, which selects the
+// last record once the report has been shown. Stops early, leaving the rest unprobed, once
+// state.Closing is set. An unexpected error while probing escapes (unless FolderRules), leaving
+// the records added until then in the list.
 TAddReport AddVideoFiles(TShellState& state, TFFDecoder& decoder, const QStringList& paths,
                          const TAddHooks& hooks, const TAddOptions& options = {});
 

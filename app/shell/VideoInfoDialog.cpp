@@ -8,16 +8,18 @@
 #include <QTimer>
 
 #include "media/MediaEngine.h"
+#include "shell/VideoInfoTexts.h"
 #include "widgets/ButtonArtwork.h"
+#include "widgets/FittingFont.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/ZemButton.h"
-#include "shell/VideoInfoTexts.h"
 
 namespace {
 
 constexpr int kWidth = 444;
 constexpr int kHeight = 510;
 constexpr int kBoxLeft = 92;
+constexpr int kCaptionLeft = 4;
 constexpr int kBoxWidth = 333;
 constexpr int kBoxTops[TINFO_form::kBoxCount] = {32, 62, 92, 122, 153, 216, 245, 274, 334, 364, 394, 424};
 const char* const kBoxNames[TINFO_form::kBoxCount] = {"Edit1",  "Edit2",  "Edit3",  "edit5",
@@ -37,9 +39,13 @@ QImage InfoBackground() {
     font.setPixelSize(12);
     painter.setFont(font);
     painter.setPen(QColor(40, 40, 40));
+    // Each caption ends 6 pixels before its box; a caption the face in use makes too wide for the
+    // room to the left is narrowed rather than cut at the window's edge.
     for (int i = 0; i < TINFO_form::kBoxCount; ++i) {
-        painter.drawText(QRect(8, kBoxTops[i], kBoxLeft - 14, 22), Qt::AlignRight | Qt::AlignVCenter,
-                         QString::fromLatin1(kCaptions[i]));
+        const QRect captionBox(kCaptionLeft, kBoxTops[i], kBoxLeft - 6 - kCaptionLeft, 22);
+        const QString caption = QString::fromLatin1(kCaptions[i]);
+        painter.setFont(NarrowedToFit(font, caption, captionBox.width()));
+        painter.drawText(captionBox, Qt::AlignRight | Qt::AlignVCenter, caption);
     }
     font.setBold(true);
     painter.setFont(font);

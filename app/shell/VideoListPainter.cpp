@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "shell/ListGeometry.h"
 #include "shell/MainArtwork.h"
+#include "widgets/FittingFont.h"
 
 namespace {
 
@@ -24,9 +26,10 @@ QImage ThumbnailImage(const TFastBMP& thumbnail) {
                   thumbnail.BytesPerPixel() == 4 ? QImage::Format_ARGB32 : QImage::Format_BGR888);
 }
 
-// Text with its top-left corner at (x, y), as the row layout gives its positions.
-void DrawTextAt(QPainter& painter, int x, int y, const QString& text) {
-    painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), text);
+// Every line of a row sits on a fixed baseline: `top` plus the list font's ascent. A line whose
+// letters come from a fallback font with a taller ascent (accents, CJK) would otherwise move down.
+void DrawLine(QPainter& painter, int x, int top, int ascent, const QString& text) {
+    painter.drawText(QPoint(x, top + ascent), text);
 }
 
 void DrawRow(QPainter& painter, const TList_item& item, int y, const TListArtwork& artwork) {
@@ -34,19 +37,26 @@ void DrawRow(QPainter& painter, const TList_item& item, int y, const TListArtwor
     painter.setPen(item.Selected ? kSelectedText : kNormalText);
     painter.drawImage(2, y + 2, ThumbnailImage(item.Thumbnail));
 
+    const QFont listFont = painter.font();
+    const int ascent = QFontMetrics(listFont).ascent();
+    // The name was shortened to a length that fits; the font is narrowed for it where the face in
+    // use is wider, so the name is never cut again.
     const QRect nameRect(QPoint(kTextLeft, y + 10), QPoint(kNameRight, y + 28));
-    const QString name = painter.fontMetrics().elidedText(item.ShortName, Qt::ElideRight, nameRect.width());
-    painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, name);
-    DrawTextAt(painter, kTextLeft, y + 25, QStringLiteral("File Size: ") + item.FileSizeText);
-    DrawTextAt(painter, kTextLeft, y + 40,
-               QStringLiteral("Resolution: %1x%2").arg(item.Width).arg(item.Height));
-    DrawTextAt(painter, kTextLeft, y + 55, QStringLiteral("Duration: ") + item.DurationText);
+    painter.save();
+    painter.setClipRect(nameRect);
+    painter.setFont(NarrowedToFit(listFont, item.ShortName, nameRect.width()));
+    DrawLine(painter, kTextLeft, nameRect.top(), ascent, item.ShortName);
+    painter.restore();
+    DrawLine(painter, kTextLeft, y + 25, ascent, QStringLiteral("File Size: ") + item.FileSizeText);
+    DrawLine(painter, kTextLeft, y + 40, ascent,
+             QStringLiteral("Resolution: %1x%2").arg(item.Width).arg(item.Height));
+    DrawLine(painter, kTextLeft, y + 55, ascent, QStringLiteral("Duration: ") + item.DurationText);
 
-    QFont underlined = painter.font();
+    QFont underlined = listFont;
     underlined.setUnderline(true);
     painter.save();
     painter.setFont(underlined);
-    DrawTextAt(painter, kMoreLeft, y + 55, QStringLiteral("More..."));
+    DrawLine(painter, kMoreLeft, y + 55, ascent, QStringLiteral("More..."));
     painter.restore();
 }
 
@@ -57,12 +67,16 @@ TListArtwork MakeListArtwork(const QImage& windowBackground, int listTop) {
             ListRowPicture(false), ListRowPicture(true), ListShading()};
 }
 
+QFont VideoListFont() {
+    return QFont(QStringLiteral("Tahoma"), 9);
+}
+
 QImage PaintVideoList(const TVideoList& videos, int offset, const TListArtwork& artwork) {
     QImage image(ListGeometry::kBitmapWidth, ListGeometry::kAreaHeight, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.drawImage(0, 0, artwork.Background);
     if (!videos.empty()) {
-        painter.setFont(QFont(QStringLiteral("Tahoma"), 9));
+        painter.setFont(VideoListFont());
         const int first = ListGeometry::FirstDrawnRecord(offset);
         const int last = std::min<int>(static_cast<int>(videos.size()), first + ListGeometry::kMaxDrawnRows);
         int y = ListGeometry::FirstRowY(offset);

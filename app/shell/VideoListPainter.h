@@ -3,6 +3,7 @@
 // "More..." link), then the shading. Needs a QGuiApplication for fonts; main thread.
 #pragma once
 
+#include <QFont>
 #include <QImage>
 
 #include "core/ListItem.h"
@@ -17,6 +18,9 @@ struct TListArtwork {
 // The artwork drawn by MainArtwork.h; `windowBackground` is the main window's whole background and
 // `listTop` the list area's top in it.
 TListArtwork MakeListArtwork(const QImage& windowBackground, int listTop);
+
+// The font of the list's texts.
+QFont VideoListFont();
 
 // The list as it shows at scroll position `offset`. Returns a new image (RGB32) the caller owns.
 QImage PaintVideoList(const TVideoList& videos, int offset, const TListArtwork& artwork);

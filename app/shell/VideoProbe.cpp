@@ -38,12 +38,14 @@ void ReadProperties(const TFFDecoder& decoder, TList_item& item) {
 }
 
 // The frame at 10 % of the duration. A video whose picture cannot be had there gets a black
-// thumbnail of the usual size, so its row still draws like every other.
+// thumbnail of the usual size, so its row still draws like every other. The thumbnail is 24-bit,
+// so the picture is asked for at 24 bits: nothing would use an alpha byte, and the shared decoder
+// stays at the depth the editors' frames have.
 TFastBMP MakeThumbnail(TFFDecoder& decoder, int64_t duration) {
     TFastBMP picture;
     decoder.Seek(RoundHalfEven(std::max<int64_t>(duration, 0) * 0.1));
     const bool decoded = decoder.DecodeFrame();
-    decoder.SetOutputDepth(32);
+    decoder.SetOutputDepth(24);
     if (decoded && decoder.CopyPicture(picture) && !picture.IsEmpty()) {
         return FitThumbnail(picture);
     }

@@ -6,8 +6,8 @@
 
 #include <QString>
 
-#include "layers/FastBmp.h"
 #include "core/ListItem.h"
+#include "layers/FastBmp.h"
 
 class TFFDecoder;
 
@@ -16,7 +16,8 @@ inline constexpr int kThumbnailHeight = 80;
 
 // A record for the video at `path`, or nullptr when the file is rejected: the decoder cannot open
 // it or decode a frame of it, or it is a single still picture. The decoder's file is closed
-// afterwards either way. The caller owns the record.
+// afterwards either way, and its output depth is left at 24 bits; every user of the shared decoder
+// sets the depth it needs before copying a picture. The caller owns the record.
 std::unique_ptr<TList_item> ProbeVideo(TFFDecoder& decoder, const QString& path);
 
 // `picture` shrunk to fit into 100 × 80 keeping its proportions (never enlarged), centred on black,

@@ -5,9 +5,12 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "widgets/FittingFont.h"
+
 namespace {
 
 constexpr int CellCount = 4;
+constexpr int kLabelMargin = 5; // pixels between a label and the button's sides
 
 // The colours of one cell; the pressed cell also moves its label down by a pixel.
 struct TCellLook {
@@ -42,11 +45,13 @@ void PaintCellBackground(QPainter& painter, const QRectF& frame, const TCellLook
     painter.drawRoundedRect(frame, radius, radius);
 }
 
+// The label keeps clear of the rounded edge; a label too long for the button is narrowed.
 void PaintLabel(QPainter& painter, const QRectF& frame, const QString& label, const TCellLook& look) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(qBound(8, static_cast<int>(frame.height() * 0.5), 16));
     font.setBold(true);
-    painter.setFont(font);
+    const int room = static_cast<int>(frame.width()) - 2 * kLabelMargin;
+    painter.setFont(NarrowedToFit(font, label, room));
     painter.setPen(look.Ink);
     painter.drawText(frame.translated(0, look.Sink), Qt::AlignCenter, label);
 }

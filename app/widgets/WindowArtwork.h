@@ -22,7 +22,7 @@ struct TOptionGroup {
     QRect Frame;
 };
 inline constexpr std::array<TOptionGroup, 4> OptionGroups{{
-    {"After Done", QRect(8, 8, 428, 56)},
+    {"After Done", QRect(8, 14, 428, 50)}, // its caption needs room above it
     {"CPU Priority", QRect(8, 72, 428, 74)},
     {"Sound", QRect(8, 154, 428, 74)},
     {"Update", QRect(8, 236, 428, 60)},

@@ -126,6 +126,16 @@ void TZemButton::mouseMoveEvent(QMouseEvent* event) {
     emit MouseMove(event->position().toPoint());
 }
 
+// A window closed under the mouse sends no leave, so the hover look would come back with the window;
+// hidden, the button forgets the mouse and is shown again at rest, as any repaint shows it.
+void TZemButton::hideEvent(QHideEvent* event) {
+    timer_.stop();
+    fade_ = TButtonFade();
+    leftPressed_ = false;
+    ShowResting();
+    QWidget::hideEvent(event);
+}
+
 void TZemButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange) {
         if (!isEnabled()) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -12,14 +15,33 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "ForwardingDecoder.h"
 #include "PromptRecorder.h"
 #include "ShellFixtures.h"
-#include "widgets/ZemButton.h"
 #include "shell/MainWindow.h"
 #include "shell/VideoInfoDialog.h"
 #include "shell/VideoListView.h"
+#include "widgets/ZemButton.h"
 
 namespace {
+
+// Records the messages and lets a test look at the window while each one is up.
+class TWatchingPrompts : public TPromptRecorder {
+public:
+    void ShowMessage(QWidget* parent, const QString& text, const QString& caption,
+                     TPromptIcon icon) override {
+        TPromptRecorder::ShowMessage(parent, text, caption, icon);
+        if (OnMessage) {
+            OnMessage();
+        }
+    }
+    std::function<void()> OnMessage;
+};
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -39,64 +61,142 @@ protected:
         return paths;
     }
 
-    bool VideoCommandsEnabled() const {
-        return window.RemoveItem->isEnabled() && window.ClearItem->isEnabled() &&
-               window.FileInfoItem->isEnabled() && window.StartItem->isEnabled() &&
-               window.AddTextItem->isEnabled() && window.AddShapeItem->isEnabled() &&
-               window.Remove_Button->isEnabled() && window.Clear_Button->isEnabled() &&
-               window.Effect_Button->isEnabled() && window.Image_Button->isEnabled() &&
-               window.RUN_Button->isEnabled();
-    }
-    bool VideoCommandsDisabled() const {
-        return !window.RemoveItem->isEnabled() && !window.ClearItem->isEnabled() &&
-               !window.FileInfoItem->isEnabled() && !window.StartItem->isEnabled() &&
-               !window.AddImageItem->isEnabled() && !window.Remove_Button->isEnabled() &&
-               !window.Clear_Button->isEnabled() && !window.Effect_Button->isEnabled() &&
-               !window.Text_Button->isEnabled() && !window.RUN_Button->isEnabled();
-    }
-
     void ClickRow(Qt::MouseButton button, int y) {
         QTest::mousePress(window.VideoListView(), button, {}, QPoint(200, y));
         QTest::mouseRelease(window.VideoListView(), button, {}, QPoint(200, y));
     }
 
-    TPromptRecorder prompts;
+    TWatchingPrompts prompts;
     QTemporaryDir folder;
     TForm1 window;
     TINFO_form info;
 };
 
+// Every control of the main window and whether it is enabled, by what its enabling follows.
+struct TControlEnabling {
+    const char* Name;
+    std::function<bool(const TForm1&)> Enabled;
+    enum { Always, WithVideos, Play, Never } Follows;
+};
+
+std::vector<TControlEnabling> EveryControl() {
+    const auto item = [](QAction* TForm1::*member) {
+        return [member](const TForm1& window) { return (window.*member)->isEnabled(); };
+    };
+    const auto button = [](TZemButton* TForm1::*member) {
+        return [member](const TForm1& window) { return (window.*member)->isEnabled(); };
+    };
+    using E = TControlEnabling;
+    return {
+        {"AddFilesItem", item(&TForm1::AddFilesItem), E::Always},
+        {"AddFolderItem", item(&TForm1::AddFolderItem), E::Always},
+        {"CloseItem", item(&TForm1::CloseItem), E::Always},
+        {"OptionItem", item(&TForm1::OptionItem), E::Always},
+        {"AboutItem", item(&TForm1::AboutItem), E::Always},
+        {"Add_Button", button(&TForm1::Add_Button), E::Always},
+        {"SnapArrow_Button", button(&TForm1::SnapArrow_Button), E::Always},
+        {"Option_Button", button(&TForm1::Option_Button), E::Always},
+        {"OutputFolder_Button", button(&TForm1::OutputFolder_Button), E::Always},
+        {"LatestVersion_Button", button(&TForm1::LatestVersion_Button), E::Always},
+        {"FileInfoItem", item(&TForm1::FileInfoItem), E::WithVideos},
+        {"StartItem", item(&TForm1::StartItem), E::WithVideos},
+        {"RemoveItem", item(&TForm1::RemoveItem), E::WithVideos},
+        {"ClearItem", item(&TForm1::ClearItem), E::WithVideos},
+        {"AddTextItem", item(&TForm1::AddTextItem), E::WithVideos},
+        {"AddImageItem", item(&TForm1::AddImageItem), E::WithVideos},
+        {"AddShapeItem", item(&TForm1::AddShapeItem), E::WithVideos},
+        {"Remove_Button", button(&TForm1::Remove_Button), E::WithVideos},
+        {"Clear_Button", button(&TForm1::Clear_Button), E::WithVideos},
+        {"Effect_Button", button(&TForm1::Effect_Button), E::WithVideos},
+        {"Text_Button", button(&TForm1::Text_Button), E::WithVideos},
+        {"Image_Button", button(&TForm1::Image_Button), E::WithVideos},
+        {"Shape_Button", button(&TForm1::Shape_Button), E::WithVideos},
+        {"RUN_Button", button(&TForm1::RUN_Button), E::WithVideos},
+        {"Play_Button", button(&TForm1::Play_Button), E::Play},
+        {"Stop_Button", button(&TForm1::Stop_Button), E::Never},
+        {"Snap_Button", button(&TForm1::Snap_Button), E::Never},
+    };
+}
+
 TEST_F(MainWindowTest, AddRemoveAndClearSwitchTheVideoCommands) {
-    EXPECT_TRUE(VideoCommandsDisabled());
-    EXPECT_TRUE(window.AddFilesItem->isEnabled());
-    EXPECT_TRUE(window.AddFolderItem->isEnabled());
-    EXPECT_TRUE(window.OptionItem->isEnabled());
-    EXPECT_FALSE(window.Play_Button->isEnabled());
-    EXPECT_TRUE(window.Pause_Button->isHidden());
+    const QStringList clips = Clips(3);
+    struct Step {
+        const char* State;
+        std::function<void()> Reach;
+        bool VideoCommands;
+        bool Play;
+    } steps[] = {
+        {"at start", [] {}, false, false},
+        {"everything rejected", [&] { window.AddFiles({folder.filePath("missing.avi")}); }, false, false},
+        {"one added", [&] { window.AddFiles({clips[0]}); }, true, true},
+        {"the only one removed", [&] { window.RemoveItem->trigger(); }, false, false},
+        {"two added",
+         [&] {
+             window.AddFiles({clips[1], clips[2]});
+         },
+         true, true},
+        {"one of two removed", [&] { window.RemoveItem->trigger(); }, true, true},
+        // Play stays as it was; without a selection it does nothing.
+        {"cleared", [&] { window.ClearItem->trigger(); }, false, true},
+    };
+    for (const Step& step : steps) {
+        step.Reach();
+        for (const TControlEnabling& control : EveryControl()) {
+            const bool expected = control.Follows == TControlEnabling::Always       ? true
+                                  : control.Follows == TControlEnabling::WithVideos ? step.VideoCommands
+                                  : control.Follows == TControlEnabling::Play       ? step.Play
+                                                                                    : false;
+            EXPECT_EQ(control.Enabled(window), expected) << control.Name << ", " << step.State;
+        }
+        EXPECT_TRUE(window.Pause_Button->isHidden()) << step.State;
+        EXPECT_FALSE(window.Play_Button->isHidden()) << step.State;
+    }
+    EXPECT_EQ(prompts.Messages.size(), 1); // the rejected file
+}
 
-    // Everything rejected into an empty list: nothing is enabled.
-    window.AddFiles({folder.filePath("missing.avi")});
-    EXPECT_TRUE(VideoCommandsDisabled());
-    EXPECT_EQ(prompts.Messages.size(), 1);
-
-    window.AddFiles(Clips(1));
-    EXPECT_TRUE(VideoCommandsEnabled());
-    EXPECT_TRUE(window.Play_Button->isEnabled());
-    EXPECT_FALSE(window.Stop_Button->isEnabled());
-    window.RemoveItem->trigger();
-    EXPECT_TRUE(window.State().VideoList.empty());
-    EXPECT_TRUE(VideoCommandsDisabled());
-    EXPECT_FALSE(window.Play_Button->isEnabled());
-
-    window.AddFiles(Clips(2));
+// The selection and its enabling come after the messages about the add, and every add ends with the
+// last record selected, whatever was rejected.
+TEST_F(MainWindowTest, TheLastRecordIsSelectedOnceTheMessagesAreAnswered) {
+    const QStringList clips = Clips(2);
+    QList<int> selectedDuringMessages;
+    prompts.OnMessage = [&] {
+        const TVideoList& videos = window.State().VideoList;
+        const auto flagged =
+            std::find_if(videos.begin(), videos.end(), [](const auto& item) { return item->Selected; });
+        selectedDuringMessages << (flagged == videos.end() ? -1 : static_cast<int>(flagged - videos.begin()));
+    };
+    window.AddFiles({clips[0], clips[1], folder.filePath("missing.avi")});
+    EXPECT_EQ(selectedDuringMessages, QList<int>{-1});
+    EXPECT_TRUE(window.Remove_Button->isEnabled());
     EXPECT_EQ(window.State().SelectedVideo, 1);
-    window.RemoveItem->trigger();
-    EXPECT_EQ(window.State().SelectedVideo, 0);
-    EXPECT_TRUE(VideoCommandsEnabled());
-    window.ClearItem->trigger();
-    EXPECT_EQ(window.State().SelectedVideo, -1);
-    EXPECT_TRUE(VideoCommandsDisabled());
-    EXPECT_FALSE(window.Play_Button->isHidden());
+    EXPECT_TRUE(window.State().VideoList[1]->Selected);
+
+    ClickRow(Qt::LeftButton, 10);
+    window.AddFiles({clips[1]}); // already listed: the earlier selection stays until answered
+    EXPECT_EQ(selectedDuringMessages, (QList<int>{-1, 0}));
+    EXPECT_EQ(window.State().SelectedVideo, 1);
+    EXPECT_FALSE(window.State().VideoList[0]->Selected);
+}
+
+TEST_F(MainWindowTest, TheFileDialogNamesEachFilterOnce) {
+    QStringList shown;
+    QString current;
+    QTimer::singleShot(0, &window, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        for (int i = 0; i < types->count(); ++i) {
+            shown << types->itemText(i);
+        }
+        current = types->currentText();
+        dialog->reject();
+    });
+    window.AddFilesItem->trigger();
+    ASSERT_EQ(shown.size(), 11);
+    EXPECT_EQ(shown[0].toStdString(), "AVI *.avi;*.avm;*.avs");
+    EXPECT_EQ(shown[6].toStdString(), "Flash Video *.flv;*.swf");
+    EXPECT_EQ(current.toStdString(), "All Files *.*");
 }
 
 TEST_F(MainWindowTest, ClicksSelectRowsAndTheRightButtonOpensThePopup) {
@@ -205,6 +305,44 @@ TEST_F(MainWindowTest, NothingIsPaintedOnceClosing) {
     window.State().VideoList.clear();
     window.VideoListView()->repaint();
     EXPECT_EQ(window.VideoListView()->LastPicture(), before);
+}
+
+// A decoder that fails unexpectedly on files named "throws…".
+class ThrowingDecoder : public TForwardingDecoder {
+public:
+    using TForwardingDecoder::TForwardingDecoder;
+    bool Open(const QString& fileName, const QString& formatName) override {
+        if (QFileInfo(fileName).fileName().startsWith("throws")) {
+            throw std::runtime_error("decoder failed unexpectedly");
+        }
+        return TForwardingDecoder::Open(fileName, formatName);
+    }
+};
+
+TEST(MainWindowErrorTest, AnErrorWhileProbingEndsTheAddWithTheErrorBoxAndLeavesTheWindowUsable) {
+    TDecoderWrappingEngine engine(LoadedEngine(), [](std::unique_ptr<TFFDecoder> decoder) {
+        return std::make_unique<ThrowingDecoder>(std::move(decoder));
+    });
+    TPromptRecorder prompts;
+    QTemporaryDir folder;
+    TForm1 window(engine, folder.path() + "/");
+    const QString clip = folder.filePath("clip.avi");
+    const QString broken = folder.filePath("throws.avi");
+    QFile::copy(GeneratedClip("silent.avi"), clip);
+    QFile::copy(GeneratedClip("silent.avi"), broken);
+
+    window.AddFiles({clip, broken, GeneratedClip("video_audio.mp4")});
+    EXPECT_EQ(prompts.Messages, QStringList{"decoder failed unexpectedly"});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // What was added before the error is listed, selected and can be worked with.
+    ASSERT_EQ(window.State().VideoList.size(), 1u);
+    EXPECT_EQ(window.State().SelectedVideo, 0);
+    EXPECT_TRUE(window.Remove_Button->isEnabled());
+
+    // The add is over: the next one runs.
+    window.AddFiles({GeneratedClip("video_audio.mp4")});
+    EXPECT_EQ(window.State().VideoList.size(), 2u);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

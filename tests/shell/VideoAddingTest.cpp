@@ -1,43 +1,27 @@
-// Adding files to the list with the real decoder: records, rejects, repeats and the selection.
+// Adding files to the list with the real decoder: records, rejects and repeats.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "ForwardingDecoder.h"
 #include "ShellFixtures.h"
-#include "media/MediaEngine.h"
 #include "shell/VideoAdding.h"
 #include "shell/VideoSelection.h"
 
 namespace {
 
 // Counts the files the list asks the decoder to open.
-class CountingDecoder : public TFFDecoder {
+class CountingDecoder : public TForwardingDecoder {
 public:
-    explicit CountingDecoder(std::unique_ptr<TFFDecoder> inner) : inner_(std::move(inner)) {}
+    using TForwardingDecoder::TForwardingDecoder;
     bool Open(const QString& fileName, const QString& formatName) override {
         Opened << fileName;
-        return inner_->Open(fileName, formatName);
+        return TForwardingDecoder::Open(fileName, formatName);
     }
-    bool DecodeFrame() override { return inner_->DecodeFrame(); }
-    bool DecodeNextVideoFrame() override { return inner_->DecodeNextVideoFrame(); }
-    bool Seek(int64_t timeUs) override { return inner_->Seek(timeUs); }
-    void Close() override { inner_->Close(); }
-    QString ProbeReport() const override { return inner_->ProbeReport(); }
-    bool IsSinglePicture() const override { return inner_->IsSinglePicture(); }
-    TVideoStreamInfo FirstVideoStream() const override { return inner_->FirstVideoStream(); }
-    TAudioStreamInfo FirstAudioStream() const override { return inner_->FirstAudioStream(); }
-    int64_t FileDuration() const override { return inner_->FileDuration(); }
-    int64_t FrameTime() const override { return inner_->FrameTime(); }
-    bool EndOfStream() const override { return inner_->EndOfStream(); }
-    void SetOutputDepth(int bitsPerPixel) override { inner_->SetOutputDepth(bitsPerPixel); }
-    bool CopyPicture(TFastBMP& target) override { return inner_->CopyPicture(target); }
 
     QStringList Opened;
-
-private:
-    std::unique_ptr<TFFDecoder> inner_;
 };
 
 class VideoAddingTest : public ::testing::Test {
@@ -50,15 +34,15 @@ protected:
     CountingDecoder decoder{LoadedEngine().NewDecoder()};
 };
 
-TEST_F(VideoAddingTest, ProbedVideosBecomeRecordsAndTheLastIsSelected) {
+TEST_F(VideoAddingTest, ProbedVideosBecomeRecords) {
     const QString withAudio = GeneratedClip("video_audio.mp4");
     const QString silent = GeneratedClip("silent.avi");
     const TAddReport report = Add({withAudio, silent});
     EXPECT_EQ(report.Rejected.Count(), 0);
     ASSERT_EQ(state.VideoList.size(), 2u);
-    EXPECT_EQ(state.SelectedVideo, 1);
-    EXPECT_FALSE(state.VideoList[0]->Selected);
-    EXPECT_TRUE(state.VideoList[1]->Selected);
+    // Selecting is the window's, after its messages.
+    EXPECT_EQ(state.SelectedVideo, -1);
+    EXPECT_FALSE(state.VideoList[1]->Selected);
 
     const TList_item& first = *state.VideoList[0];
     EXPECT_EQ(first.FileName, withAudio);
@@ -97,7 +81,6 @@ TEST_F(VideoAddingTest, RepeatedStillAndUnreadableFilesAreReported) {
     }
     const TAddReport report = Add(QStringList{clip, GeneratedClip("picture.png")} + unreadable);
     EXPECT_EQ(state.VideoList.size(), 1u);
-    EXPECT_EQ(state.SelectedVideo, 0);
 
     ASSERT_EQ(report.AlreadyListed.Count(), 1);
     EXPECT_EQ(AlreadyListedMessage(report.AlreadyListed),
@@ -132,6 +115,22 @@ TEST_F(VideoAddingTest, FolderSkipsUnknownExtensionsWithoutOpeningThem) {
               "Lumetra Pro does not recognizing file: 1\n\n" +
                   QDir::toNativeSeparators(folder.filePath("notes.txt")) + "\n");
     EXPECT_EQ(decoder.Opened, QStringList{state.VideoList[0]->FileName});
+}
+
+// The editors copy frames from the same decoder and expect 24-bit pictures without asking.
+TEST_F(VideoAddingTest, ProbingLeavesTheDecoderAtTwentyFourBits) {
+    decoder.SetOutputDepth(32);
+    Add({GeneratedClip("video_audio.mp4")});
+    ASSERT_EQ(state.VideoList.size(), 1u);
+    EXPECT_EQ(state.VideoList[0]->Thumbnail.BytesPerPixel(), 3);
+
+    ASSERT_TRUE(decoder.Open(GeneratedClip("silent.avi"), {}));
+    ASSERT_TRUE(decoder.DecodeNextVideoFrame());
+    TFastBMP frame;
+    ASSERT_TRUE(decoder.CopyPicture(frame));
+    decoder.Close();
+    EXPECT_EQ(frame.BytesPerPixel(), 3);
+    EXPECT_EQ(frame.Width(), 64);
 }
 
 TEST_F(VideoAddingTest, AddingStopsOnceTheWindowCloses) {

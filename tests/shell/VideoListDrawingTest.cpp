@@ -1,10 +1,13 @@
 // The list's scroll and row arithmetic, and what the painter puts where.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 
 #include "shell/ListGeometry.h"
+#include "shell/ShortenPath.h"
 #include "shell/VideoListPainter.h"
+#include "widgets/FittingFont.h"
 
 namespace {
 
@@ -65,12 +68,12 @@ TListArtwork FlatArtwork() {
     return {background, row, selected, shading};
 }
 
-std::unique_ptr<TList_item> Record(uint8_t grey, bool selected) {
+std::unique_ptr<TList_item> Record(uint8_t grey, bool selected, const QString& name = "clip.mp4") {
     auto item = std::make_unique<TList_item>();
     item->Thumbnail = TFastBMP(100, 80);
     item->Thumbnail.FillColor(grey, grey, grey);
     item->Selected = selected;
-    item->ShortName = QStringLiteral("clip.mp4");
+    item->ShortName = name;
     return item;
 }
 
@@ -87,6 +90,67 @@ TEST(VideoListPainterTest, DrawsThumbnailsFromTheScrolledRowThenShades) {
     // The selected row's picture beside the thumbnail; below the last row the background.
     EXPECT_EQ(picture.pixelColor(400, 30), QColor(80, 100, 120));
     EXPECT_EQ(picture.pixelColor(400, 62 + 81 + 5), QColor(100, 100, 100));
+}
+
+// What the shortening rule lets through must show whole in the name box (110 … 390), whatever
+// face stands in for the list's font.
+TEST(VideoListPainterTest, ShortenedNamesFitTheNameBox) {
+    constexpr int kNameWidth = 281;
+    const QString exactly45 = "/home/someone/Videos/Holiday 2012/clip001.avi";
+    ASSERT_EQ(exactly45.size(), 45);
+    const QString longPath = "/home/someone/Videos/Holiday 2012/Beach trip with friends/Day one/clip.avi";
+    const QString noFolders = "MAXIMUM_QUALITY_WEDDING_HIGHLIGHTS_RECORDING_FINAL_CUT.MKV";
+    const QFont listFont = VideoListFont();
+    for (const QString& path : {exactly45, longPath, noFolders}) {
+        const QString shown = ShortenPath(path, 45);
+        ASSERT_LE(shown.size(), 47) << shown.toStdString();
+        const QFont font = NarrowedToFit(listFont, shown, kNameWidth);
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(shown), kNameWidth) << shown.toStdString();
+        EXPECT_EQ(QFontMetrics(font).ascent(), QFontMetrics(listFont).ascent()) << shown.toStdString();
+    }
+    EXPECT_EQ(NarrowedToFit(listFont, "clip.mp4", kNameWidth), listFont); // short names keep the face
+
+    // Drawn in a row, the name ends in its own last letter, not in an ellipsis: the final "i" has ink
+    // up to the x-height, where the dots of an ellipsis have none.
+    TVideoList videos;
+    videos.push_back(Record(10, false, exactly45));
+    const QImage picture = PaintVideoList(videos, 0, FlatArtwork());
+    const QFontMetrics metrics(listFont);
+    const int baseline = 10 + metrics.ascent();
+    const auto inked = [&](int x, int y) { return picture.pixelColor(x, y).red() < 100; };
+    int lastInked = 0;
+    for (int x = 110; x < 400; ++x) {
+        for (int y = baseline - metrics.ascent(); y <= baseline; ++y) {
+            lastInked = inked(x, y) ? x : lastInked;
+        }
+    }
+    ASSERT_GT(lastInked, 110);
+    EXPECT_LE(lastInked, 390);
+    bool tallInk = false;
+    for (int x = lastInked - 2; x <= lastInked; ++x) {
+        for (int y = baseline - metrics.xHeight() + 1; y < baseline - 3; ++y) {
+            tallInk = tallInk || inked(x, y);
+        }
+    }
+    EXPECT_TRUE(tallInk) << "the name ends in an ellipsis";
+}
+
+// A name with accents and CJK letters (drawn from a fallback font) sits on the same baseline as any
+// other: the letters both names share land on the same pixels of their rows.
+TEST(VideoListPainterTest, NamesWithFallbackLettersKeepTheBaseline) {
+    TVideoList videos;
+    videos.push_back(Record(10, false, "clip one.mp4"));
+    videos.push_back(Record(10, false, QString::fromUtf8("clip été 日本の旅.mp4")));
+    const QImage picture = PaintVideoList(videos, 0, FlatArtwork());
+    const int sharedWidth = QFontMetrics(VideoListFont()).horizontalAdvance("cli");
+    int inked = 0;
+    for (int y = 0; y < 25; ++y) {
+        for (int x = 110; x < 110 + sharedWidth; ++x) {
+            ASSERT_EQ(picture.pixel(x, y), picture.pixel(x, 81 + y)) << x << "," << y;
+            inked += picture.pixelColor(x, y).red() < 80 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 10); // the letters are there
 }
 
 } // namespace

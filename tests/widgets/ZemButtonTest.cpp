@@ -136,6 +136,40 @@ TEST_F(ZemButtonTest, ClickNeedsPressAndReleaseOverTheButton) {
     EXPECT_EQ(button.Shown().pixelColor(0, 0).red(), (255 * 200) >> 8);
 }
 
+// Options → Cancel → Options: the window closed under the mouse, so no leave came.
+TEST(ZemButton, AButtonWhoseWindowClosesIsAtRestWhenItComesBack) {
+    QWidget dialog;
+    auto* cancel = new TZemButton(&dialog);
+    cancel->SetPicture(FlatStrip(67, 22));
+    auto* other = new TZemButton(&dialog);
+    other->SetPicture(FlatStrip(67, 22));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    Enter(*cancel);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, QPointF(5, 5), cancel->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+        QCoreApplication::sendEvent(cancel, &click);
+    }
+    ASSERT_EQ(ShownCell(*cancel), 1);
+    Enter(*other); // half way through its fade in
+    for (int i = 0; i < 5; ++i) {
+        other->FadeTimerTick();
+    }
+    ASSERT_EQ(ShownCell(*other), -1);
+    dialog.hide();
+    EXPECT_FALSE(other->FadeTimerActive());
+
+    dialog.show();
+    EXPECT_EQ(ShownCell(*cancel), 0);
+    EXPECT_EQ(ShownCell(*other), 0);
+    Enter(*other); // a new fade in starts from the normal cell
+    other->FadeTimerTick();
+    other->FadeTimerTick();
+    EXPECT_EQ(other->Shown().pixelColor(0, 0).red(), (10 * 200) >> 8);
+}
+
 TEST_F(ZemButtonTest, DisabledShowsCellThreeAndIgnoresTheMouse) {
     QSignalSpy clicks(&button, &TZemButton::Click);
     button.setEnabled(false);

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "widgets/WindowArtwork.h"
+#include "widgets/WindowOpacity.h"
 
 TLOGO_FLASH::TLOGO_FLASH(QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), picture_(MakeSplashPicture()) {
@@ -38,7 +39,7 @@ void TLOGO_FLASH::done(int result) {
 
 void TLOGO_FLASH::Carry(const TSplashFade::TAction& action) {
     if (action.Opacity >= 0) {
-        setWindowOpacity(action.Opacity / 255.0);
+        SetShownWindowOpacity(*this, action.Opacity / 255.0);
     }
     if (action.StopSteps) {
         stepTimer_.stop();
