@@ -17,17 +17,26 @@ void ProcessMessagesOnMainThread() {
     }
 }
 
-// Sets the busy flag for the lifetime of one pass, also when an effect throws.
-class TBusyScope {
+// Holds the pass, taken with `busy` by the caller, until the end of the scope, also when an effect
+// throws; then wakes a caller waiting for it.
+class TPassHold {
 public:
-    explicit TBusyScope(std::atomic<bool>& busy) : busy_(busy) { busy_.store(true); }
-    ~TBusyScope() { busy_.store(false); }
-    TBusyScope(const TBusyScope&) = delete;
-    TBusyScope& operator=(const TBusyScope&) = delete;
+    explicit TPassHold(std::atomic<bool>& busy) : busy_(busy) {}
+    ~TPassHold() {
+        busy_.store(false, std::memory_order_release);
+        busy_.notify_all();
+    }
+    TPassHold(const TPassHold&) = delete;
+    TPassHold& operator=(const TPassHold&) = delete;
 
 private:
     std::atomic<bool>& busy_;
 };
+
+// True when the pass was free and is now taken by this caller.
+bool TryTake(std::atomic<bool>& busy) {
+    return !busy.exchange(true, std::memory_order_acquire);
+}
 
 // The values limited to the ranges the effects are made for.
 TEffectSettings Clamped(const TEffectSettings& v) {
@@ -60,7 +69,23 @@ void TEffectPass::RebuildScratches(int frameWidth) {
 }
 
 void TEffectPass::ApplyEffects(TFastBMP& frame, bool final) {
-    TBusyScope busy(busy_);
+    while (!TryTake(busy_)) {
+        busy_.wait(true, std::memory_order_relaxed);
+    }
+    const TPassHold hold(busy_);
+    RunPass(frame, final);
+}
+
+bool TEffectPass::TryApplyEffects(TFastBMP& frame, bool final) {
+    if (!TryTake(busy_)) {
+        return false;
+    }
+    const TPassHold hold(busy_);
+    RunPass(frame, final);
+    return true;
+}
+
+void TEffectPass::RunPass(TFastBMP& frame, bool final) {
     if (processMessages_) {
         processMessages_();
     }

@@ -3,9 +3,9 @@
 // every frame; the effect dialog calls it on the main thread for its preview.
 //
 // The pass is owned by the program state next to the settings it reads; it keeps the scratches,
-// the overlay film's position and the random generator from frame to frame. One pass runs at a
-// time: the busy flag lets the player and the dialog skip a frame instead of nesting a pass (the
-// encoder never skips).
+// the overlay film's position and the random generator from frame to frame, so one pass runs at a
+// time. Entering a pass takes it atomically: the player and the dialog use TryApplyEffects and skip
+// a frame while another pass runs; the encoder uses ApplyEffects, which waits for its turn.
 #pragma once
 
 #include <atomic>
@@ -37,16 +37,23 @@ public:
     // Applies every effect whose value is not 0 to `frame` (24-bit B,G,R or 32-bit B,G,R,A; alpha
     // is kept). With `final` true the frame's pixels change; with `final` false the result goes to
     // PreviewImage() and the frame is left as it was. With every value 0 the frame stays
-    // bit-identical.
+    // bit-identical. Waits while a pass runs on another thread; never call it from inside a pass
+    // (from the process-messages callback), which would wait for itself.
     void ApplyEffects(TFastBMP& frame, bool final);
+    // The same pass, unless one is running already: then nothing happens and the result is false.
+    bool TryApplyEffects(TFastBMP& frame, bool final);
 
-    // True while a pass runs (readable from any thread).
+    // True while a pass runs (readable from any thread). Only a snapshot: a caller that wants to
+    // skip a busy pass uses TryApplyEffects, since another pass may start right after this returns.
     bool Busy() const { return busy_.load(); }
     // The last result of a pass with `final` false, the frame's size and depth.
     const TFastBMP& PreviewImage() const { return preview_; }
     const TOldFilm& OldFilm() const { return oldFilm_; }
 
 private:
+    // Runs the effects; the caller holds busy_.
+    void RunPass(TFastBMP& frame, bool final);
+
     const TEffectSettings& settings_;
     TEffectRandom random_;
     TOldFilm oldFilm_{random_};

@@ -1,10 +1,9 @@
 #include "layers/TextFade.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <vector>
 
+#include "layers/ByteKernels.h"
 #include "layers/Rounding.h"
 
 namespace {
@@ -32,19 +31,6 @@ std::vector<int> FadeAmounts(int length, bool fadeIn, bool fadeOut) {
     return amounts;
 }
 
-// Lowers `count` bytes by `amounts`, stopping at 0; sixteen at a time.
-inline void Lower(uint8_t* __restrict bytes, const uint8_t* __restrict amounts, int count) {
-    int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        const __m128i amount = _mm_loadu_si128(reinterpret_cast<const __m128i*>(amounts + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i), _mm_subs_epu8(value, amount));
-    }
-    for (; i < count; ++i) {
-        bytes[i] = static_cast<uint8_t>(bytes[i] > amounts[i] ? bytes[i] - amounts[i] : 0);
-    }
-}
-
 } // namespace
 
 void ApplyScrollFades(TFastBMP& mask, bool vertical, bool fadeIn, bool fadeOut) {
@@ -57,6 +43,7 @@ void ApplyScrollFades(TFastBMP& mask, bool vertical, bool fadeIn, bool fadeOut) 
     // One row of per-byte amounts: the same for every row of a horizontal window, refilled per row
     // of a vertical one. The byte after B,G,R of a 32-bit mask is left alone.
     std::vector<uint8_t> row(static_cast<size_t>(rowBytes), 0);
+    const TByteKernels& kernels = ByteKernels();
     const auto setRow = [&](int x, int amount) {
         for (int c = 0; c < 3; ++c) {
             row[static_cast<size_t>(x) * bpp + c] = static_cast<uint8_t>(std::min(amount, 255));
@@ -76,6 +63,6 @@ void ApplyScrollFades(TFastBMP& mask, bool vertical, bool fadeIn, bool fadeOut) 
                 setRow(x, amounts[y]);
             }
         }
-        Lower(mask.Row(y), row.data(), rowBytes);
+        kernels.Lower(mask.Row(y), row.data(), rowBytes);
     }
 }

@@ -2,25 +2,17 @@
 
 #include <climits>
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QStringList>
+#include "settings/ProfileText.h"
 
 namespace {
 
-QStringList ReadLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+// The file's lines; none when it is missing or cannot be read.
+TProfileText ReadText(const QString& path, const TProfileStorage& storage) {
+    QByteArray bytes;
+    if (storage.Load(path, bytes) != TProfileStorage::TLoad::Loaded) {
         return {};
     }
-    QString text = QString::fromUtf8(file.readAll());
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty()) {
-        lines.removeLast(); // the final line break
-    }
-    return lines;
+    return TProfileText::FromBytes(bytes);
 }
 
 // The section name of a "[name]" line, or a null string for any other line.
@@ -47,7 +39,9 @@ bool SplitEntry(const QString& line, QString& key, QString& value) {
     return true;
 }
 
-bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool SameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // Lines [first, end) of a section's body, or first = -1 when the section is absent.
 struct SectionSpan {
@@ -55,10 +49,10 @@ struct SectionSpan {
     int end = -1;
 };
 
-SectionSpan FindSection(const QStringList& lines, const QString& section) {
+SectionSpan FindSection(const TProfileText& lines, const QString& section) {
     SectionSpan span;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString name = SectionName(lines[i]);
+    for (int i = 0; i < lines.LineCount(); ++i) {
+        const QString name = SectionName(lines.Line(i));
         if (name.isNull()) {
             continue;
         }
@@ -71,15 +65,15 @@ SectionSpan FindSection(const QStringList& lines, const QString& section) {
         }
     }
     if (span.first >= 0) {
-        span.end = static_cast<int>(lines.size());
+        span.end = lines.LineCount();
     }
     return span;
 }
 
-int FindKey(const QStringList& lines, const SectionSpan& span, const QString& key) {
+int FindKey(const TProfileText& lines, const SectionSpan& span, const QString& key) {
     QString name, value;
     for (int i = span.first; i >= 0 && i < span.end; ++i) {
-        if (SplitEntry(lines[i], name, value) && SameName(name, key)) {
+        if (SplitEntry(lines.Line(i), name, value) && SameName(name, key)) {
             return i;
         }
     }
@@ -92,26 +86,6 @@ QString Unquoted(const QString& value) {
         return value.mid(1, value.size() - 2);
     }
     return value;
-}
-
-void WriteLines(const QString& path, const QStringList& lines) {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isWritable()) {
-        throw TProfileWriteError(path);
-    }
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true); // a writable file in a folder we may not create files in
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw TProfileWriteError(path);
-    }
-    QByteArray bytes;
-    for (const QString& line : lines) {
-        bytes += line.toUtf8();
-        bytes += '\n';
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        throw TProfileWriteError(path);
-    }
 }
 
 } // namespace
@@ -148,13 +122,13 @@ bool ParseProfileInteger(const QString& text, int& value) {
 }
 
 QString TProfileFile::ReadString(const QString& section, const QString& key, const QString& fallback) const {
-    const QStringList lines = ReadLines(path_);
+    const TProfileText lines = ReadText(path_, *storage_);
     const int index = FindKey(lines, FindSection(lines, section), key);
     if (index < 0) {
         return fallback;
     }
     QString name, value;
-    SplitEntry(lines[index], name, value);
+    SplitEntry(lines.Line(index), name, value);
     return Unquoted(value);
 }
 
@@ -168,23 +142,31 @@ bool TProfileFile::ReadBool(const QString& section, const QString& key, bool fal
 }
 
 void TProfileFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    QStringList lines = ReadLines(path_);
+    QByteArray bytes;
+    const TProfileStorage::TLoad load = storage_->Load(path_, bytes);
+    if (load == TProfileStorage::TLoad::Unreadable) {
+        throw TProfileWriteError(path_); // rewriting it from nothing would lose every other key
+    }
+    TProfileText lines = TProfileText::FromBytes(bytes);
     const QString entry = key + QLatin1Char('=') + value;
     const SectionSpan span = FindSection(lines, section);
     const int index = FindKey(lines, span, key);
     if (index >= 0) {
-        lines[index] = entry;
+        lines.ReplaceLine(index, entry);
     } else if (span.first >= 0) {
         // After the section's last entry, before any blank lines that separate it from the next.
         int insertAt = span.end;
-        while (insertAt > span.first && lines[insertAt - 1].trimmed().isEmpty()) {
+        while (insertAt > span.first && lines.Line(insertAt - 1).trimmed().isEmpty()) {
             --insertAt;
         }
-        lines.insert(insertAt, entry);
+        lines.InsertLine(insertAt, entry);
     } else {
-        lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
+        lines.InsertLine(lines.LineCount(), QLatin1Char('[') + section + QLatin1Char(']'));
+        lines.InsertLine(lines.LineCount(), entry);
     }
-    WriteLines(path_, lines);
+    if (!storage_->Save(path_, lines.ToBytes())) {
+        throw TProfileWriteError(path_);
+    }
 }
 
 void TProfileFile::WriteInteger(const QString& section, const QString& key, int value) {

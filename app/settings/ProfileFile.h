@@ -1,14 +1,18 @@
 // An INI ("profile") file read and written one key at a time, the way the classic profile routines
 // do it: sections and keys compared case-insensitively, a missing file or key reads as the caller's
 // default, the first write creates the file, and a write keeps every other section and key.
-// Each call opens and closes the file; there is no cache. Main thread only.
+// Each call opens and closes the file; there is no cache. A write changes the one line of its key
+// (or adds it) and leaves every other byte of the file as it was. Main thread only.
 #pragma once
 
 #include <stdexcept>
 
 #include <QString>
 
-// A write the system refused; what() is "Unable to write to <path>". Nothing was changed.
+#include "settings/ProfileStorage.h"
+
+// A write the system refused, or a write to a file that exists but cannot be read (writing it
+// would lose every other key); what() is "Unable to write to <path>". Nothing was changed.
 class TProfileWriteError : public std::runtime_error {
 public:
     explicit TProfileWriteError(const QString& path);
@@ -16,7 +20,9 @@ public:
 
 class TProfileFile {
 public:
-    explicit TProfileFile(QString path) : path_(std::move(path)) {}
+    // `storage` is borrowed and must outlive the object.
+    explicit TProfileFile(QString path, const TProfileStorage& storage = FileStorage())
+        : path_(std::move(path)), storage_(&storage) {}
 
     const QString& Path() const { return path_; }
 
@@ -34,6 +40,7 @@ public:
 
 private:
     QString path_;
+    const TProfileStorage* storage_;
 };
 
 // Parses an integer as the profile routines do: optional blanks and sign, decimal digits, or a

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "layers/EffectPass.h"
@@ -224,6 +229,81 @@ TEST(EffectPass, IsBusyWhileItRunsAndProcessesMessagesFirst) {
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(busyDuringCall);
     EXPECT_FALSE(pass.Busy());
+}
+
+TEST(EffectPass, TryingWhileAPassRunsElsewhereSkipsTheFrame) {
+    TEffectSettings settings;
+    settings.Lightness = 50;
+    TEffectPass pass(settings);
+    // The first pass stops in its process-messages step until released; any later one goes on.
+    std::atomic<int> entries{0};
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    pass.SetProcessMessages([&] {
+        if (entries.fetch_add(1) == 0) {
+            entered.set_value();
+            released.wait();
+        }
+    });
+    TFastBMP workerFrame = PatternFrame(3);
+    std::thread worker([&] { pass.ApplyEffects(workerFrame, true); });
+    const bool workerInside =
+        entered.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+
+    TFastBMP frame = PatternFrame(3);
+    const std::vector<int> before = ColourBytes(frame);
+    const bool ranBeside = workerInside && pass.TryApplyEffects(frame, true);
+    const int entriesBeside = entries.load();
+    release.set_value();
+    worker.join();
+
+    ASSERT_TRUE(workerInside);
+    EXPECT_FALSE(ranBeside);
+    EXPECT_EQ(entriesBeside, 1);
+    EXPECT_EQ(ColourBytes(frame), before);
+    EXPECT_NE(ColourBytes(workerFrame), before);
+    EXPECT_TRUE(pass.TryApplyEffects(frame, true)); // free again once the first pass is over
+    EXPECT_EQ(ColourBytes(frame), ColourBytes(workerFrame));
+}
+
+TEST(EffectPass, WaitingPassesFromTwoThreadsRunOneAfterTheOther) {
+    // Noise draws from the pass's one random generator, so the n-th pass to run always gets the
+    // same picture from the same frame. Passes that overlapped would interleave their draws and
+    // give other pictures; passes that skipped would give fewer.
+    TEffectSettings settings;
+    settings.Noise = 90;
+    constexpr int kPassesPerThread = 150;
+    const TFastBMP source = [] {
+        TFastBMP frame(64, 48, 3);
+        frame.Fill(128);
+        return frame;
+    }();
+    const auto runPasses = [&](TEffectPass& pass, std::vector<std::vector<int>>& results) {
+        for (int i = 0; i < kPassesPerThread; ++i) {
+            TFastBMP frame = source;
+            pass.ApplyEffects(frame, true);
+            results.push_back(ColourBytes(frame));
+        }
+    };
+
+    TEffectPass oneThread(settings);
+    oneThread.SeedRandom(11);
+    std::vector<std::vector<int>> expected;
+    runPasses(oneThread, expected);
+    runPasses(oneThread, expected);
+
+    TEffectPass shared(settings);
+    shared.SeedRandom(11);
+    std::vector<std::vector<int>> first, second;
+    std::thread other([&] { runPasses(shared, second); });
+    runPasses(shared, first);
+    other.join();
+
+    first.insert(first.end(), second.begin(), second.end());
+    std::sort(first.begin(), first.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_TRUE(first == expected);
 }
 
 } // namespace

@@ -223,12 +223,17 @@ TEST(TextLayer, FramesOfEitherDepthGetTheSamePixelsAndKeepTheirAlpha) {
 }
 
 TEST(TextLayer, DrawsTheSameOnAWorkerThread) {
-    auto layer = NewLayer({"Lumetra"});
-    TFastBMP here = Frame(64, 48);
-    layer->Draw(here, true, 0);
+    // Two layers, so that each renders its text itself: one on the worker (as the encoder does,
+    // with nothing cached from the main thread), one here.
+    auto onWorker = NewLayer({"Lumetra"});
+    auto onMain = NewLayer({"Lumetra"});
+    onWorker->Shadow = onMain->Shadow = true;
     TFastBMP there = Frame(64, 48);
-    std::thread worker([&] { layer->Draw(there, true, 0); });
+    std::thread worker([&] { onWorker->Draw(there, true, 0); });
     worker.join();
+    TFastBMP here = Frame(64, 48);
+    onMain->Draw(here, true, 0);
+    EXPECT_FALSE(InkBox(there).isEmpty());
     EXPECT_EQ(0, std::memcmp(here.Row(0), there.Row(0), static_cast<size_t>(here.Stride()) * 48));
 }
 

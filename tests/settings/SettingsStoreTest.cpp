@@ -9,7 +9,9 @@
 
 namespace {
 
-QString Folder(const QTemporaryDir& dir) { return dir.path() + QDir::separator(); }
+QString Folder(const QTemporaryDir& dir) {
+    return dir.path() + QDir::separator();
+}
 
 void WriteFile(const QString& path, const QByteArray& contents) {
     QFile file(path);
@@ -47,10 +49,10 @@ TEST(SettingsStore, StoredValuesAreParsedLikeProfileEntries) {
         bool tips;      // default true
     };
     const Case cases[] = {
-        {"abc", 3, true, true},   {"2", 2, true, true},      {"0", 0, false, false},
-        {" 5 ", 5, true, true},   {"-1", -1, true, true},    {"word", 3, true, true},
-        {"", 3, true, true},      {"1.5", 3, true, true},    {"99999999999", 3, true, true},
-        {"0x10", 16, true, true}, {"\"4\"", 4, true, true},  {"--2", 3, true, true},
+        {"abc", 3, true, true},   {"2", 2, true, true},     {"0", 0, false, false},
+        {" 5 ", 5, true, true},   {"-1", -1, true, true},   {"word", 3, true, true},
+        {"", 3, true, true},      {"1.5", 3, true, true},   {"99999999999", 3, true, true},
+        {"0x10", 16, true, true}, {"\"4\"", 4, true, true}, {"--2", 3, true, true},
     };
     QTemporaryDir dir;
     TSettingsStore store(Folder(dir));
@@ -78,12 +80,14 @@ TEST(SettingsStore, WritesCreateTheFileAndKeepEverythingElse) {
     store.Write(SettingKeys::Sound, false);
     EXPECT_EQ(ReadFile(store.FilePath()), "[Setup]\nSound=0\n");
 
-    WriteFile(store.FilePath(), "; kept\n[Other]\nThreadMode=9\n\n[SETUP]\nthreadmode=1\nDate=x\n\n[Last]\nk=v\n");
+    WriteFile(store.FilePath(),
+              "; kept\n[Other]\nThreadMode=9\n\n[SETUP]\nthreadmode=1\nDate=x\n\n[Last]\nk=v\n");
     store.Write(SettingKeys::ThreadMode, 4);
     store.Write(SettingKeys::Updata, true);
     store.Write(SettingKeys::OutputDIR, "/srv/out/");
-    EXPECT_EQ(ReadFile(store.FilePath()).toStdString(), "; kept\n[Other]\nThreadMode=9\n\n[SETUP]\nThreadMode=4\nDate=x\n"
-                                          "Updata=1\nOutputDIR=/srv/out/\n\n[Last]\nk=v\n");
+    EXPECT_EQ(ReadFile(store.FilePath()).toStdString(),
+              "; kept\n[Other]\nThreadMode=9\n\n[SETUP]\nThreadMode=4\nDate=x\n"
+              "Updata=1\nOutputDIR=/srv/out/\n\n[Last]\nk=v\n");
     EXPECT_EQ(store.Read(SettingKeys::ThreadMode), 4);
     EXPECT_EQ(store.Read(SettingKeys::OutputDIR), "/srv/out/");
 }
@@ -98,12 +102,29 @@ TEST(SettingsStore, RefusedWriteReportsThePathAndStoresNothing) {
         EXPECT_EQ(QString::fromStdString(error.what()), "Unable to write to " + missingFolder.FilePath());
     }
     EXPECT_EQ(missingFolder.Read(SettingKeys::ThreadMode), 3);
+}
 
-    if (geteuid() != 0) { // root may write read-only files
-        TSettingsStore readOnly(Folder(dir));
-        readOnly.Write(SettingKeys::ThreadMode, 1);
-        QFile::setPermissions(readOnly.FilePath(), QFile::ReadOwner);
-        EXPECT_THROW(readOnly.Write(SettingKeys::ThreadMode, 5), TProfileWriteError);
-        EXPECT_EQ(readOnly.Read(SettingKeys::ThreadMode), 1);
+TEST(SettingsStore, FilePermissionsRefuseWrites) {
+    // ProfileFileTest covers the same refusals for every user through a refusing storage.
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root reads and writes files whatever their permissions";
+    }
+    const struct {
+        const char* name;
+        QFile::Permissions permissions;
+    } cases[] = {
+        {"read-only", QFile::ReadOwner},
+        {"write-only (a write would lose every other key)", QFile::WriteOwner},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        TSettingsStore store(Folder(dir));
+        store.Write(SettingKeys::ThreadMode, 1);
+        store.Write(SettingKeys::Sound, false);
+        QFile::setPermissions(store.FilePath(), c.permissions);
+        EXPECT_THROW(store.Write(SettingKeys::ThreadMode, 5), TProfileWriteError);
+        QFile::setPermissions(store.FilePath(), QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(ReadFile(store.FilePath()), "[Setup]\nThreadMode=1\nSound=0\n");
     }
 }
