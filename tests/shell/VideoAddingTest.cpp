@@ -107,7 +107,7 @@ TEST_F(VideoAddingTest, FolderSkipsUnknownExtensionsWithoutOpeningThem) {
     hidden.close();
     QDir(folder.path()).mkdir("sub.avi");
 
-    const TAddReport report = Add(FolderVideoCandidates(folder.path()), {.FolderRules = true});
+    const TAddReport report = Add(FolderVideoCandidates(folder.path()), {.FolderRules = true, .Beep = {}});
     ASSERT_EQ(state.VideoList.size(), 1u);
     EXPECT_EQ(state.VideoList[0]->FileName, QDir::toNativeSeparators(folder.filePath("clip.avi")));
     EXPECT_EQ(report.Rejected.Count(), 1);
