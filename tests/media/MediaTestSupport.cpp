@@ -2,14 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 
+#include "GeneratedMedia.h"
 #include "media/engine/Engine.h"
 
 namespace {
@@ -37,6 +36,16 @@ QStringList FixtureArguments(const QString& name) {
     if (name == "sound.mp3") {
         return kSine + QStringList{"-c:a", "libmp3lame"};
     }
+    if (name == "flv1_mp3.flv") {
+        return kTestSource + kSine + QStringList{"-c:v", "flv1", "-c:a", "libmp3lame"};
+    }
+    // "size_WxH.mp4": two H.264 pictures of that size.
+    const QRegularExpressionMatch size = QRegularExpression(R"(^size_(\d+)x(\d+)\.mp4$)").match(name);
+    if (size.hasMatch()) {
+        const QString source =
+            QStringLiteral("testsrc2=size=%1x%2:rate=25").arg(size.captured(1), size.captured(2));
+        return {"-f", "lavfi", "-i", source, "-frames:v", "2", "-c:v", "libx264", "-pix_fmt", "yuv420p"};
+    }
     return {};
 }
 
@@ -53,23 +62,8 @@ QCoreApplication& Application() {
 } // namespace
 
 QString Fixture(const QString& name) {
-    const QDir folder(QDir::temp().filePath(QStringLiteral("lumetra-media-fixtures-" LUMETRA_FIXTURE_TAG)));
-    folder.mkpath(QStringLiteral("."));
-    const QString path = folder.filePath(name);
-    if (QFile::exists(path)) {
-        return path;
-    }
-    // Made under a private name, then renamed, so parallel test processes never see half a file.
-    const QString part = folder.filePath(QStringLiteral("%1.%2.part.%3")
-                                             .arg(name)
-                                             .arg(QCoreApplication::applicationPid())
-                                             .arg(QFileInfo(name).suffix()));
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 QStringList{"-v", "error", "-y"} + FixtureArguments(name) + QStringList{part});
-    ffmpeg.waitForFinished(120000);
-    QFile::rename(part, path);
-    return path;
+    return GeneratedMedia(QStringLiteral("lumetra-media-fixtures-" LUMETRA_FIXTURE_TAG), name,
+                          FixtureArguments(name));
 }
 
 ProbedStream ProbedFile::First(const QString& type) const {

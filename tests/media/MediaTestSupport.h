@@ -12,7 +12,8 @@
 
 // The path of a generated clip. Names: "h264_aac.mp4" (64×48, 25 fps, 1 s, mono AAC),
 // "mpeg4_mp3.avi", "silent.mp4" (no audio), "long.mp4" (60 s, no audio), "picture.png",
-// "sound.mp3" (no video).
+// "sound.mp3" (no video), "flv1_mp3.flv" (Sorenson video and MP3 in FLV), "size_WxH.mp4" (two
+// H.264 pictures of W × H). A clip ffmpeg cannot make fails the test and gives an empty path.
 QString Fixture(const QString& name);
 
 struct ProbedStream {

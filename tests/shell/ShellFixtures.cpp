@@ -1,11 +1,8 @@
 #include "ShellFixtures.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QStringList>
 
+#include "GeneratedMedia.h"
 #include "media/MediaLibrary.h"
 
 namespace {
@@ -31,20 +28,8 @@ QStringList ClipArguments(const QString& name) {
 } // namespace
 
 QString GeneratedClip(const QString& name) {
-    const QDir folder(QDir::temp().filePath(QStringLiteral("lumetra-shell-clips-" LUMETRA_FIXTURE_TAG)));
-    folder.mkpath(QStringLiteral("."));
-    const QString path = folder.filePath(name);
-    if (!QFile::exists(path)) {
-        // Written under a private name and renamed, so parallel test processes never see half a file.
-        const QString part =
-            folder.filePath(QStringLiteral("part%1-%2").arg(QCoreApplication::applicationPid()).arg(name));
-        QProcess ffmpeg;
-        ffmpeg.start(QStringLiteral("ffmpeg"),
-                     QStringList{"-v", "error", "-y"} + ClipArguments(name) + QStringList{part});
-        ffmpeg.waitForFinished(60000);
-        QFile::rename(part, path);
-    }
-    return path;
+    return GeneratedMedia(QStringLiteral("lumetra-shell-clips-" LUMETRA_FIXTURE_TAG), name,
+                          ClipArguments(name));
 }
 
 TMediaEngine& LoadedEngine() {
