@@ -26,18 +26,35 @@ Decoder::~Decoder() {
 
 bool Decoder::Open(const QString& fileName, const QString& formatName) {
     Close();
-    std::string error;
-    input_ = OpenInputFile(fileName.toStdString(), formatName.toStdString(), &error);
-    if (input_ == nullptr) {
-        return false;
-    }
-    videoStream_ = FirstStream(input_.get(), AVMEDIA_TYPE_VIDEO);
-    audioStream_ = FirstStream(input_.get(), AVMEDIA_TYPE_AUDIO);
-    if (videoStream_ < 0 || (videoDecoder_ = OpenDecoder(Stream(videoStream_), &error)) == nullptr) {
+    if (!OpenFile(fileName, formatName)) {
         Close();
         return false;
     }
     fileName_ = fileName;
+    formatName_ = formatName;
+    return true;
+}
+
+bool Decoder::OpenFile(const QString& fileName, const QString& formatName) {
+    std::string error;
+    InputContextPtr input = OpenInputFile(fileName.toStdString(), formatName.toStdString(), &error);
+    if (input == nullptr) {
+        return false;
+    }
+    const int videoStream = FirstStream(input.get(), AVMEDIA_TYPE_VIDEO);
+    // A stream whose picture size stayed unknown had nothing readable (an empty or cut file).
+    const AVCodecParameters* video = videoStream < 0 ? nullptr : input->streams[videoStream]->codecpar;
+    if (video == nullptr || video->width <= 0 || video->height <= 0) {
+        return false;
+    }
+    CodecContextPtr decoder = OpenDecoder(input->streams[videoStream], &error);
+    if (decoder == nullptr) {
+        return false;
+    }
+    videoDecoder_ = std::move(decoder);
+    input_ = std::move(input);
+    videoStream_ = videoStream;
+    audioStream_ = FirstStream(input_.get(), AVMEDIA_TYPE_AUDIO);
     return true;
 }
 
@@ -48,7 +65,9 @@ void Decoder::Close() {
     videoStream_ = audioStream_ = -1;
     frameTime_ = seekTarget_ = -1;
     endOfStream_ = draining_ = false;
+    decodedOnce_ = false;
     fileName_.clear();
+    formatName_.clear();
 }
 
 bool Decoder::DecodeFrame() {
@@ -68,6 +87,7 @@ bool Decoder::DecodeNextVideoFrame() {
         av_frame_unref(picture_.get());
         av_frame_move_ref(picture_.get(), frame_.get());
         frameTime_ = time;
+        decodedOnce_ = true;
         if (seekTarget_ < 0 || time >= seekTarget_) {
             seekTarget_ = -1;
             return true;
@@ -109,14 +129,30 @@ bool Decoder::Seek(int64_t timeUs) {
     if (input_ == nullptr) {
         return false;
     }
-    const int64_t target = std::max<int64_t>(0, timeUs) + FileStartUs(input_.get());
-    const int result = av_seek_frame(input_.get(), -1, target, AVSEEK_FLAG_BACKWARD);
+    const int64_t target = std::max<int64_t>(0, timeUs);
+    const bool moved =
+        av_seek_frame(input_.get(), -1, target + FileStartUs(input_.get()), AVSEEK_FLAG_BACKWARD) >= 0;
+    RestartDecoding(target);
+    // Formats without an index (FLV) and damaged files may refuse to seek once read to the end;
+    // a fresh open is at the start and skips to the target from there.
+    return moved || (decodedOnce_ && Reopen());
+}
+
+void Decoder::RestartDecoding(int64_t target) {
     avcodec_flush_buffers(videoDecoder_.get());
     endOfStream_ = draining_ = false;
     av_frame_unref(picture_.get());
     frameTime_ = -1;
-    seekTarget_ = std::max<int64_t>(0, timeUs);
-    return result >= 0;
+    seekTarget_ = target;
+}
+
+bool Decoder::Reopen() {
+    const int64_t target = seekTarget_;
+    if (!OpenFile(fileName_, formatName_)) {
+        return false;
+    }
+    RestartDecoding(target);
+    return true;
 }
 
 bool Decoder::CopyPicture(TFastBMP& target) {
