@@ -14,6 +14,9 @@
 namespace {
 
 const QStringList kTestSource = {"-f", "lavfi", "-i", "testsrc2=size=64x48:rate=25:duration=1"};
+// Blue with a red square in the top-left corner, so that turns and flips show.
+const QString kCornerSource =
+    QStringLiteral("color=c=blue:size=64x48:rate=25:duration=1,drawbox=x=0:y=0:w=16:h=16:color=red:t=fill");
 const QStringList kSine = {"-f", "lavfi", "-i", "sine=frequency=440:duration=1"};
 
 QStringList FixtureArguments(const QString& name) {
@@ -35,6 +38,12 @@ QStringList FixtureArguments(const QString& name) {
     }
     if (name == "sound.mp3") {
         return kSine + QStringList{"-c:a", "libmp3lame"};
+    }
+    if (name == "corner.mp4") {
+        return {"-f", "lavfi", "-i", kCornerSource, "-c:v", "libx264", "-pix_fmt", "yuv420p"};
+    }
+    if (name == "rotated.mp4") {
+        return {"-i", Fixture("corner.mp4"), "-c", "copy", "-metadata:s:v:0", "rotate=90"};
     }
     if (name == "flv1_mp3.flv") {
         return kTestSource + kSine + QStringList{"-c:v", "flv1", "-c:a", "libmp3lame"};
@@ -94,6 +103,10 @@ ProbedFile Probe(const QString& file) {
         entry.sampleRate = stream["sample_rate"].toString().toInt();
         entry.channels = stream["channels"].toInt();
         entry.durationTs = stream["duration_ts"].toVariant().toLongLong();
+        for (const QJsonValue& sideData : stream["side_data_list"].toArray()) {
+            entry.hasDisplayMatrix = entry.hasDisplayMatrix ||
+                                     sideData.toObject()["side_data_type"].toString() == "Display Matrix";
+        }
         probed.streams.push_back(entry);
     }
     return probed;

@@ -20,6 +20,16 @@ QStringList ClipArguments(const QString& name) {
     if (name == "picture.png") {
         return testPicture + QStringList{"-frames:v", "1"};
     }
+    if (name == "corner.mp4") {
+        return {
+            "-f",   "lavfi",
+            "-i",   "color=c=blue:size=64x48:rate=25:duration=1,drawbox=x=0:y=0:w=16:h=16:color=red:t=fill",
+            "-c:v", "mpeg4",
+            "-q:v", "2"};
+    }
+    if (name == "rotated.mp4") {
+        return {"-i", GeneratedClip("corner.mp4"), "-c", "copy", "-metadata:s:v:0", "rotate=90"};
+    }
     const QString colour = QString(name).remove(QStringLiteral(".avi"));
     return {"-f",   "lavfi", "-i",   QStringLiteral("color=c=%1:size=64x48:rate=25:duration=1").arg(colour),
             "-c:v", "mpeg4", "-q:v", "2"};

@@ -55,6 +55,11 @@ bool Decoder::OpenFile(const QString& fileName, const QString& formatName) {
     input_ = std::move(input);
     videoStream_ = videoStream;
     audioStream_ = FirstStream(input_.get(), AVMEDIA_TYPE_AUDIO);
+    orientation_ = StreamOrientation(input_->streams[videoStream_]);
+    upright_ =
+        orientation_.IsUpright()
+            ? nullptr
+            : std::make_unique<UprightPictures>(orientation_, input_->streams[videoStream_]->time_base);
     return true;
 }
 
@@ -62,6 +67,8 @@ void Decoder::Close() {
     videoDecoder_.reset();
     input_.reset();
     av_frame_unref(picture_.get());
+    upright_.reset();
+    orientation_ = {};
     videoStream_ = audioStream_ = -1;
     frameTime_ = seekTarget_ = -1;
     endOfStream_ = draining_ = false;
@@ -159,8 +166,18 @@ bool Decoder::CopyPicture(TFastBMP& target) {
     if (picture_->buf[0] == nullptr) {
         return false;
     }
-    target.SetSize(picture_->width, picture_->height, bytesPerPixel_);
-    return converter_.ToBitmap(picture_.get(), target);
+    const AVFrame* picture = picture_.get();
+    FramePtr turned;
+    if (upright_ != nullptr) {
+        std::string error;
+        turned = upright_->Turn(picture_.get(), &error);
+        if (turned == nullptr) {
+            return false;
+        }
+        picture = turned.get();
+    }
+    target.SetSize(picture->width, picture->height, bytesPerPixel_);
+    return converter_.ToBitmap(picture, target);
 }
 
 QString Decoder::ProbeReport() const {
@@ -187,8 +204,9 @@ TVideoStreamInfo Decoder::FirstVideoStream() const {
         return info;
     }
     const AVCodecParameters* codec = stream->codecpar;
-    info.Width = codec->width;
-    info.Height = codec->height;
+    const bool turned = orientation_.SwapsSides();
+    info.Width = turned ? codec->height : codec->width;
+    info.Height = turned ? codec->width : codec->height;
     info.BitRate = codec->bit_rate > 0 ? codec->bit_rate : -1;
     const AVRational rate = av_guess_frame_rate(input_.get(), const_cast<AVStream*>(stream), nullptr);
     if (rate.num > 0 && rate.den > 0) {
@@ -201,7 +219,8 @@ TVideoStreamInfo Decoder::FirstVideoStream() const {
         pixelAspect = {1, 1}; // unknown: square pixels
     }
     if (codec->width > 0 && codec->height > 0) {
-        info.AspectRatio = av_q2d(pixelAspect) * codec->width / codec->height;
+        const double storedAspect = av_q2d(pixelAspect) * codec->width / codec->height;
+        info.AspectRatio = turned ? 1 / storedAspect : storedAspect;
     }
     return info;
 }

@@ -3,6 +3,7 @@
 
 #include "media/MediaEngine.h"
 #include "media/engine/FFmpeg.h"
+#include "media/engine/Orientation.h"
 #include "media/engine/PictureConverter.h"
 
 class Decoder final : public TFFDecoder {
@@ -47,6 +48,8 @@ private:
     FramePtr frame_ = NewFrame();
     FramePtr picture_ = NewFrame(); // the current picture, empty while there is none
     PictureConverter converter_;
+    Orientation orientation_;                  // how the stream's pictures are shown
+    std::unique_ptr<UprightPictures> upright_; // while they are not stored upright
     int64_t frameTime_ = -1;
     int64_t seekTarget_ = -1; // pictures before this time are skipped after a seek
     bool endOfStream_ = false;

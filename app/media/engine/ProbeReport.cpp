@@ -3,8 +3,14 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "media/engine/FFmpeg.h"
+#include "media/engine/Orientation.h"
+
+extern "C" {
+#include <libavutil/display.h>
+}
 
 namespace {
 
@@ -35,10 +41,18 @@ std::string StartText(int64_t startUs) {
     return Printf("%s%" PRId64 ".%06" PRId64, startUs < 0 ? "-" : "", seconds, fraction);
 }
 
+// The codec description; a picture shown turned by a quarter is described by its shown size.
 std::string CodecText(const AVStream* stream) {
     CodecContextPtr context(avcodec_alloc_context3(nullptr));
     if (avcodec_parameters_to_context(context.get(), stream->codecpar) < 0) {
         return "unknown";
+    }
+    if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && StreamOrientation(stream).SwapsSides()) {
+        std::swap(context->width, context->height);
+        std::swap(context->coded_width, context->coded_height);
+        if (context->sample_aspect_ratio.num > 0) {
+            context->sample_aspect_ratio = av_inv_q(context->sample_aspect_ratio);
+        }
     }
     char text[512];
     avcodec_string(text, sizeof text, context.get(), 0);
@@ -70,6 +84,12 @@ std::string StreamLine(const AVFormatContext* format, unsigned index) {
     }
     if (stream->disposition & AV_DISPOSITION_DEFAULT) {
         line += " (default)";
+    }
+    size_t size = 0;
+    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (matrix != nullptr && size >= 9 * sizeof(int32_t)) {
+        const double rotation = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+        line += "\r      Side data:\r        " + Printf("displaymatrix: rotation of %.2f degrees", rotation);
     }
     return line;
 }
