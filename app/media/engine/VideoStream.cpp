@@ -107,6 +107,9 @@ bool VideoStream::Open(std::string* error) {
     context->framerate = frameRate_;
     context->time_base = av_inv_q(frameRate_);
     context->bit_rate = settings.videoBitRate;
+    if (settings.videoCodec == "copy" && context->bit_rate <= 0) {
+        context->bit_rate = setup_.input->codecpar->bit_rate; // in place of the copy: the source's rate
+    }
     context->thread_count = settings.threads;
     if (settings.qscale >= 0) {
         context->flags |= AV_CODEC_FLAG_QSCALE;
