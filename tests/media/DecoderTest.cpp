@@ -164,13 +164,16 @@ QString ConversionFailure(const QString& file, const QString& output) {
     return {};
 }
 
-// Damaged files, each made by a few byte edits of a generated clip: refused with a message, or
-// decoded up to the damage and sought back to the start afterwards.
+// Damaged files, each made by a few byte edits of a generated clip: refused (the decoder gives no
+// picture and a conversion fails with a message), or decoded up to the damage and sought back to
+// the start afterwards.
 TEST(Decoder, BadInput) {
     const auto cut = [](double kept) {
         return [kept](QByteArray& bytes) { bytes.truncate(bytes.size() * kept); };
     };
     const auto keepFirst = [](int count) { return [count](QByteArray& bytes) { bytes.truncate(count); }; };
+    // Everything before the first picture: the headers say what the file holds, no data follows.
+    const auto headersOnly = [](QByteArray& bytes) { bytes.truncate(bytes.indexOf("movi") + 4); };
     const auto garbleMiddle = [](QByteArray& bytes) {
         QRandomGenerator random(11);
         for (qsizetype i = bytes.size() / 2; i < bytes.size() / 2 + 1500; ++i) {
@@ -187,6 +190,7 @@ TEST(Decoder, BadInput) {
     const Case cases[] = {
         {"empty.m4v", "h264_aac.mp4", keepFirst(0), Outcome::Refused, 0},
         {"ftyp_only.mp4", "h264_aac.mp4", keepFirst(32), Outcome::Refused, 0},
+        {"headers_only.avi", "mpeg4_mp3.avi", headersOnly, Outcome::Refused, 0},
         {"half.avi", "mpeg4_mp3.avi", cut(0.5), Outcome::DecodedUpToTheDamage, 4},
         {"half.flv", "flv1_mp3.flv", cut(0.5), Outcome::DecodedUpToTheDamage, 8},
         {"garbled.avi", "mpeg4_mp3.avi", garbleMiddle, Outcome::DecodedUpToTheDamage, 8},
@@ -207,7 +211,7 @@ TEST(Decoder, BadInput) {
         damaged.close();
 
         if (row.outcome == Outcome::Refused) {
-            EXPECT_FALSE(decoder->Open(damaged.fileName()));
+            EXPECT_FALSE(decoder->Open(damaged.fileName()) && decoder->DecodeNextVideoFrame());
             EXPECT_FALSE(ConversionFailure(damaged.fileName(), folder.filePath("out.avi")).isEmpty());
             continue;
         }
