@@ -204,23 +204,22 @@ TVideoStreamInfo Decoder::FirstVideoStream() const {
         return info;
     }
     const AVCodecParameters* codec = stream->codecpar;
-    const bool turned = orientation_.SwapsSides();
-    info.Width = turned ? codec->height : codec->width;
-    info.Height = turned ? codec->width : codec->height;
+    AVRational pixelAspect =
+        av_guess_sample_aspect_ratio(input_.get(), const_cast<AVStream*>(stream), nullptr);
+    if (pixelAspect.num <= 0 || pixelAspect.den <= 0) {
+        pixelAspect = {1, 1}; // unknown: square pixels
+    }
+    const PictureShape shown = orientation_.Shown({codec->width, codec->height, pixelAspect});
+    info.Width = shown.width;
+    info.Height = shown.height;
     info.BitRate = codec->bit_rate > 0 ? codec->bit_rate : -1;
     const AVRational rate = av_guess_frame_rate(input_.get(), const_cast<AVStream*>(stream), nullptr);
     if (rate.num > 0 && rate.den > 0) {
         info.FrameRateNum = rate.num;
         info.FrameRateDen = rate.den;
     }
-    AVRational pixelAspect =
-        av_guess_sample_aspect_ratio(input_.get(), const_cast<AVStream*>(stream), nullptr);
-    if (pixelAspect.num <= 0 || pixelAspect.den <= 0) {
-        pixelAspect = {1, 1}; // unknown: square pixels
-    }
-    if (codec->width > 0 && codec->height > 0) {
-        const double storedAspect = av_q2d(pixelAspect) * codec->width / codec->height;
-        info.AspectRatio = turned ? 1 / storedAspect : storedAspect;
+    if (shown.width > 0 && shown.height > 0) {
+        info.AspectRatio = av_q2d(shown.pixelAspect) * shown.width / shown.height;
     }
     return info;
 }

@@ -12,6 +12,14 @@ int Sign(int32_t value) {
 
 } // namespace
 
+PictureShape Orientation::Shown(PictureShape stored) const {
+    if (!SwapsSides()) {
+        return stored;
+    }
+    const AVRational aspect = stored.pixelAspect.num > 0 ? av_inv_q(stored.pixelAspect) : stored.pixelAspect;
+    return {stored.height, stored.width, aspect};
+}
+
 std::string Orientation::FilterChain() const {
     if (!SwapsSides()) {
         const std::string horizontal = xx < 0 ? "hflip" : "";

@@ -8,6 +8,13 @@
 
 #include "media/engine/FilterGraph.h"
 
+// A picture's size and pixel shape.
+struct PictureShape {
+    int width = 0;
+    int height = 0;
+    AVRational pixelAspect{0, 1}; // 0/1 when unknown
+};
+
 // Where the stored picture's axes point on screen: a displayed point is (xx·x + yx·y, xy·x + yy·y)
 // up to a shift. Each entry is -1, 0 or 1; upright pictures have xx = yy = 1.
 struct Orientation {
@@ -19,6 +26,8 @@ struct Orientation {
     bool IsUpright() const { return xx == 1 && yy == 1; }
     // True for quarter turns: the displayed width is the stored height.
     bool SwapsSides() const { return xx == 0; }
+    // The shape a stored picture of `stored` shape is shown with.
+    PictureShape Shown(PictureShape stored) const;
     // The filters that turn a stored picture upright ("transpose=clock", "hflip,vflip", …);
     // empty when it is upright already.
     std::string FilterChain() const;

@@ -3,7 +3,6 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
-#include <utility>
 
 #include "media/engine/FFmpeg.h"
 #include "media/engine/Orientation.h"
@@ -47,12 +46,12 @@ std::string CodecText(const AVStream* stream) {
     if (avcodec_parameters_to_context(context.get(), stream->codecpar) < 0) {
         return "unknown";
     }
-    if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && StreamOrientation(stream).SwapsSides()) {
-        std::swap(context->width, context->height);
-        std::swap(context->coded_width, context->coded_height);
-        if (context->sample_aspect_ratio.num > 0) {
-            context->sample_aspect_ratio = av_inv_q(context->sample_aspect_ratio);
-        }
+    if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+        const PictureShape shown =
+            StreamOrientation(stream).Shown({context->width, context->height, context->sample_aspect_ratio});
+        context->width = shown.width;
+        context->height = shown.height;
+        context->sample_aspect_ratio = shown.pixelAspect;
     }
     char text[512];
     avcodec_string(text, sizeof text, context.get(), 0);

@@ -60,13 +60,8 @@ bool VideoStream::Open(std::string* error) {
     if (!orientation.IsUpright()) {
         upright_ = std::make_unique<UprightPictures>(orientation, setup_.input->time_base);
     }
-    const bool turned = orientation.SwapsSides();
-    const int width = turned ? decoder_->height : decoder_->width;
-    const int height = turned ? decoder_->width : decoder_->height;
-    AVRational pixelAspect = decoder_->sample_aspect_ratio;
-    if (turned && pixelAspect.num > 0) {
-        pixelAspect = av_inv_q(pixelAspect);
-    }
+    const PictureShape shown =
+        orientation.Shown({decoder_->width, decoder_->height, decoder_->sample_aspect_ratio});
     if (setup_.hookBytesPerPixel > 0) {
         hook_ = std::make_unique<HookBridge>(*setup_.control, setup_.hookBytesPerPixel);
         if (!PictureConverter::CanWriteArea(sourceFormat_)) {
@@ -83,16 +78,16 @@ bool VideoStream::Open(std::string* error) {
         target = avcodec_find_best_pix_fmt_of_list(codec->pix_fmts, sourceFormat_, 0, nullptr);
     }
     CodecContextPtr context(avcodec_alloc_context3(codec));
-    context->width = width;
-    context->height = height;
-    context->sample_aspect_ratio = pixelAspect;
+    context->width = shown.width;
+    context->height = shown.height;
+    context->sample_aspect_ratio = shown.pixelAspect;
     context->pix_fmt = target;
     context->time_base = setup_.input->time_base;
     const std::string chain = FilterChain(target);
     if (!chain.empty()) {
         graph_ = std::make_unique<FilterGraph>();
-        const std::string source =
-            SourceArguments(width, height, sourceFormat_, setup_.input->time_base, pixelAspect, frameRate_);
+        const std::string source = SourceArguments(shown.width, shown.height, sourceFormat_,
+                                                   setup_.input->time_base, shown.pixelAspect, frameRate_);
         if (!graph_->Build(true, source, chain, 0, error)) {
             return false;
         }
