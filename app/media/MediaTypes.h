@@ -61,7 +61,8 @@ struct TTerminateInfo {
     QString FailureMessage;
 };
 
-// Properties of a file's first video stream; -1 where unknown.
+// Properties of a file's first video stream as it is shown (a stream stored sideways, as phones
+// record, has the sizes of its upright picture); -1 where unknown.
 struct TVideoStreamInfo {
     int Width = -1;
     int Height = -1;

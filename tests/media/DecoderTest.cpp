@@ -2,6 +2,8 @@
 // pictures.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -118,6 +120,115 @@ TEST(Decoder, SeeksDecodesAndCopiesPictures) {
     EXPECT_FALSE(decoder->EndOfStream());
     ASSERT_TRUE(decoder->DecodeNextVideoFrame());
     EXPECT_EQ(decoder->FrameTime(), 0);
+}
+
+// Previews and editors loop by seeking back to the start once the end is reached.
+TEST(Decoder, SeeksBackToTheStartAfterTheEnd) {
+    auto decoder = Engine().NewDecoder();
+    for (const char* clip : {"h264_aac.mp4", "mpeg4_mp3.avi", "flv1_mp3.flv"}) {
+        SCOPED_TRACE(clip);
+        ASSERT_TRUE(decoder->Open(Fixture(clip)));
+        ASSERT_TRUE(decoder->DecodeNextVideoFrame());
+        const int64_t firstTime = decoder->FrameTime(); // FLV video starts after the MP3 delay
+        int frames = 1;
+        while (decoder->DecodeNextVideoFrame()) {
+            ++frames;
+        }
+        EXPECT_EQ(frames, 25);
+        ASSERT_TRUE(decoder->EndOfStream());
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_TRUE(decoder->Seek(0));
+            ASSERT_TRUE(decoder->DecodeNextVideoFrame());
+            EXPECT_EQ(decoder->FrameTime(), firstTime);
+        }
+    }
+}
+
+enum class Outcome { Refused, DecodedUpToTheDamage };
+
+// What a conversion of `file` says when it cannot be done; empty when it succeeds.
+QString ConversionFailure(const QString& file, const QString& output) {
+    auto encoder = Engine().NewEncoder();
+    const int task = encoder->AddTask(file, {});
+    if (task < 0) {
+        return encoder->LastErrorText();
+    }
+    if (encoder->SetOutput(task, output, {output, QStringLiteral("-c:v mpeg4")}) < 0) {
+        return encoder->LastErrorText();
+    }
+    for (const TTerminateInfo& event : RunToEnd(*encoder)) {
+        if (event.TaskFailed) {
+            return event.FailureMessage;
+        }
+    }
+    return {};
+}
+
+// Damaged files, each made by a few byte edits of a generated clip: refused (the decoder gives no
+// picture and a conversion fails with a message), or decoded up to the damage and sought back to
+// the start afterwards.
+TEST(Decoder, BadInput) {
+    const auto cut = [](double kept) {
+        return [kept](QByteArray& bytes) { bytes.truncate(bytes.size() * kept); };
+    };
+    const auto keepFirst = [](int count) { return [count](QByteArray& bytes) { bytes.truncate(count); }; };
+    // Everything before the first picture: the headers say what the file holds, no data follows.
+    const auto headersOnly = [](QByteArray& bytes) { bytes.truncate(bytes.indexOf("movi") + 4); };
+    const auto garbleMiddle = [](QByteArray& bytes) {
+        QRandomGenerator random(11);
+        for (qsizetype i = bytes.size() / 2; i < bytes.size() / 2 + 1500; ++i) {
+            bytes[i] = static_cast<char>(random.bounded(256));
+        }
+    };
+    struct Case {
+        const char* name;
+        const char* source;
+        std::function<void(QByteArray&)> edit;
+        Outcome outcome;
+        int leastPictures;
+    };
+    const Case cases[] = {
+        {"empty.m4v", "h264_aac.mp4", keepFirst(0), Outcome::Refused, 0},
+        {"ftyp_only.mp4", "h264_aac.mp4", keepFirst(32), Outcome::Refused, 0},
+        {"headers_only.avi", "mpeg4_mp3.avi", headersOnly, Outcome::Refused, 0},
+        {"half.avi", "mpeg4_mp3.avi", cut(0.5), Outcome::DecodedUpToTheDamage, 4},
+        {"half.flv", "flv1_mp3.flv", cut(0.5), Outcome::DecodedUpToTheDamage, 8},
+        {"garbled.avi", "mpeg4_mp3.avi", garbleMiddle, Outcome::DecodedUpToTheDamage, 8},
+        {"garbled.flv", "flv1_mp3.flv", garbleMiddle, Outcome::DecodedUpToTheDamage, 8},
+        {"garbled.mp4", "h264_aac.mp4", garbleMiddle, Outcome::DecodedUpToTheDamage, 8},
+    };
+    QTemporaryDir folder;
+    auto decoder = Engine().NewDecoder();
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        QFile source(Fixture(row.source));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        QByteArray bytes = source.readAll();
+        row.edit(bytes);
+        QFile damaged(folder.filePath(row.name));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(bytes);
+        damaged.close();
+
+        if (row.outcome == Outcome::Refused) {
+            EXPECT_FALSE(decoder->Open(damaged.fileName()) && decoder->DecodeNextVideoFrame());
+            EXPECT_FALSE(ConversionFailure(damaged.fileName(), folder.filePath("out.avi")).isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(decoder->Open(damaged.fileName()));
+        int pictures = 0;
+        int64_t firstTime = -1;
+        while (decoder->DecodeNextVideoFrame()) {
+            firstTime = pictures++ == 0 ? decoder->FrameTime() : firstTime;
+        }
+        EXPECT_GE(pictures, row.leastPictures);
+        EXPECT_TRUE(decoder->EndOfStream());
+        EXPECT_TRUE(decoder->Seek(0));
+        ASSERT_TRUE(decoder->DecodeNextVideoFrame());
+        EXPECT_EQ(decoder->FrameTime(), firstTime);
+        TFastBMP picture;
+        EXPECT_TRUE(decoder->CopyPicture(picture));
+    }
 }
 
 } // namespace

@@ -2,19 +2,21 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 
+#include "GeneratedMedia.h"
 #include "media/engine/Engine.h"
 
 namespace {
 
 const QStringList kTestSource = {"-f", "lavfi", "-i", "testsrc2=size=64x48:rate=25:duration=1"};
+// Blue with a red square in the top-left corner, so that turns and flips show.
+const QString kCornerSource =
+    QStringLiteral("color=c=blue:size=64x48:rate=25:duration=1,drawbox=x=0:y=0:w=16:h=16:color=red:t=fill");
 const QStringList kSine = {"-f", "lavfi", "-i", "sine=frequency=440:duration=1"};
 
 QStringList FixtureArguments(const QString& name) {
@@ -41,6 +43,22 @@ QStringList FixtureArguments(const QString& name) {
     if (name == "sound.mp3") {
         return kSine + QStringList{"-c:a", "libmp3lame"};
     }
+    if (name == "corner.mp4") {
+        return {"-f", "lavfi", "-i", kCornerSource, "-c:v", "libx264", "-pix_fmt", "yuv420p"};
+    }
+    if (name == "rotated.mp4") {
+        return {"-i", Fixture("corner.mp4"), "-c", "copy", "-metadata:s:v:0", "rotate=90"};
+    }
+    if (name == "flv1_mp3.flv") {
+        return kTestSource + kSine + QStringList{"-c:v", "flv1", "-c:a", "libmp3lame"};
+    }
+    // "size_WxH.mp4": two H.264 pictures of that size.
+    const QRegularExpressionMatch size = QRegularExpression(R"(^size_(\d+)x(\d+)\.mp4$)").match(name);
+    if (size.hasMatch()) {
+        const QString source =
+            QStringLiteral("testsrc2=size=%1x%2:rate=25").arg(size.captured(1), size.captured(2));
+        return {"-f", "lavfi", "-i", source, "-frames:v", "2", "-c:v", "libx264", "-pix_fmt", "yuv420p"};
+    }
     return {};
 }
 
@@ -57,23 +75,8 @@ QCoreApplication& Application() {
 } // namespace
 
 QString Fixture(const QString& name) {
-    const QDir folder(QDir::temp().filePath(QStringLiteral("lumetra-media-fixtures-" LUMETRA_FIXTURE_TAG)));
-    folder.mkpath(QStringLiteral("."));
-    const QString path = folder.filePath(name);
-    if (QFile::exists(path)) {
-        return path;
-    }
-    // Made under a private name, then renamed, so parallel test processes never see half a file.
-    const QString part = folder.filePath(QStringLiteral("%1.%2.part.%3")
-                                             .arg(name)
-                                             .arg(QCoreApplication::applicationPid())
-                                             .arg(QFileInfo(name).suffix()));
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 QStringList{"-v", "error", "-y"} + FixtureArguments(name) + QStringList{part});
-    ffmpeg.waitForFinished(120000);
-    QFile::rename(part, path);
-    return path;
+    return GeneratedMedia(QStringLiteral("lumetra-media-fixtures-" LUMETRA_FIXTURE_TAG), name,
+                          FixtureArguments(name));
 }
 
 ProbedStream ProbedFile::First(const QString& type) const {
@@ -106,6 +109,10 @@ ProbedFile Probe(const QString& file) {
         entry.sampleRate = stream["sample_rate"].toString().toInt();
         entry.channels = stream["channels"].toInt();
         entry.durationTs = stream["duration_ts"].toVariant().toLongLong();
+        for (const QJsonValue& sideData : stream["side_data_list"].toArray()) {
+            entry.hasDisplayMatrix = entry.hasDisplayMatrix ||
+                                     sideData.toObject()["side_data_type"].toString() == "Display Matrix";
+        }
         probed.streams.push_back(entry);
     }
     return probed;

@@ -12,7 +12,11 @@
 
 // The path of a generated clip. Names: "h264_aac.mp4" (64×48, 25 fps, 1 s, mono AAC),
 // "mpeg4_mp3.avi", "silent.mp4" (no audio), "long.mp4" (60 s, no audio), "picture.png",
-// "sound.mp3" (no video), "hevc10.mp4" (as h264_aac.mp4 but 10-bit HEVC video).
+// "sound.mp3" (no video), "hevc10.mp4" (as h264_aac.mp4 but 10-bit HEVC video), "flv1_mp3.flv"
+// (Sorenson video and MP3 in FLV), "size_WxH.mp4" (two H.264 pictures of W × H), "corner.mp4"
+// (blue, 64×48, a red 16×16 square at the top left), "rotated.mp4" (corner.mp4 copied with a
+// display rotation: players show it 48×64, the square at the bottom left). A clip ffmpeg cannot
+// make fails the test and gives an empty path.
 QString Fixture(const QString& name);
 
 struct ProbedStream {
@@ -25,6 +29,7 @@ struct ProbedStream {
     int sampleRate = 0;
     int channels = 0;
     qint64 durationTs = 0;
+    bool hasDisplayMatrix = false; // shown turned or mirrored by players
 };
 
 struct ProbedFile {

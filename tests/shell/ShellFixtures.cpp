@@ -1,11 +1,8 @@
 #include "ShellFixtures.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QStringList>
 
+#include "GeneratedMedia.h"
 #include "media/MediaLibrary.h"
 
 namespace {
@@ -23,6 +20,16 @@ QStringList ClipArguments(const QString& name) {
     if (name == "picture.png") {
         return testPicture + QStringList{"-frames:v", "1"};
     }
+    if (name == "corner.mp4") {
+        return {
+            "-f",   "lavfi",
+            "-i",   "color=c=blue:size=64x48:rate=25:duration=1,drawbox=x=0:y=0:w=16:h=16:color=red:t=fill",
+            "-c:v", "mpeg4",
+            "-q:v", "2"};
+    }
+    if (name == "rotated.mp4") {
+        return {"-i", GeneratedClip("corner.mp4"), "-c", "copy", "-metadata:s:v:0", "rotate=90"};
+    }
     const QString colour = QString(name).remove(QStringLiteral(".avi"));
     return {"-f",   "lavfi", "-i",   QStringLiteral("color=c=%1:size=64x48:rate=25:duration=1").arg(colour),
             "-c:v", "mpeg4", "-q:v", "2"};
@@ -31,20 +38,8 @@ QStringList ClipArguments(const QString& name) {
 } // namespace
 
 QString GeneratedClip(const QString& name) {
-    const QDir folder(QDir::temp().filePath(QStringLiteral("lumetra-shell-clips-" LUMETRA_FIXTURE_TAG)));
-    folder.mkpath(QStringLiteral("."));
-    const QString path = folder.filePath(name);
-    if (!QFile::exists(path)) {
-        // Written under a private name and renamed, so parallel test processes never see half a file.
-        const QString part =
-            folder.filePath(QStringLiteral("part%1-%2").arg(QCoreApplication::applicationPid()).arg(name));
-        QProcess ffmpeg;
-        ffmpeg.start(QStringLiteral("ffmpeg"),
-                     QStringList{"-v", "error", "-y"} + ClipArguments(name) + QStringList{part});
-        ffmpeg.waitForFinished(60000);
-        QFile::rename(part, path);
-    }
-    return path;
+    return GeneratedMedia(QStringLiteral("lumetra-shell-clips-" LUMETRA_FIXTURE_TAG), name,
+                          ClipArguments(name));
 }
 
 TMediaEngine& LoadedEngine() {

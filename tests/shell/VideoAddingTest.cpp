@@ -68,6 +68,24 @@ TEST_F(VideoAddingTest, ProbedVideosBecomeRecords) {
     EXPECT_EQ(second.AudioBitrateText, "128");
 }
 
+// A clip shown turned (as phones record upright video) is listed with its shown size and an
+// upright thumbnail.
+TEST_F(VideoAddingTest, TurnedVideoIsListedUpright) {
+    Add({GeneratedClip("rotated.mp4")});
+    ASSERT_EQ(state.VideoList.size(), 1u);
+    const TList_item& item = *state.VideoList[0];
+    EXPECT_EQ(item.Width, 48);
+    EXPECT_EQ(item.Height, 64);
+    EXPECT_NEAR(item.AspectRatio, 0.75, 1e-3);
+    // The 48 × 64 picture sits unscaled in the middle of the 100 × 80 thumbnail, from (26, 8).
+    const uint8_t* bottomLeft = item.Thumbnail.Pixel(26 + 4, 8 + 60);
+    const uint8_t* topLeft = item.Thumbnail.Pixel(26 + 4, 8 + 4);
+    EXPECT_GT(bottomLeft[2], 200);
+    EXPECT_LT(bottomLeft[0], 60);
+    EXPECT_GT(topLeft[0], 200);
+    EXPECT_LT(topLeft[2], 60);
+}
+
 TEST_F(VideoAddingTest, RepeatedStillAndUnreadableFilesAreReported) {
     const QString clip = GeneratedClip("silent.avi");
     Add({clip});

@@ -26,18 +26,40 @@ Decoder::~Decoder() {
 
 bool Decoder::Open(const QString& fileName, const QString& formatName) {
     Close();
-    std::string error;
-    input_ = OpenInputFile(fileName.toStdString(), formatName.toStdString(), &error);
-    if (input_ == nullptr) {
-        return false;
-    }
-    videoStream_ = FirstStream(input_.get(), AVMEDIA_TYPE_VIDEO);
-    audioStream_ = FirstStream(input_.get(), AVMEDIA_TYPE_AUDIO);
-    if (videoStream_ < 0 || (videoDecoder_ = OpenDecoder(Stream(videoStream_), &error)) == nullptr) {
+    if (!OpenFile(fileName, formatName)) {
         Close();
         return false;
     }
     fileName_ = fileName;
+    formatName_ = formatName;
+    return true;
+}
+
+bool Decoder::OpenFile(const QString& fileName, const QString& formatName) {
+    std::string error;
+    InputContextPtr input = OpenInputFile(fileName.toStdString(), formatName.toStdString(), &error);
+    if (input == nullptr) {
+        return false;
+    }
+    const int videoStream = FirstStream(input.get(), AVMEDIA_TYPE_VIDEO);
+    // A stream whose picture size stayed unknown had nothing readable (an empty or cut file).
+    const AVCodecParameters* video = videoStream < 0 ? nullptr : input->streams[videoStream]->codecpar;
+    if (video == nullptr || video->width <= 0 || video->height <= 0) {
+        return false;
+    }
+    CodecContextPtr decoder = OpenDecoder(input->streams[videoStream], &error);
+    if (decoder == nullptr) {
+        return false;
+    }
+    videoDecoder_ = std::move(decoder);
+    input_ = std::move(input);
+    videoStream_ = videoStream;
+    audioStream_ = FirstStream(input_.get(), AVMEDIA_TYPE_AUDIO);
+    orientation_ = StreamOrientation(input_->streams[videoStream_]);
+    upright_ =
+        orientation_.IsUpright()
+            ? nullptr
+            : std::make_unique<UprightPictures>(orientation_, input_->streams[videoStream_]->time_base);
     return true;
 }
 
@@ -45,10 +67,14 @@ void Decoder::Close() {
     videoDecoder_.reset();
     input_.reset();
     av_frame_unref(picture_.get());
+    upright_.reset();
+    orientation_ = {};
     videoStream_ = audioStream_ = -1;
     frameTime_ = seekTarget_ = -1;
     endOfStream_ = draining_ = false;
+    decodedOnce_ = false;
     fileName_.clear();
+    formatName_.clear();
 }
 
 bool Decoder::DecodeFrame() {
@@ -68,6 +94,7 @@ bool Decoder::DecodeNextVideoFrame() {
         av_frame_unref(picture_.get());
         av_frame_move_ref(picture_.get(), frame_.get());
         frameTime_ = time;
+        decodedOnce_ = true;
         if (seekTarget_ < 0 || time >= seekTarget_) {
             seekTarget_ = -1;
             return true;
@@ -109,22 +136,48 @@ bool Decoder::Seek(int64_t timeUs) {
     if (input_ == nullptr) {
         return false;
     }
-    const int64_t target = std::max<int64_t>(0, timeUs) + FileStartUs(input_.get());
-    const int result = av_seek_frame(input_.get(), -1, target, AVSEEK_FLAG_BACKWARD);
+    const int64_t target = std::max<int64_t>(0, timeUs);
+    const bool moved =
+        av_seek_frame(input_.get(), -1, target + FileStartUs(input_.get()), AVSEEK_FLAG_BACKWARD) >= 0;
+    RestartDecoding(target);
+    // Formats without an index (FLV) and damaged files may refuse to seek once read to the end;
+    // a fresh open is at the start and skips to the target from there.
+    return moved || (decodedOnce_ && Reopen());
+}
+
+void Decoder::RestartDecoding(int64_t target) {
     avcodec_flush_buffers(videoDecoder_.get());
     endOfStream_ = draining_ = false;
     av_frame_unref(picture_.get());
     frameTime_ = -1;
-    seekTarget_ = std::max<int64_t>(0, timeUs);
-    return result >= 0;
+    seekTarget_ = target;
+}
+
+bool Decoder::Reopen() {
+    const int64_t target = seekTarget_;
+    if (!OpenFile(fileName_, formatName_)) {
+        return false;
+    }
+    RestartDecoding(target);
+    return true;
 }
 
 bool Decoder::CopyPicture(TFastBMP& target) {
     if (picture_->buf[0] == nullptr) {
         return false;
     }
-    target.SetSize(picture_->width, picture_->height, bytesPerPixel_);
-    return converter_.ToBitmap(picture_.get(), target);
+    const AVFrame* picture = picture_.get();
+    FramePtr turned;
+    if (upright_ != nullptr) {
+        std::string error;
+        turned = upright_->Turn(picture_.get(), &error);
+        if (turned == nullptr) {
+            return false;
+        }
+        picture = turned.get();
+    }
+    target.SetSize(picture->width, picture->height, bytesPerPixel_);
+    return converter_.ToBitmap(picture, target);
 }
 
 QString Decoder::ProbeReport() const {
@@ -151,21 +204,22 @@ TVideoStreamInfo Decoder::FirstVideoStream() const {
         return info;
     }
     const AVCodecParameters* codec = stream->codecpar;
-    info.Width = codec->width;
-    info.Height = codec->height;
+    AVRational pixelAspect =
+        av_guess_sample_aspect_ratio(input_.get(), const_cast<AVStream*>(stream), nullptr);
+    if (pixelAspect.num <= 0 || pixelAspect.den <= 0) {
+        pixelAspect = {1, 1}; // unknown: square pixels
+    }
+    const PictureShape shown = orientation_.Shown({codec->width, codec->height, pixelAspect});
+    info.Width = shown.width;
+    info.Height = shown.height;
     info.BitRate = codec->bit_rate > 0 ? codec->bit_rate : -1;
     const AVRational rate = av_guess_frame_rate(input_.get(), const_cast<AVStream*>(stream), nullptr);
     if (rate.num > 0 && rate.den > 0) {
         info.FrameRateNum = rate.num;
         info.FrameRateDen = rate.den;
     }
-    AVRational pixelAspect =
-        av_guess_sample_aspect_ratio(input_.get(), const_cast<AVStream*>(stream), nullptr);
-    if (pixelAspect.num <= 0 || pixelAspect.den <= 0) {
-        pixelAspect = {1, 1}; // unknown: square pixels
-    }
-    if (codec->width > 0 && codec->height > 0) {
-        info.AspectRatio = av_q2d(pixelAspect) * codec->width / codec->height;
+    if (shown.width > 0 && shown.height > 0) {
+        info.AspectRatio = av_q2d(shown.pixelAspect) * shown.width / shown.height;
     }
     return info;
 }

@@ -3,6 +3,7 @@
 
 #include "media/MediaEngine.h"
 #include "media/engine/FFmpeg.h"
+#include "media/engine/Orientation.h"
 #include "media/engine/PictureConverter.h"
 
 class Decoder final : public TFFDecoder {
@@ -27,11 +28,18 @@ public:
     bool CopyPicture(TFastBMP& target) override;
 
 private:
+    // Opens the file's input and video decoder; leaves the decoder as it was on failure.
+    bool OpenFile(const QString& fileName, const QString& formatName);
+    // Opens the same file again, positioned at its start, still looking for the seek target.
+    bool Reopen();
+    // Forgets decoded state; pictures before `target` (µs) are skipped from here on.
+    void RestartDecoding(int64_t target);
     // Decodes until a picture comes out; false at the end of the stream.
     bool DecodeVideoFrame();
     const AVStream* Stream(int index) const { return index < 0 ? nullptr : input_->streams[index]; }
 
     QString fileName_;
+    QString formatName_;
     InputContextPtr input_;
     int videoStream_ = -1;
     int audioStream_ = -1;
@@ -40,9 +48,12 @@ private:
     FramePtr frame_ = NewFrame();
     FramePtr picture_ = NewFrame(); // the current picture, empty while there is none
     PictureConverter converter_;
+    Orientation orientation_;                  // how the stream's pictures are shown
+    std::unique_ptr<UprightPictures> upright_; // while they are not stored upright
     int64_t frameTime_ = -1;
     int64_t seekTarget_ = -1; // pictures before this time are skipped after a seek
     bool endOfStream_ = false;
     bool draining_ = false;
+    bool decodedOnce_ = false; // a picture came out of this file since it was opened
     int bytesPerPixel_ = 3;
 };

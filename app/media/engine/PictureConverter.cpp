@@ -84,15 +84,25 @@ QRect AlignedArea(QRect area, AVPixelFormat format, int width, int height) {
 }
 
 bool PictureConverter::ToBitmap(const AVFrame* frame, TFastBMP& target) {
-    SwsContext* context =
-        CachedContext(toBitmap_, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                      BitmapFormat(target.BytesPerPixel()));
+    const AVPixelFormat format = BitmapFormat(target.BytesPerPixel());
+    SwsContext* context = CachedContext(toBitmap_, frame->width, frame->height,
+                                        static_cast<AVPixelFormat>(frame->format), format);
     if (context == nullptr) {
         return false;
     }
-    uint8_t* destination[4] = {target.Row(0), nullptr, nullptr, nullptr};
-    const int strides[4] = {target.Stride(), 0, 0, 0};
-    return sws_scale(context, frame->data, frame->linesize, 0, frame->height, destination, strides) > 0;
+    // The scaler's vector code writes past the end of rows for many widths, and our bitmaps have
+    // no room for that: convert into a picture with FFmpeg's padding, then copy the rows over.
+    FramePtr converted = PooledFrame(bitmaps_, frame->width, frame->height, format);
+    if (converted == nullptr || sws_scale(context, frame->data, frame->linesize, 0, frame->height,
+                                          converted->data, converted->linesize) <= 0) {
+        return false;
+    }
+    const size_t rowBytes = static_cast<size_t>(frame->width) * target.BytesPerPixel();
+    for (int y = 0; y < frame->height; ++y) {
+        std::memcpy(target.Row(y), converted->data[0] + static_cast<ptrdiff_t>(y) * converted->linesize[0],
+                    rowBytes);
+    }
+    return true;
 }
 
 FramePtr PictureConverter::ToBitmapFrame(const AVFrame* frame, int bytesPerPixel) {

@@ -11,7 +11,8 @@
 class PictureConverter {
 public:
     // The whole of `frame` into `target`, which must have the frame's size and 3 or 4 bytes per
-    // pixel. Single-threaded (pictures for the editors and thumbnails).
+    // pixel; nothing past each row's last pixel is written, so tightly packed rows are fine.
+    // Single-threaded (pictures for the editors and thumbnails).
     bool ToBitmap(const AVFrame* frame, TFastBMP& target);
     // `frame` into a new reference-counted B,G,R(,A) frame, using slice threads.
     FramePtr ToBitmapFrame(const AVFrame* frame, int bytesPerPixel);

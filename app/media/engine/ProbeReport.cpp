@@ -5,6 +5,11 @@
 #include <cstdio>
 
 #include "media/engine/FFmpeg.h"
+#include "media/engine/Orientation.h"
+
+extern "C" {
+#include <libavutil/display.h>
+}
 
 namespace {
 
@@ -35,10 +40,18 @@ std::string StartText(int64_t startUs) {
     return Printf("%s%" PRId64 ".%06" PRId64, startUs < 0 ? "-" : "", seconds, fraction);
 }
 
+// The codec description; a picture shown turned by a quarter is described by its shown size.
 std::string CodecText(const AVStream* stream) {
     CodecContextPtr context(avcodec_alloc_context3(nullptr));
     if (avcodec_parameters_to_context(context.get(), stream->codecpar) < 0) {
         return "unknown";
+    }
+    if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+        const PictureShape shown =
+            StreamOrientation(stream).Shown({context->width, context->height, context->sample_aspect_ratio});
+        context->width = shown.width;
+        context->height = shown.height;
+        context->sample_aspect_ratio = shown.pixelAspect;
     }
     char text[512];
     avcodec_string(text, sizeof text, context.get(), 0);
@@ -70,6 +83,12 @@ std::string StreamLine(const AVFormatContext* format, unsigned index) {
     }
     if (stream->disposition & AV_DISPOSITION_DEFAULT) {
         line += " (default)";
+    }
+    size_t size = 0;
+    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (matrix != nullptr && size >= 9 * sizeof(int32_t)) {
+        const double rotation = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+        line += "\r      Side data:\r        " + Printf("displaymatrix: rotation of %.2f degrees", rotation);
     }
     return line;
 }

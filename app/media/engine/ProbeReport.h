@@ -6,6 +6,10 @@
 //     Duration: 00:01:02.50, start: 0.000000, bitrate: 1234 kb/s
 //       Stream #0:0(und): Video: h264 (High) (avc1 / 0x31637661), yuv420p(progressive), …, 25 fps, …
 //       Stream #0:1(und): Audio: aac (LC) (mp4a / 0x6134706D), 44100 Hz, stereo, fltp, 128 kb/s
+// A video stream shown turned by a quarter (phone video) is described by its shown size and
+// followed by FFmpeg's lines for the turn:
+//         Side data:
+//           displaymatrix: rotation of -90.00 degrees
 #pragma once
 
 #include <cstdint>

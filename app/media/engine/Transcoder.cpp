@@ -6,6 +6,7 @@
 #include "media/engine/AudioStream.h"
 #include "media/engine/CopyStream.h"
 #include "media/engine/Muxer.h"
+#include "media/engine/Orientation.h"
 #include "media/engine/VideoStream.h"
 #include "media/engine/WaveInput.h"
 
@@ -200,7 +201,10 @@ bool Transcoder::AddStream(int inputIndex, int streamIndex) {
     setup.muxer = &muxer_;
     setup.control = &control_;
     const AVMediaType type = input.StreamType(streamIndex);
-    const bool copy = (type == AVMEDIA_TYPE_VIDEO && settings.videoCodec == "copy") ||
+    // Copied video keeps its stored orientation, and players disagree about display matrices:
+    // video shown turned is encoded upright instead.
+    const bool turned = type == AVMEDIA_TYPE_VIDEO && !StreamOrientation(setup.input).IsUpright();
+    const bool copy = (type == AVMEDIA_TYPE_VIDEO && settings.videoCodec == "copy" && !turned) ||
                       (type == AVMEDIA_TYPE_AUDIO && settings.audioCodec == "copy") ||
                       type == AVMEDIA_TYPE_SUBTITLE;
     if (copy && setup.input == nullptr) {

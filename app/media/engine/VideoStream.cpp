@@ -46,13 +46,24 @@ std::string VideoStream::FilterChain(AVPixelFormat target) const {
 bool VideoStream::Open(std::string* error) {
     const OutputSettings& settings = *setup_.settings;
     decoder_ = OpenDecoder(setup_.input, error);
+    // A source asked to be copied comes here only when it must be turned upright: it gets the
+    // output format's own encoder.
+    const std::string encoderName = settings.videoCodec == "copy" ? std::string() : settings.videoCodec;
     const AVCodec* codec = decoder_ == nullptr ? nullptr
-                                               : FindEncoder(settings.videoCodec, AVMEDIA_TYPE_VIDEO,
-                                                             *setup_.muxer, setup_.outputFileName, error);
+                                               : FindEncoder(encoderName, AVMEDIA_TYPE_VIDEO, *setup_.muxer,
+                                                             setup_.outputFileName, error);
     if (codec == nullptr) {
         return false;
     }
     sourceFormat_ = decoder_->pix_fmt;
+    // Pictures are turned upright before anything draws on them, so the output needs no
+    // rotation of its own and plays the right way up everywhere.
+    const Orientation orientation = StreamOrientation(setup_.input);
+    if (!orientation.IsUpright()) {
+        upright_ = std::make_unique<UprightPictures>(orientation, setup_.input->time_base);
+    }
+    const PictureShape shown =
+        orientation.Shown({decoder_->width, decoder_->height, decoder_->sample_aspect_ratio});
     if (setup_.hookBytesPerPixel > 0) {
         hook_ = std::make_unique<HookBridge>(*setup_.control, setup_.hookBytesPerPixel);
         if (!PictureConverter::CanWriteArea(sourceFormat_)) {
@@ -65,17 +76,16 @@ bool VideoStream::Open(std::string* error) {
         settings.frameRate.num > 0 ? settings.frameRate : (guessed.num > 0 ? guessed : AVRational{25, 1});
     const AVPixelFormat target = EncoderPixelFormat(codec, sourceFormat_, settings.pixelFormat);
     CodecContextPtr context(avcodec_alloc_context3(codec));
-    context->width = decoder_->width;
-    context->height = decoder_->height;
-    context->sample_aspect_ratio = decoder_->sample_aspect_ratio;
+    context->width = shown.width;
+    context->height = shown.height;
+    context->sample_aspect_ratio = shown.pixelAspect;
     context->pix_fmt = target;
     context->time_base = setup_.input->time_base;
     const std::string chain = FilterChain(target);
     if (!chain.empty()) {
         graph_ = std::make_unique<FilterGraph>();
-        const std::string source =
-            SourceArguments(decoder_->width, decoder_->height, sourceFormat_, setup_.input->time_base,
-                            decoder_->sample_aspect_ratio, frameRate_);
+        const std::string source = SourceArguments(shown.width, shown.height, sourceFormat_,
+                                                   setup_.input->time_base, shown.pixelAspect, frameRate_);
         if (!graph_->Build(true, source, chain, 0, error)) {
             return false;
         }
@@ -90,6 +100,9 @@ bool VideoStream::Open(std::string* error) {
     context->framerate = frameRate_;
     context->time_base = av_inv_q(frameRate_);
     context->bit_rate = settings.videoBitRate;
+    if (settings.videoCodec == "copy" && context->bit_rate <= 0) {
+        context->bit_rate = setup_.input->codecpar->bit_rate; // in place of the copy: the source's rate
+    }
     context->thread_count = settings.threads;
     if (settings.qscale >= 0) {
         context->flags |= AV_CODEC_FLAG_QSCALE;
@@ -110,6 +123,13 @@ bool VideoStream::Deliver(AVFrame* frame, std::string* error) {
     const int64_t start = av_rescale_q(setup_.inputStartUs, AV_TIME_BASE_Q, setup_.input->time_base);
     frame->pts = frame->best_effort_timestamp == AV_NOPTS_VALUE ? AV_NOPTS_VALUE
                                                                 : frame->best_effort_timestamp - start;
+    FramePtr turned;
+    if (upright_ != nullptr) {
+        if ((turned = upright_->Turn(frame, error)) == nullptr) {
+            return false;
+        }
+        frame = turned.get();
+    }
     FramePtr replacement;
     if (hook_ != nullptr) {
         const int64_t timeUs = frame->pts == AV_NOPTS_VALUE

@@ -6,6 +6,7 @@
 
 #include "media/engine/FilterGraph.h"
 #include "media/engine/HookBridge.h"
+#include "media/engine/Orientation.h"
 #include "media/engine/OutputStream.h"
 
 class VideoStream final : public OutputStream {
@@ -26,7 +27,8 @@ private:
     StreamSetup setup_;
     CodecContextPtr decoder_;
     std::unique_ptr<HookBridge> hook_;
-    std::unique_ptr<FilterGraph> graph_; // none when frames go to the encoder as decoded
+    std::unique_ptr<UprightPictures> upright_; // for sources shown turned or mirrored
+    std::unique_ptr<FilterGraph> graph_;       // none when frames go to the encoder as decoded
     EncodedOutput encoder_;
     AVRational frameRate_{25, 1};
     AVPixelFormat sourceFormat_ = AV_PIX_FMT_NONE;
