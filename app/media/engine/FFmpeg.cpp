@@ -101,6 +101,20 @@ int64_t StreamTimeToUs(int64_t timestamp, const AVStream* stream, int64_t fileSt
     return av_rescale_q(timestamp, stream->time_base, AV_TIME_BASE_Q) - fileStartUs;
 }
 
+FramePtr NewPicture(int width, int height, int format) {
+    FramePtr frame = NewFrame();
+    if (frame == nullptr) {
+        return nullptr;
+    }
+    frame->width = width;
+    frame->height = height;
+    frame->format = format;
+    if (av_frame_get_buffer(frame.get(), 0) < 0) {
+        return nullptr;
+    }
+    return frame;
+}
+
 FramePtr PooledFrame(std::vector<FramePtr>& pool, int width, int height, int format) {
     for (const FramePtr& frame : pool) {
         if (frame->width == width && frame->height == height && frame->format == format &&
@@ -108,11 +122,8 @@ FramePtr PooledFrame(std::vector<FramePtr>& pool, int width, int height, int for
             return FramePtr(av_frame_clone(frame.get()));
         }
     }
-    FramePtr frame = NewFrame();
-    frame->width = width;
-    frame->height = height;
-    frame->format = format;
-    if (av_frame_get_buffer(frame.get(), 0) < 0) {
+    FramePtr frame = NewPicture(width, height, format);
+    if (frame == nullptr) {
         return nullptr;
     }
     constexpr size_t kMostPooled = 8;

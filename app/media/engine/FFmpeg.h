@@ -62,6 +62,9 @@ inline PacketPtr NewPacket() {
     return PacketPtr(av_packet_alloc());
 }
 
+// A picture of this size and pixel format with its own buffers; nullptr when memory runs out.
+FramePtr NewPicture(int width, int height, int format);
+
 // A new reference to a frame of this size and format from `pool` that nobody else is using,
 // allocating one only while every pooled frame is still referenced (by an encoder or a filter).
 // Saves clearing fresh memory for every picture.

@@ -82,17 +82,10 @@ bool HookBridge::KeepBefore(const AVFrame* bitmap) {
     if (before_ == nullptr || before_->width != bitmap->width || before_->height != bitmap->height) {
         // Kept only once it has its data, so a failed allocation is tried again, never written.
         before_.reset();
-        FramePtr copy = NewFrame();
-        if (copy == nullptr) {
+        before_ = NewPicture(bitmap->width, bitmap->height, bitmap->format);
+        if (before_ == nullptr) {
             return false;
         }
-        copy->format = bitmap->format;
-        copy->width = bitmap->width;
-        copy->height = bitmap->height;
-        if (av_frame_get_buffer(copy.get(), 0) < 0) {
-            return false;
-        }
-        before_ = std::move(copy);
     }
     return av_frame_copy(before_.get(), bitmap) >= 0;
 }

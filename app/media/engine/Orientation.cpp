@@ -85,6 +85,10 @@ FramePtr UprightPictures::Turn(AVFrame* frame, std::string* error) {
         return nullptr;
     }
     FramePtr turned = NewFrame();
+    if (turned == nullptr) {
+        *error = "out of memory for a picture";
+        return nullptr;
+    }
     if (!graph_.Push(frame, error) || graph_.Pull(turned.get(), error) != 1) {
         if (error->empty()) {
             *error = "cannot turn the picture upright";

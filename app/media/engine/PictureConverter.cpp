@@ -157,12 +157,8 @@ bool PictureConverter::FromBitmap(const TFastBMP& bitmap, QRect area, AVFrame* f
     // scratch picture of the area's size, whose rows are then copied byte-exactly.
     if (area_ == nullptr || area_->width != area.width() || area_->height != area.height() ||
         area_->format != format) {
-        area_ = NewFrame();
-        area_->format = format;
-        area_->width = area.width();
-        area_->height = area.height();
-        if (av_frame_get_buffer(area_.get(), 0) < 0) {
-            area_.reset();
+        area_ = NewPicture(area.width(), area.height(), format);
+        if (area_ == nullptr) {
             return false;
         }
     }

@@ -277,6 +277,10 @@ bool Transcoder::EndInput(int index) {
 bool Transcoder::ReadWave(int index) {
     TaskInput& input = inputs_[index];
     FramePtr frame = NewFrame();
+    if (frame == nullptr) {
+        error_ = "out of memory";
+        return false;
+    }
     frame->format = input.raw.sampleFormat;
     frame->sample_rate = input.raw.sampleRate;
     frame->nb_samples = kWavePacketFrames;
