@@ -1,6 +1,6 @@
 // The media engine as the rest of the program sees it: a decoder for probing and single frames, an
-// encoder that runs conversion tasks on a worker thread, and the PCM source behind the "waveinput"
-// input format. The engine lives in a plugin library in the program's Data folder (see
+// encoder that runs conversion tasks on a worker thread, the preview player, and the PCM source
+// behind the "waveinput" input format. The engine lives in a plugin library in the program's Data folder (see
 // MediaLibrary.h); this header is all a caller needs and carries no FFmpeg types.
 //
 // Ownership: objects made by TMediaEngine::New… belong to the caller (std::unique_ptr). The engine
@@ -91,6 +91,94 @@ public:
     virtual void SetOnVideoInputHook(std::function<void(THookInfo&)> hook) = 0;
     virtual void SetOnProgress(std::function<void(const TProgressInfo&)> handler) = 0;
     virtual void SetOnTerminate(std::function<void(const TTerminateInfo&)> handler) = 0;
+};
+
+// Where the preview player shows its pictures: the shell's display panel implements it. Present
+// and Clear are called on the player's video thread; the surface copies what it needs before
+// returning and repaints itself on its own thread.
+class TPlayerSurface {
+public:
+    virtual ~TPlayerSurface() = default;
+
+    // How the picture is fitted: `AspectRatio` is the display aspect (0: the video's own),
+    // `ScreenWidth` × `ScreenHeight` the picture's size in the panel (0 × 0: fit the panel).
+    struct TLayout {
+        double AspectRatio = 0;
+        int ScreenWidth = 0;
+        int ScreenHeight = 0;
+    };
+    // The picture to show now (32-bit B,G,R,A, watermarks drawn), valid only during the call.
+    virtual void Present(const TFastBMP& picture, const TLayout& layout) = 0;
+    // Nothing is shown any more (the player stopped or opened another file).
+    virtual void Clear() = 0;
+};
+
+enum class TPlayerState { Play, Pause, Resume, Step, Stop, End };
+
+// What OnFileOpen reports; the handler may change the screen size the player proposes.
+struct TPlayerFileInfo {
+    int64_t Duration = 0; // microseconds; 0 when unknown
+    int FrameWidth = 0;   // the picture as shown (upright)
+    int FrameHeight = 0;
+    int ScreenWidth = 0; // 0 × 0: fit the surface
+    int ScreenHeight = 0;
+};
+
+// The streams being played; both -1 while nothing plays (closed, stopped or played to the end).
+struct TPlayingStreams {
+    int Video = -1;
+    int Audio = -1;
+};
+
+// Plays one file at a time in real time with its sound, the sound's clock leading: pictures that
+// are late are dropped rather than let the picture drift from the sound. A file without sound
+// (or a machine without a sound device) plays against the wall clock.
+//
+// Every call is made from the thread that created the player (the main thread). OnFileOpen runs
+// inside Open, before playback starts; OnPosition (periodically while playing) and OnState run on
+// that thread too, posted through its Qt event loop. OnVideoHook runs on the player's video
+// thread for every picture before it is shown; its HookFrame has HookBitsPerPixel bits per pixel.
+class TFFPlayer {
+public:
+    virtual ~TFFPlayer() = default;
+
+    // Stops what plays, opens `fileName` and starts playing it onto `surface` (borrowed; it must
+    // outlive playback, i.e. until Stop(true) or the player's destruction). False when the file
+    // cannot be played; then nothing plays.
+    virtual bool Open(const QString& fileName, TPlayerSurface* surface) = 0;
+    // The file last opened (also after it stopped or ended).
+    virtual QString CurrentFile() const = 0;
+    // True when no file plays or playback is paused.
+    virtual bool IsPausedOrClosed() const = 0;
+    virtual TPlayingStreams PlayingStreams() const = 0;
+
+    virtual void Pause() = 0;
+    virtual void Resume() = 0;
+    // Stops playback; with `wait` returns only once the player's threads have ended.
+    virtual void Stop(bool wait) = 0;
+    // Jumps to a time in microseconds from the start (also while paused: the picture there is
+    // shown).
+    virtual void Seek(int64_t timeUs) = 0;
+    // The picture being shown, watermarks included, into `target` (24-bit B,G,R, which takes its
+    // size); false while nothing is shown.
+    virtual bool CurrentPicture(TFastBMP& target) const = 0;
+
+    virtual void SetLayout(const TPlayerSurface::TLayout& layout) = 0;
+    virtual TPlayerSurface::TLayout Layout() const = 0;
+    // 0 (silent) … 240 (the sound as recorded), linear.
+    virtual void SetAudioVolume(int volume) = 0;
+    virtual int AudioVolume() const = 0;
+    virtual void SetMute(bool mute) = 0;
+    virtual bool Mute() const = 0;
+    // 24 or 32 bits per pixel for the hook's frames (32 by default).
+    virtual void SetHookBitsPerPixel(int bitsPerPixel) = 0;
+
+    // Setting a handler to nullptr detaches it; detaching the hook waits for a call in progress
+    // to return.
+    virtual void SetOnFileOpen(std::function<void(TPlayerFileInfo&)> handler) = 0;
+    virtual void SetOnPosition(std::function<void(int64_t timeUs)> handler) = 0;
+    virtual void SetOnState(std::function<void(TPlayerState)> handler) = 0;
+    virtual void SetOnVideoHook(std::function<void(THookInfo&)> hook) = 0;
 };
 
 // A source of PCM samples for inputs opened with "-f waveinput": the input's file name is this

@@ -1,5 +1,5 @@
 // The program-wide state of a running Lumetra: the videos to convert, the selection, the watermark
-// layers, the editors' frame bitmap, the closing flag, the last output and the effect values. One object,
+// layers, the editors' frame bitmap, the closing flag, the last output, the effect values and their pass. One object,
 // owned by the main window for the whole run and handed by reference to whoever needs it; nothing else owns
 // any of it. Main thread only, except that the encoder's and the player's per-frame hooks read
 // LayerList while the windows that change it are held modal.
@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "layers/EffectPass.h"
 #include "layers/EffectSettings.h"
 #include "layers/FastBmp.h"
 #include "layers/Layer.h"
@@ -20,6 +21,9 @@ struct TShellState {
     bool Closing = false;           // set once the main window is asked to close
     QString LastOutputFile;         // output of the most recently finished conversion
     TEffectSettings EffectSettings; // the whole-frame effects, edited by the effect dialog
+    // The pass that applies them, shared by the preview's hook, the effect dialog and the
+    // conversion's hook; it keeps its random state and scratches from frame to frame.
+    TEffectPass EffectPass{EffectSettings};
 
     // The selected record, or nullptr when none.
     TList_item* SelectedItem() {
