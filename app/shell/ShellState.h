@@ -1,8 +1,8 @@
 // The program-wide state of a running Lumetra: the videos to convert, the selection, the watermark
-// layers, the editors' frame bitmap, the closing flag, the last output, the effect values and their pass. One object,
-// owned by the main window for the whole run and handed by reference to whoever needs it; nothing else owns
-// any of it. Main thread only, except that the encoder's and the player's per-frame hooks read
-// LayerList while the windows that change it are held modal.
+// layers, the editors' frame bitmap, the closing flag, the last output, the effect values and
+// their pass. One object, owned by the main window for the whole run and handed by reference to
+// whoever needs it; nothing else owns any of it. Main thread only, except that the encoder's and
+// the player's per-frame hooks read LayerList while the windows that change it are held modal.
 #pragma once
 
 #include <QString>
