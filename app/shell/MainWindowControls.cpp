@@ -5,12 +5,12 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "widgets/ButtonArtwork.h"
 #include "settings/Settings.h"
-#include "widgets/ZemButton.h"
 #include "shell/MainWindow.h"
 #include "shell/VideoListPainter.h"
 #include "shell/VideoListView.h"
+#include "widgets/ButtonArtwork.h"
+#include "widgets/ZemButton.h"
 
 namespace {
 
@@ -122,7 +122,10 @@ void TForm1::CreateButtons(QWidget* surface) {
     connect(SnapArrow_Button, &TZemButton::Click, this, [this] {
         SnapMenu->popup(SnapArrow_Button->mapToGlobal(QPoint(0, SnapArrow_Button->height())));
     });
-    connect(Effect_Button, &TZemButton::Click, this, [this] { ShowCentredModal(windows_.Effect); });
+    connect(Effect_Button, &TZemButton::Click, this, [this] {
+        StopPreview();
+        ShowCentredModal(windows_.Effect);
+    });
 
     Text_Button = MakeButton(surface, "Text_Button", QStringLiteral("Add Text"), {448, 424, 120, 44});
     Image_Button = MakeButton(surface, "Image_Button", QStringLiteral("Add Image"), {580, 424, 120, 44});

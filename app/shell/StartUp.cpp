@@ -6,19 +6,21 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "layers/EffectDialog.h"
+#include "media/MediaEngine.h"
 #include "media/MediaLibrary.h"
 #include "platform/ForceForeground.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserPrompts.h"
+#include "settings/OptionForm.h"
+#include "shell/MainWindow.h"
+#include "shell/VideoInfoDialog.h"
 #include "shell/windows/AboutBox.h"
 #include "shell/windows/LogWindow.h"
-#include "settings/OptionForm.h"
 #include "shell/windows/RunTip.h"
 #include "shell/windows/SnapshotTip.h"
 #include "shell/windows/SplashWindow.h"
 #include "widgets/WindowPlacement.h"
-#include "shell/MainWindow.h"
-#include "shell/VideoInfoDialog.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ struct TProgramWindows {
     // TADD_SIGN_FORM come here, in this order, when the editors land.
     // TODO(output dialog): TOutPut_form.
     std::unique_ptr<TINFO_form> Info;
-    // TODO(effects): Teffect_form.
+    std::unique_ptr<Teffect_form> Effect;
     std::unique_ptr<Toption_form> Options;
     std::unique_ptr<TABOUT_Form> About;
     std::unique_ptr<TLOGO_FLASH> Splash;
@@ -46,6 +48,14 @@ void CreateWindows(TProgramWindows& windows, TMediaEngine& engine, const QString
     windows.Main = std::make_unique<TForm1>(engine, programFolder);
     TForm1& main = *windows.Main;
     windows.Info = std::make_unique<TINFO_form>(main.State(), main.Decoder());
+    TShellState& state = main.State();
+    windows.Effect = std::make_unique<Teffect_form>(
+        TEffectDialogSources{state.EffectSettings, state.EffectPass, main.Decoder(),
+                             [&state] {
+                                 const TList_item* video = state.SelectedItem();
+                                 return video != nullptr ? video->FileName : QString();
+                             },
+                             engine.NewDecoder(), programFolder});
     windows.Options = std::make_unique<Toption_form>(nullptr, programFolder);
     windows.About = std::make_unique<TABOUT_Form>();
     windows.Splash = std::make_unique<TLOGO_FLASH>();
@@ -55,6 +65,7 @@ void CreateWindows(TProgramWindows& windows, TMediaEngine& engine, const QString
 
     TShellWindows reachable;
     reachable.Info = windows.Info.get();
+    reachable.Effect = windows.Effect.get();
     reachable.Options = windows.Options.get();
     reachable.About = windows.About.get();
     main.SetWindows(reachable);
