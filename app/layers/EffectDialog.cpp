@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -175,10 +174,16 @@ void Teffect_form::CreateSwitches() {
 
 // A knob follows the mouse with its middle while the button is held; the preview waits meanwhile.
 void Teffect_form::ConnectKnob(TZemButton* knob, const std::function<void(int)>& moved) {
-    connect(knob, &TZemButton::MouseDown, this, &Teffect_form::HoldPlayback);
-    connect(knob, &TZemButton::MouseUp, this, &Teffect_form::ReleasePlayback);
-    connect(knob, &TZemButton::MouseMove, this, [knob, moved](QPoint position) {
-        if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
+    connect(knob, &TZemButton::MouseDown, this, [this, knob] {
+        draggedKnob_ = knob;
+        HoldPlayback();
+    });
+    connect(knob, &TZemButton::MouseUp, this, [this] {
+        draggedKnob_ = nullptr;
+        ReleasePlayback();
+    });
+    connect(knob, &TZemButton::MouseMove, this, [this, knob, moved](QPoint position) {
+        if (draggedKnob_ == knob) {
             moved(knob->x() + position.x() - knob->width() / 2);
         }
     });
@@ -232,6 +237,7 @@ void Teffect_form::done(int result) {
     Timer1.stop();
     busyRetry_.stop();
     resumeAfterDrag_ = false;
+    draggedKnob_ = nullptr;
     if (activated_) {
         if (result == QDialog::Rejected) {
             logic_.Cancel();

@@ -110,6 +110,7 @@ private:
     bool activated_ = false;
     bool ticking_ = false;
     bool resumeAfterDrag_ = false;
+    TZemButton* draggedKnob_ = nullptr; // the knob held down, if any
     int64_t videoDuration_ = 0;
     TFastBMP frame_;
     QImage originalShown_;

@@ -7,9 +7,9 @@
 namespace {
 
 // How a knob pixel maps to a value: value = Round((left − origin) × perPixel), and back
-// left = Round(value × pixelsPerValue) + origin. The two factors are not exact inverses (the
-// unsigned effects reach their top value one pixel before the end of the track); both directions
-// round-trip every value all the same.
+// left = Round(value × pixelsPerValue) + origin. The two factors are not exact inverses: the
+// unsigned effects reach their top value a pixel before the end of the track, and a knob placed
+// for a value may read back as a neighbouring one.
 struct TSliderScale {
     double PerPixel;
     double PixelsPerValue;
