@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include "ForwardingDecoder.h"
 #include "PromptRecorder.h"
 #include "ShellFixtures.h"
+#include "layers/EffectDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/VideoInfoDialog.h"
 #include "shell/VideoListView.h"
@@ -289,6 +291,41 @@ TEST_F(MainWindowTest, MoreLinkShowsVideoInfoAndAGoneFileShowsNothing) {
     window.FileInfoItem->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(opened);
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+}
+
+TEST_F(MainWindowTest, TheEffectButtonShowsTheEffectDialogCentredOnTheSelectedVideo) {
+    TShellState& state = window.State();
+    Teffect_form effect(TEffectDialogSources{state.EffectSettings, state.EffectPass, window.Decoder(),
+                                             [&state] { return state.SelectedItem()->FileName; },
+                                             LoadedEngine().NewDecoder(),
+                                             QFileInfo(LUMETRA_TEST_DATA_DIR).dir().path() + "/"});
+    TShellWindows windows;
+    windows.Effect = &effect;
+    window.SetWindows(windows);
+    window.AddFiles({GeneratedClip("red.avi"), GeneratedClip("blue.avi")});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    bool modal = false;
+    QPoint middleOfDialog;
+    QColor middle;
+    QTimer::singleShot(0, &effect, [&] {
+        modal = effect.isModal();
+        middleOfDialog = effect.frameGeometry().center();
+        QTest::qWaitFor([&] { return !effect.OriginalPicture().isNull(); }, 10000);
+        if (!effect.OriginalPicture().isNull()) {
+            middle = effect.OriginalPicture().pixelColor(32, 24);
+        }
+        QTest::mouseClick(effect.OK_Button, Qt::LeftButton);
+    });
+    QTest::mouseClick(window.Effect_Button, Qt::LeftButton);
+    EXPECT_TRUE(modal);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // Centred (the frame the platform adds may shift it by its width).
+    EXPECT_LE((middleOfDialog - screen.center()).manhattanLength(), 8);
+    EXPECT_GT(middle.blue(), 200); // the last video added is selected
+    EXPECT_LT(middle.red(), 60);
     EXPECT_TRUE(prompts.Messages.isEmpty());
 }
 
