@@ -209,9 +209,6 @@ bool Teffect_form::FormActivate() {
     logic_.Activate();
     ShowPlaying(false);
     JD_Button->move(EffectSeekBar::kStart, JD_Button->y());
-    for (TZemButton* button : ZemButtons) {
-        button->setEnabled(true);
-    }
     ShowLogicState();
 
     const QString fileName = selectedFile_ ? selectedFile_() : QString();
@@ -245,6 +242,7 @@ void Teffect_form::done(int result) {
         activated_ = false;
         decoder_.Close();
     }
+    ClearPictures(); // the next opening shows its own video only
     QDialog::done(result);
 }
 
@@ -315,6 +313,14 @@ void Teffect_form::ShowPicture() {
     originalShown_ = PictureOf(frame_);
     ShowScaled(Image32, originalShown_);
     RenderEffected();
+}
+
+void Teffect_form::ClearPictures() {
+    frame_ = TFastBMP();
+    originalShown_ = QImage();
+    effectedShown_ = QImage();
+    Image32->clear();
+    Image->clear();
 }
 
 // The pass may be busy when this runs from inside one (it lets the window handle events); the

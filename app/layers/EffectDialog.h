@@ -96,6 +96,7 @@ private:
     void ShowLogicState(); // buttons, knob, label and switches as the values are now
     void ShowPicture();    // the decoded picture on both sides
     void RenderEffected();
+    void ClearPictures();
     void ShowPlaying(bool playing);
     void HoldPlayback();    // a knob is being dragged: the preview waits
     void ReleasePlayback(); // … and goes on when it is let go
