@@ -42,9 +42,15 @@ bool PlayerSource::Open(const QString& fileName) {
         frameIntervalUs_ = av_rescale(1000000, rate.den, rate.num);
     }
     // The first picture, decoded here so that a file without one fails to open.
+    bool draining = false;
     while (avcodec_receive_frame(videoDecoder_.get(), frame_.get()) < 0) {
-        if (av_read_frame(input_.get(), packet_.get()) < 0) {
+        if (draining) {
             return false;
+        }
+        if (av_read_frame(input_.get(), packet_.get()) < 0) {
+            draining = true; // a short clip may hold its only pictures in the decoder
+            avcodec_send_packet(videoDecoder_.get(), nullptr);
+            continue;
         }
         if (packet_->stream_index == videoStream_) {
             avcodec_send_packet(videoDecoder_.get(), packet_.get());
