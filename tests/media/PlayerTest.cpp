@@ -36,13 +36,16 @@ bool HasMark(const TFastBMP& picture) {
 // thread), state events and positions (test thread).
 class PlayerRig {
 public:
-    PlayerRig() {
+    explicit PlayerRig(int hookBitsPerPixel = 32) {
         qputenv("SDL_AUDIODRIVER", "dummy");
         player = Engine().NewPlayer();
+        if (hookBitsPerPixel != 32) {
+            player->SetHookBitsPerPixel(hookBitsPerPixel);
+        }
         player->SetOnState([this](TPlayerState state) { states.push_back(state); });
         player->SetOnPosition([this](int64_t time) { positions.push_back(time); });
-        player->SetOnVideoHook([this](THookInfo& info) {
-            EXPECT_EQ(info.HookFrame.BytesPerPixel(), 4);
+        player->SetOnVideoHook([this, hookBitsPerPixel](THookInfo& info) {
+            EXPECT_EQ(info.HookFrame.BytesPerPixel() * 8, hookBitsPerPixel);
             for (int y = 0; y < 4; ++y) {
                 for (int x = 0; x < 4; ++x) {
                     std::copy(kMark, kMark + 3, info.HookFrame.Pixel(x, y));
@@ -83,16 +86,17 @@ TEST(PlayerTest, PlaysClipsToTheEndWithTheHooksDrawingShown) {
         int height;
         bool sound;
         size_t pictures;
+        int hookBitsPerPixel = 32;
     };
     const Case cases[] = {
         {"h264_aac.mp4", 64, 48, true, 25},
         {"silent.mp4", 64, 48, false, 25},
-        {"size_426x240.mp4", 426, 240, false, 2},
+        {"size_426x240.mp4", 426, 240, false, 2, 24},
         {"rotated.mp4", 48, 64, false, 25}, // shown upright: the red corner at the bottom left
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clip);
-        PlayerRig rig;
+        PlayerRig rig(c.hookBitsPerPixel);
         const QString clip = Fixture(c.clip);
         TPlayerFileInfo opened;
         rig.player->SetOnFileOpen([&](TPlayerFileInfo& info) { opened = info; });
@@ -218,6 +222,46 @@ TEST(PlayerTest, EventsOfAReplacedFileAreDropped) {
     ASSERT_TRUE(rig.WaitForState(TPlayerState::End));
     const std::vector<TPlayerState> expected = {TPlayerState::Play, TPlayerState::End};
     EXPECT_EQ(rig.states, expected);
+}
+
+// The loudest sample the player hands to SDL's disk driver (which writes what it gets to a file)
+// while playing a clip at `volume`, muted or not.
+int PlayedPeak(int volume, bool mute) {
+    QTemporaryDir folder;
+    const QString output = folder.filePath("sound.raw");
+    PlayerRig rig;
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", output.toLocal8Bit());
+    rig.player->SetAudioVolume(volume);
+    rig.player->SetMute(mute);
+    const bool opened = rig.player->Open(Fixture("h264_aac.mp4"), &rig.surface);
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(opened && rig.WaitForState(TPlayerState::End));
+    rig.player->Stop(true); // closes the device and its file
+    QFile file(output);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const auto* samples = reinterpret_cast<const int16_t*>(bytes.constData());
+    int peak = 0;
+    for (qsizetype i = 0; i < bytes.size() / 2; ++i) {
+        peak = std::max(peak, std::abs(int{samples[i]}));
+    }
+    return peak;
+}
+
+TEST(PlayerTest, VolumeScalesTheSoundLinearlyAndMuteSilencesIt) {
+    const int full = PlayedPeak(240, false);
+    ASSERT_GT(full, 1000);
+    struct Case {
+        int volume;
+        bool mute;
+        double share;
+    };
+    for (const Case c : {Case{120, false, 0.5}, Case{0, false, 0}, Case{240, true, 0}}) {
+        SCOPED_TRACE(testing::Message() << "volume " << c.volume << (c.mute ? " muted" : ""));
+        EXPECT_NEAR(PlayedPeak(c.volume, c.mute), full * c.share, full * 0.02 + 1);
+    }
 }
 
 TEST(PlayerTest, BadInputFailsToOpenOrEndsPlayback) {
