@@ -1,7 +1,9 @@
 // The preview player with generated clips, SDL's dummy sound driver and the test's event loop.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <QFile>
@@ -198,6 +200,24 @@ TEST(PlayerTest, SeekWhilePausedShowsThePictureThere) {
     rig.player->Stop(true);
 }
 
+TEST(PlayerTest, ASlowHookMakesItDropPicturesInsteadOfFallingBehind) {
+    PlayerRig rig;
+    std::vector<int64_t> times;
+    std::mutex timesMutex;
+    // A hook slower than the 40 ms a picture lasts, as on a machine that cannot keep up.
+    rig.player->SetOnVideoHook([&](THookInfo& info) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::lock_guard lock(timesMutex);
+        times.push_back(info.HookTime);
+    });
+    ASSERT_TRUE(rig.player->Open(Fixture("h264_aac.mp4"), &rig.surface));
+    ASSERT_TRUE(rig.WaitForState(TPlayerState::End));
+    std::lock_guard lock(timesMutex);
+    ASSERT_FALSE(times.empty());
+    EXPECT_LE(times.size(), 15u);    // about one picture in three of 25
+    EXPECT_GE(times.back(), 800000); // it kept up to the end of the clip
+}
+
 TEST(PlayerTest, StopWaitsForTheThreadsAndNoHookFollows) {
     PlayerRig rig;
     ASSERT_TRUE(rig.player->Open(Fixture("long.mp4"), &rig.surface));
@@ -279,6 +299,16 @@ TEST(PlayerTest, BadInputFailsToOpenOrEndsPlayback) {
     ASSERT_TRUE(cutRig.player->Open(cut, &cutRig.surface));
     EXPECT_TRUE(cutRig.WaitForState(TPlayerState::End));
     EXPECT_GE(cutRig.HookCount(), 1u);
+
+    // Removed while it plays: playback goes on to its end or stops, and never hangs.
+    const QString doomed = folder.filePath("doomed.mp4");
+    ASSERT_TRUE(QFile::copy(Fixture("h264_aac.mp4"), doomed));
+    PlayerRig removedRig;
+    ASSERT_TRUE(removedRig.player->Open(doomed, &removedRig.surface));
+    ASSERT_TRUE(removedRig.WaitForHooks(2));
+    ASSERT_TRUE(QFile::remove(doomed));
+    EXPECT_TRUE(removedRig.WaitForState(TPlayerState::End));
+    removedRig.player->Stop(true);
 
     for (const QString& unplayable : {Fixture("sound.mp3"), folder.filePath("missing.mp4")}) {
         SCOPED_TRACE(unplayable.toStdString());
