@@ -95,7 +95,8 @@ public:
 
 // Where the preview player shows its pictures: the shell's display panel implements it. Present
 // and Clear are called on the player's video thread; the surface copies what it needs before
-// returning and repaints itself on its own thread.
+// returning and repaints itself on its own thread. Neither may wait for the player's owner thread
+// (Stop(true) there waits for the video thread).
 class TPlayerSurface {
 public:
     virtual ~TPlayerSurface() = default;
@@ -182,7 +183,7 @@ public:
     virtual void SetHookBitsPerPixel(int bitsPerPixel) = 0;
 
     // Setting a handler to nullptr detaches it; detaching the hook waits for a call in progress
-    // to return.
+    // to return. Like the surface, the hook must not wait for the owner thread.
     virtual void SetOnFileOpen(std::function<void(TPlayerFileInfo&)> handler) = 0;
     virtual void SetOnPosition(std::function<void(int64_t timeUs)> handler) = 0;
     virtual void SetOnState(std::function<void(TPlayerState)> handler) = 0;
