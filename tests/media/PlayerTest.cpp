@@ -160,7 +160,7 @@ TEST(PlayerTest, PauseAndResumeContinueWhereItStopped) {
     EXPECT_EQ(rig.states, expected);
 }
 
-TEST(PlayerTest, SeekWhilePausedShowsThePictureThere) {
+TEST(PlayerTest, SeekShowsThePictureThereWhilePausedOrPlaying) {
     const QString clip = Fixture("long.mp4");
     PlayerRig rig;
     ASSERT_TRUE(rig.player->Open(clip, &rig.surface));
@@ -197,6 +197,16 @@ TEST(PlayerTest, SeekWhilePausedShowsThePictureThere) {
     // Playing on continues from there.
     rig.player->Resume();
     ASSERT_TRUE(WaitFor([&] { return rig.HookTimes().back() > kTarget; }, 10000));
+
+    // Seeking back while playing goes on from the new place.
+    constexpr int64_t kBack = 10000000;
+    const size_t beforeBack = rig.HookCount();
+    rig.player->Seek(kBack);
+    ASSERT_TRUE(
+        WaitFor([&] { return rig.HookTimes().back() > kBack && rig.HookTimes().back() < kTarget; }, 10000));
+    const std::vector<int64_t> times = rig.HookTimes();
+    EXPECT_NE(std::find(times.begin() + beforeBack, times.end(), kBack), times.end());
+    EXPECT_FALSE(rig.player->IsPausedOrClosed());
     rig.player->Stop(true);
 }
 
