@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
     }
     std::mutex timesMutex;
     std::vector<double> hookMs;
+    QRect touched; // what the layers drew on, to show that they did
     std::unique_ptr<TFFPlayer> player = MediaEngineInstance()->NewPlayer();
     if (watermarks) {
         player->SetOnVideoHook([&](THookInfo& info) {
@@ -98,6 +99,9 @@ int main(int argc, char** argv) {
             const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
             std::lock_guard lock(timesMutex);
             hookMs.push_back(took.count());
+            for (const TLayerPtr& layer : layers) {
+                touched |= layer->TouchedArea;
+            }
         });
     }
     int64_t durationUs = 0;
@@ -120,8 +124,8 @@ int main(int argc, char** argv) {
     if (watermarks) {
         const double mean =
             hookMs.empty() ? 0 : std::accumulate(hookMs.begin(), hookMs.end(), 0.0) / hookMs.size();
-        std::printf(", hook mean %.2f ms, p99 %.2f ms, max %.2f ms", mean, Percentile(hookMs, 0.99),
-                    Percentile(hookMs, 1.0));
+        std::printf(", hook mean %.2f ms, p99 %.2f ms, max %.2f ms, layers drew on %dx%d px", mean,
+                    Percentile(hookMs, 0.99), Percentile(hookMs, 1.0), touched.width(), touched.height());
     }
     std::printf("\n");
     return 0;

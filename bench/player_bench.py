@@ -52,17 +52,18 @@ def main():
         for _ in range(rounds):
             output, _ = run([tool, clip, str(PICTURES), png], env)
             figures = re.search(r"shown (\d+), dropped (-?\d+), hook mean ([\d.]+) ms, p99 ([\d.]+) ms, "
-                                r"max ([\d.]+) ms", output)
+                                r"max ([\d.]+) ms, layers drew on (\d+x\d+) px", output)
             shown.append(int(figures[1]))
             dropped.append(int(figures[2]))
             mean.append(float(figures[3]))
             p99.append(float(figures[4]))
             worst.append(float(figures[5]))
+            drawn = figures[6]
             cpu_play.append(run([tool, clip, str(PICTURES)], env)[1])
             cpu_ffmpeg.append(run(["ffmpeg", "-v", "error", "-i", clip, "-vf", "format=bgra", "-f", "null",
                                    "-"])[1])
         print(f"{rounds} interleaved rounds, 10 s 1920x1080 25 fps H.264+AAC, {PICTURES} pictures")
-        print(f"  with text + picture layers: shown {shown}, dropped {dropped}")
+        print(f"  with text + picture layers (drawing on {drawn} px): shown {shown}, dropped {dropped}")
         print(f"    hook mean {statistics.median(mean):.2f} ms, p99 {statistics.median(p99):.2f} ms "
               f"(medians; per round p99 {p99}, worst single {max(worst):.2f} ms)")
         play, theirs = statistics.median(cpu_play), statistics.median(cpu_ffmpeg)
