@@ -86,23 +86,28 @@ TEST(PlayerTest, PlaysClipsToTheEndWithTheHooksDrawingShown) {
         const char* clip;
         int width;
         int height;
-        bool sound;
+        bool sound; // played, not just present in the file
         size_t pictures;
         int hookBitsPerPixel = 32;
+        const char* soundDriver = "dummy";
     };
     const Case cases[] = {
         {"h264_aac.mp4", 64, 48, true, 25},
+        {"h264_aac.mp4", 64, 48, false, 25, 32, "missing"}, // no sound device: the wall clock leads
         {"silent.mp4", 64, 48, false, 25},
         {"size_426x240.mp4", 426, 240, false, 2, 24},
         {"rotated.mp4", 48, 64, false, 25}, // shown upright: the red corner at the bottom left
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.clip);
+        SCOPED_TRACE(testing::Message() << c.clip << " " << c.soundDriver);
         PlayerRig rig(c.hookBitsPerPixel);
         const QString clip = Fixture(c.clip);
         TPlayerFileInfo opened;
         rig.player->SetOnFileOpen([&](TPlayerFileInfo& info) { opened = info; });
-        ASSERT_TRUE(rig.player->Open(clip, &rig.surface));
+        qputenv("SDL_AUDIODRIVER", c.soundDriver);
+        const bool played = rig.player->Open(clip, &rig.surface);
+        qputenv("SDL_AUDIODRIVER", "dummy");
+        ASSERT_TRUE(played);
         EXPECT_EQ(opened.FrameWidth, c.width);
         EXPECT_EQ(opened.FrameHeight, c.height);
         EXPECT_GT(opened.Duration, 0);
