@@ -63,50 +63,53 @@ bool Player::Open(const QString& fileName, TPlayerSurface* surface) {
     if (surface == nullptr || !playback->source.Open(fileName)) {
         return false;
     }
-    PlayerSource& source = playback->source;
-    TPlayerFileInfo info;
-    info.Duration = source.Duration();
-    info.FrameWidth = source.ShownWidth();
-    info.FrameHeight = source.ShownHeight();
-    {
-        std::lock_guard lock(layoutMutex_);
-        info.ScreenWidth = layout_.ScreenWidth;
-        info.ScreenHeight = layout_.ScreenHeight;
-    }
-    if (onFileOpen_) {
-        onFileOpen_(info);
-    }
-    {
-        std::lock_guard lock(layoutMutex_);
-        layout_.ScreenWidth = info.ScreenWidth;
-        layout_.ScreenHeight = info.ScreenHeight;
-    }
-    const AVCodecParameters* sound = source.AudioParameters();
+    ReportFileOpen(playback->source);
+    const AVCodecParameters* sound = playback->source.AudioParameters();
     playback->withSound = sound != nullptr && playback->audio.Open(sound);
     playback->audio.SetVolume(volume_);
     playback->audio.SetMute(mute_);
-
     ++run_;
-    PlayerVideo::Setup setup;
-    setup.orientation = source.PictureOrientation();
-    setup.timeBase = source.VideoStream()->time_base;
-    setup.frameIntervalUs = source.FrameIntervalUs();
-    setup.run = run_;
-    playback->video = std::make_unique<PlayerVideo>(playback->session, playback->clock, *surface,
-                                                    static_cast<PlayerVideo::Host&>(*this), setup);
-    playback->clock.Set(source.FirstPictureUs());
-    playback->clock.Resume();
-    playback->audio.SetPaused(false);
-    Playback* started = playback.get();
-    playback->reader = std::thread(
-        [started] { started->source.Run(started->session, started->withSound ? &started->audio : nullptr); });
-    playback->presenter = std::thread([started] { started->video->Run(); });
-
+    Start(*playback, *surface);
     playback_ = std::move(playback);
     currentFile_ = fileName;
     paused_ = false;
     PostState(TPlayerState::Play, run_);
     return true;
+}
+
+// The handler may change the screen size the player proposes (the one in force).
+void Player::ReportFileOpen(const PlayerSource& source) {
+    TPlayerFileInfo info;
+    info.Duration = source.Duration();
+    info.FrameWidth = source.ShownWidth();
+    info.FrameHeight = source.ShownHeight();
+    const TPlayerSurface::TLayout proposed = CurrentLayout();
+    info.ScreenWidth = proposed.ScreenWidth;
+    info.ScreenHeight = proposed.ScreenHeight;
+    if (onFileOpen_) {
+        onFileOpen_(info);
+    }
+    std::lock_guard lock(layoutMutex_);
+    layout_.ScreenWidth = info.ScreenWidth;
+    layout_.ScreenHeight = info.ScreenHeight;
+}
+
+void Player::Start(Playback& playback, TPlayerSurface& surface) {
+    const PlayerSource& source = playback.source;
+    PlayerVideo::Setup setup;
+    setup.orientation = source.PictureOrientation();
+    setup.timeBase = source.VideoStream()->time_base;
+    setup.frameIntervalUs = source.FrameIntervalUs();
+    setup.run = run_;
+    playback.video = std::make_unique<PlayerVideo>(playback.session, playback.clock, surface,
+                                                   static_cast<PlayerVideo::Host&>(*this), setup);
+    playback.clock.Set(source.FirstPictureUs());
+    playback.clock.Resume();
+    playback.audio.SetPaused(false);
+    Playback* started = &playback;
+    playback.reader = std::thread(
+        [started] { started->source.Run(started->session, started->withSound ? &started->audio : nullptr); });
+    playback.presenter = std::thread([started] { started->video->Run(); });
 }
 
 bool Player::Active() const {
