@@ -122,11 +122,16 @@ void PlayerSource::Run(PlayerSession& session, PlayerAudio* audio) {
 PlayerSource::Step PlayerSource::NextStep(PlayerSession& session, const PlayerAudio* audio, bool atEnd,
                                           int64_t* seekTarget) {
     std::unique_lock lock(session.mutex);
-    // The sound output drains its queue without a word to the reader, so the reader looks again
-    // every few milliseconds while it has read enough.
-    session.changed.wait_for(lock, kPollInterval, [&] {
+    const auto ready = [&] {
         return session.stop || session.seekTarget >= 0 || (!atEnd && !Full(session, audio));
-    });
+    };
+    if (atEnd) {
+        session.changed.wait(lock, ready); // only a seek or a stop brings work now
+    } else {
+        // The sound output drains its queue without a word to the reader, so the reader looks
+        // again every few milliseconds while it has read enough.
+        session.changed.wait_for(lock, kPollInterval, ready);
+    }
     if (session.stop) {
         return Step::Stop;
     }
