@@ -101,11 +101,11 @@ void Player::Start(Playback& playback, TPlayerSurface& surface) {
     setup.timeBase = source.VideoStream()->time_base;
     setup.frameIntervalUs = source.FrameIntervalUs();
     setup.run = run_;
+    setup.startSound = [&audio = playback.audio] { audio.SetPaused(false); };
     playback.video = std::make_unique<PlayerVideo>(playback.session, playback.clock, surface,
                                                    static_cast<PlayerVideo::Host&>(*this), setup);
     playback.clock.Set(source.FirstPictureUs());
-    playback.clock.Resume();
-    playback.audio.SetPaused(false);
+    playback.session.clockHeld = true; // released with the sound by the first picture
     Playback* started = &playback;
     playback.reader = std::thread(
         [started] { started->source.Run(started->session, started->withSound ? &started->audio : nullptr); });
@@ -146,13 +146,17 @@ void Player::Resume() {
     if (!Active() || !paused_) {
         return;
     }
+    bool held = false;
     {
         std::lock_guard lock(playback_->session.mutex);
         playback_->session.paused = false;
+        held = playback_->session.clockHeld;
     }
     playback_->session.changed.notify_all();
-    playback_->clock.Resume();
-    playback_->audio.SetPaused(false);
+    if (!held) { // else the first picture starts the clock and the sound
+        playback_->clock.Resume();
+        playback_->audio.SetPaused(false);
+    }
     paused_ = false;
     PostState(TPlayerState::Resume, run_);
 }
@@ -192,9 +196,12 @@ void Player::Seek(int64_t timeUs) {
         session.seekTarget = target;
         session.pictures.clear();
         session.showWhilePaused = session.paused;
+        // While playing, the clock waits at the target for the first picture there.
+        session.clockHeld = !session.paused;
+        playback_->clock.Pause();
+        playback_->clock.Set(target);
     }
     playback_->audio.Flush(serial);
-    playback_->clock.Set(target);
     session.changed.notify_all();
 }
 
