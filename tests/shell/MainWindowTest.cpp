@@ -313,7 +313,7 @@ TEST_F(MainWindowTest, TheEffectButtonShowsTheEffectDialogCentredOnTheSelectedVi
     QTimer::singleShot(0, &effect, [&] {
         modal = effect.isModal();
         middleOfDialog = effect.frameGeometry().center();
-        QTest::qWaitFor([&] { return !effect.OriginalPicture().isNull(); }, 10000);
+        (void)QTest::qWaitFor([&] { return !effect.OriginalPicture().isNull(); }, 10000);
         if (!effect.OriginalPicture().isNull()) {
             middle = effect.OriginalPicture().pixelColor(32, 24);
         }
