@@ -199,6 +199,7 @@ public:
     virtual std::unique_ptr<TFFDecoder> NewDecoder() = 0;
     virtual std::unique_ptr<TFFEncoder> NewEncoder() = 0;
     virtual std::unique_ptr<TWaveInputAdapter> NewWaveInput() = 0;
+    virtual std::unique_ptr<TFFPlayer> NewPlayer() = 0;
 
     // The encoder FFmpeg would use for a file of this name (by its extension) and kind, e.g.
     // "mpeg4", "libmp3lame", "aac"; empty when the muxer, its default codec or an encoder for it

@@ -4,22 +4,6 @@
 
 #include "media/engine/ProbeReport.h"
 
-namespace {
-
-// The first stream of a kind; cover art of sound files does not count as video.
-int FirstStream(const AVFormatContext* format, AVMediaType type) {
-    for (unsigned i = 0; i < format->nb_streams; ++i) {
-        const AVStream* stream = format->streams[i];
-        if (stream->codecpar->codec_type == type &&
-            (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) == 0) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-} // namespace
-
 Decoder::~Decoder() {
     Close();
 }
@@ -41,7 +25,7 @@ bool Decoder::OpenFile(const QString& fileName, const QString& formatName) {
     if (input == nullptr) {
         return false;
     }
-    const int videoStream = FirstStream(input.get(), AVMEDIA_TYPE_VIDEO);
+    const int videoStream = FirstStreamOf(input.get(), AVMEDIA_TYPE_VIDEO);
     // A stream whose picture size stayed unknown had nothing readable (an empty or cut file).
     const AVCodecParameters* video = videoStream < 0 ? nullptr : input->streams[videoStream]->codecpar;
     if (video == nullptr || video->width <= 0 || video->height <= 0) {
@@ -54,7 +38,7 @@ bool Decoder::OpenFile(const QString& fileName, const QString& formatName) {
     videoDecoder_ = std::move(decoder);
     input_ = std::move(input);
     videoStream_ = videoStream;
-    audioStream_ = FirstStream(input_.get(), AVMEDIA_TYPE_AUDIO);
+    audioStream_ = FirstStreamOf(input_.get(), AVMEDIA_TYPE_AUDIO);
     orientation_ = StreamOrientation(input_->streams[videoStream_]);
     upright_ =
         orientation_.IsUpright()

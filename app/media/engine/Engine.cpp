@@ -5,6 +5,7 @@
 #include "media/engine/Decoder.h"
 #include "media/engine/Encoder.h"
 #include "media/engine/FFmpeg.h"
+#include "media/engine/Player.h"
 #include "media/engine/WaveInput.h"
 
 namespace {
@@ -18,6 +19,7 @@ public:
     std::unique_ptr<TWaveInputAdapter> NewWaveInput() override {
         return std::make_unique<WaveInputAdapter>();
     }
+    std::unique_ptr<TFFPlayer> NewPlayer() override { return std::make_unique<Player>(); }
 
     QString DefaultEncoderFor(const QString& fileName, TMediaKind kind) const override {
         const std::string name = fileName.toStdString();

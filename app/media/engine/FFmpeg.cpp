@@ -66,6 +66,17 @@ CodecContextPtr OpenDecoder(const AVStream* stream, std::string* error) {
     return context;
 }
 
+int FirstStreamOf(const AVFormatContext* format, AVMediaType type) {
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVStream* stream = format->streams[i];
+        if (stream->codecpar->codec_type == type &&
+            (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 InputContextPtr OpenInputFile(const std::string& fileName, const std::string& formatName,
                               std::string* error) {
     InstallLogCapture();

@@ -73,6 +73,10 @@ FramePtr PooledFrame(std::vector<FramePtr>& pool, int width, int height, int for
 // A decoder for `stream`, opened with automatic threads; nullptr with `error` set on failure.
 CodecContextPtr OpenDecoder(const AVStream* stream, std::string* error);
 
+// The index of the file's first stream of a kind, -1 when none; cover art of sound files does
+// not count as video.
+int FirstStreamOf(const AVFormatContext* format, AVMediaType type);
+
 // Opens a file and reads its stream information; nullptr with `error` set on failure.
 InputContextPtr OpenInputFile(const std::string& fileName, const std::string& formatName, std::string* error);
 
