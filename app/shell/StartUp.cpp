@@ -10,15 +10,15 @@
 #include "platform/ForceForeground.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserPrompts.h"
+#include "settings/OptionForm.h"
+#include "shell/MainWindow.h"
+#include "shell/VideoInfoDialog.h"
 #include "shell/windows/AboutBox.h"
 #include "shell/windows/LogWindow.h"
-#include "settings/OptionForm.h"
 #include "shell/windows/RunTip.h"
 #include "shell/windows/SnapshotTip.h"
 #include "shell/windows/SplashWindow.h"
 #include "widgets/WindowPlacement.h"
-#include "shell/MainWindow.h"
-#include "shell/VideoInfoDialog.h"
 
 namespace {
 
@@ -57,6 +57,7 @@ void CreateWindows(TProgramWindows& windows, TMediaEngine& engine, const QString
     reachable.Info = windows.Info.get();
     reachable.Options = windows.Options.get();
     reachable.About = windows.About.get();
+    reachable.SnapshotTip = windows.SnapshotTip.get();
     main.SetWindows(reachable);
 
     // The "After Done" menu and the options dialog's drop-down follow each other.
