@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <thread>
+
 #include "FakePlayer.h"
 #include "PromptRecorder.h"
 #include "ShellFixtures.h"
@@ -319,6 +321,35 @@ TEST_F(PreviewControlsWindowTest, SnapshotFolderMenuStoresAndOpensTheFolder) {
     window.SnapOpenFolderItem->trigger();
     ASSERT_EQ(prompts.Opened.size(), 1);
     EXPECT_EQ(QDir(prompts.Opened[0].toLocalFile()), QDir(QDir::tempPath()));
+}
+
+TEST(DisplayPanelTest, PicturesAreFittedAndCentred) {
+    using TLayout = TPlayerSurface::TLayout;
+    struct Case {
+        const char* what;
+        QSize picture;
+        TLayout layout;
+        QRect expected;
+    } cases[] = {
+        {"4:3 fills the panel", {64, 48}, {}, {0, 0, 400, 300}},
+        {"wide picture: bars above and below", {1280, 720}, {}, {0, 37, 400, 225}},
+        {"portrait: bars left and right", {48, 64}, {}, {87, 0, 225, 300}},
+        {"the layout's aspect wins over the picture's", {64, 48}, {16.0 / 9, 0, 0}, {0, 37, 400, 225}},
+        {"a screen size is kept and centred", {64, 48}, {0, 100, 50}, {150, 125, 100, 50}},
+        {"no picture", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TDisplayPanel::PictureArea({400, 300}, c.picture, c.layout), c.expected) << c.what;
+    }
+
+    // Presented from another thread, shown after the main thread's repaint; cleared to nothing.
+    TDisplayPanel panel;
+    TFastBMP frame(4, 2, 4);
+    frame.FillColor(0, 255, 0);
+    std::thread([&] { panel.Present(frame, {}); }).join();
+    EXPECT_EQ(panel.Picture().pixelColor(3, 1), QColor(Qt::green));
+    panel.Clear();
+    EXPECT_TRUE(panel.Picture().isNull());
 }
 
 } // namespace
