@@ -95,7 +95,8 @@ public:
 
 // Where the preview player shows its pictures: the shell's display panel implements it. Present
 // and Clear are called on the player's video thread; the surface copies what it needs before
-// returning and repaints itself on its own thread.
+// returning and repaints itself on its own thread. Neither may wait for the player's owner thread
+// (Stop(true) there waits for the video thread).
 class TPlayerSurface {
 public:
     virtual ~TPlayerSurface() = default;
@@ -113,6 +114,8 @@ public:
     virtual void Clear() = 0;
 };
 
+// Play follows Open; End comes once the last picture has had its time and the sound has played
+// out. Step is never reported by this player (it has no single-picture stepping).
 enum class TPlayerState { Play, Pause, Resume, Step, Stop, End };
 
 // What OnFileOpen reports; the handler may change the screen size the player proposes.
@@ -136,8 +139,10 @@ struct TPlayingStreams {
 //
 // Every call is made from the thread that created the player (the main thread). OnFileOpen runs
 // inside Open, before playback starts; OnPosition (periodically while playing) and OnState run on
-// that thread too, posted through its Qt event loop. OnVideoHook runs on the player's video
-// thread for every picture before it is shown; its HookFrame has HookBitsPerPixel bits per pixel.
+// that thread too, posted through its Qt event loop; events of a file stopped or replaced before
+// they arrive are dropped. OnVideoHook runs on the player's video thread for every picture shown,
+// before it is shown (pictures dropped to keep time are not handed to it); its HookFrame has
+// HookBitsPerPixel bits per pixel, and what it draws is what the surface and CurrentPicture get.
 class TFFPlayer {
 public:
     virtual ~TFFPlayer() = default;
@@ -152,15 +157,19 @@ public:
     virtual bool IsPausedOrClosed() const = 0;
     virtual TPlayingStreams PlayingStreams() const = 0;
 
+    // Both do nothing while nothing plays (closed, stopped or ended).
     virtual void Pause() = 0;
     virtual void Resume() = 0;
-    // Stops playback; with `wait` returns only once the player's threads have ended.
+    // Stops playback and clears the surface; the Stop event follows when a file was open (also
+    // after it ended). With `wait` returns only once the player's threads have ended; without,
+    // they end on their own within a picture's time and the hook may run once more meanwhile.
     virtual void Stop(bool wait) = 0;
     // Jumps to a time in microseconds from the start (also while paused: the picture there is
-    // shown).
+    // shown and playback stays paused). A time past the end shows the last picture and ends.
+    // Does nothing while nothing plays.
     virtual void Seek(int64_t timeUs) = 0;
     // The picture being shown, watermarks included, into `target` (24-bit B,G,R, which takes its
-    // size); false while nothing is shown.
+    // size); false while nothing is shown. After the end the last picture stays shown.
     virtual bool CurrentPicture(TFastBMP& target) const = 0;
 
     virtual void SetLayout(const TPlayerSurface::TLayout& layout) = 0;
@@ -174,7 +183,7 @@ public:
     virtual void SetHookBitsPerPixel(int bitsPerPixel) = 0;
 
     // Setting a handler to nullptr detaches it; detaching the hook waits for a call in progress
-    // to return.
+    // to return. Like the surface, the hook must not wait for the owner thread.
     virtual void SetOnFileOpen(std::function<void(TPlayerFileInfo&)> handler) = 0;
     virtual void SetOnPosition(std::function<void(int64_t timeUs)> handler) = 0;
     virtual void SetOnState(std::function<void(TPlayerState)> handler) = 0;
@@ -199,6 +208,7 @@ public:
     virtual std::unique_ptr<TFFDecoder> NewDecoder() = 0;
     virtual std::unique_ptr<TFFEncoder> NewEncoder() = 0;
     virtual std::unique_ptr<TWaveInputAdapter> NewWaveInput() = 0;
+    // Every call of the player is made from the thread that creates it.
     virtual std::unique_ptr<TFFPlayer> NewPlayer() = 0;
 
     // The encoder FFmpeg would use for a file of this name (by its extension) and kind, e.g.

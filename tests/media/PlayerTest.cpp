@@ -1,7 +1,9 @@
 // The preview player with generated clips, SDL's dummy sound driver and the test's event loop.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <QFile>
@@ -36,13 +38,16 @@ bool HasMark(const TFastBMP& picture) {
 // thread), state events and positions (test thread).
 class PlayerRig {
 public:
-    PlayerRig() {
+    explicit PlayerRig(int hookBitsPerPixel = 32) {
         qputenv("SDL_AUDIODRIVER", "dummy");
         player = Engine().NewPlayer();
+        if (hookBitsPerPixel != 32) {
+            player->SetHookBitsPerPixel(hookBitsPerPixel);
+        }
         player->SetOnState([this](TPlayerState state) { states.push_back(state); });
         player->SetOnPosition([this](int64_t time) { positions.push_back(time); });
-        player->SetOnVideoHook([this](THookInfo& info) {
-            EXPECT_EQ(info.HookFrame.BytesPerPixel(), 4);
+        player->SetOnVideoHook([this, hookBitsPerPixel](THookInfo& info) {
+            EXPECT_EQ(info.HookFrame.BytesPerPixel() * 8, hookBitsPerPixel);
             for (int y = 0; y < 4; ++y) {
                 for (int x = 0; x < 4; ++x) {
                     std::copy(kMark, kMark + 3, info.HookFrame.Pixel(x, y));
@@ -81,22 +86,28 @@ TEST(PlayerTest, PlaysClipsToTheEndWithTheHooksDrawingShown) {
         const char* clip;
         int width;
         int height;
-        bool sound;
+        bool sound; // played, not just present in the file
         size_t pictures;
+        int hookBitsPerPixel = 32;
+        const char* soundDriver = "dummy";
     };
     const Case cases[] = {
         {"h264_aac.mp4", 64, 48, true, 25},
+        {"h264_aac.mp4", 64, 48, false, 25, 32, "missing"}, // no sound device: the wall clock leads
         {"silent.mp4", 64, 48, false, 25},
-        {"size_426x240.mp4", 426, 240, false, 2},
+        {"size_426x240.mp4", 426, 240, false, 2, 24},
         {"rotated.mp4", 48, 64, false, 25}, // shown upright: the red corner at the bottom left
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.clip);
-        PlayerRig rig;
+        SCOPED_TRACE(testing::Message() << c.clip << " " << c.soundDriver);
+        PlayerRig rig(c.hookBitsPerPixel);
         const QString clip = Fixture(c.clip);
         TPlayerFileInfo opened;
         rig.player->SetOnFileOpen([&](TPlayerFileInfo& info) { opened = info; });
-        ASSERT_TRUE(rig.player->Open(clip, &rig.surface));
+        qputenv("SDL_AUDIODRIVER", c.soundDriver);
+        const bool played = rig.player->Open(clip, &rig.surface);
+        qputenv("SDL_AUDIODRIVER", "dummy");
+        ASSERT_TRUE(played);
         EXPECT_EQ(opened.FrameWidth, c.width);
         EXPECT_EQ(opened.FrameHeight, c.height);
         EXPECT_GT(opened.Duration, 0);
@@ -154,7 +165,7 @@ TEST(PlayerTest, PauseAndResumeContinueWhereItStopped) {
     EXPECT_EQ(rig.states, expected);
 }
 
-TEST(PlayerTest, SeekWhilePausedShowsThePictureThere) {
+TEST(PlayerTest, SeekShowsThePictureThereWhilePausedOrPlaying) {
     const QString clip = Fixture("long.mp4");
     PlayerRig rig;
     ASSERT_TRUE(rig.player->Open(clip, &rig.surface));
@@ -191,7 +202,35 @@ TEST(PlayerTest, SeekWhilePausedShowsThePictureThere) {
     // Playing on continues from there.
     rig.player->Resume();
     ASSERT_TRUE(WaitFor([&] { return rig.HookTimes().back() > kTarget; }, 10000));
+
+    // Seeking back while playing goes on from the new place.
+    constexpr int64_t kBack = 10000000;
+    const size_t beforeBack = rig.HookCount();
+    rig.player->Seek(kBack);
+    ASSERT_TRUE(
+        WaitFor([&] { return rig.HookTimes().back() > kBack && rig.HookTimes().back() < kTarget; }, 10000));
+    const std::vector<int64_t> times = rig.HookTimes();
+    EXPECT_NE(std::find(times.begin() + beforeBack, times.end(), kBack), times.end());
+    EXPECT_FALSE(rig.player->IsPausedOrClosed());
     rig.player->Stop(true);
+}
+
+TEST(PlayerTest, ASlowHookMakesItDropPicturesInsteadOfFallingBehind) {
+    PlayerRig rig;
+    std::vector<int64_t> times;
+    std::mutex timesMutex;
+    // A hook slower than the 40 ms a picture lasts, as on a machine that cannot keep up.
+    rig.player->SetOnVideoHook([&](THookInfo& info) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::lock_guard lock(timesMutex);
+        times.push_back(info.HookTime);
+    });
+    ASSERT_TRUE(rig.player->Open(Fixture("h264_aac.mp4"), &rig.surface));
+    ASSERT_TRUE(rig.WaitForState(TPlayerState::End));
+    std::lock_guard lock(timesMutex);
+    ASSERT_FALSE(times.empty());
+    EXPECT_LE(times.size(), 15u);    // about one picture in three of 25
+    EXPECT_GE(times.back(), 800000); // it kept up to the end of the clip
 }
 
 TEST(PlayerTest, StopWaitsForTheThreadsAndNoHookFollows) {
@@ -220,6 +259,46 @@ TEST(PlayerTest, EventsOfAReplacedFileAreDropped) {
     EXPECT_EQ(rig.states, expected);
 }
 
+// The loudest sample the player hands to SDL's disk driver (which writes what it gets to a file)
+// while playing a clip at `volume`, muted or not.
+int PlayedPeak(int volume, bool mute) {
+    QTemporaryDir folder;
+    const QString output = folder.filePath("sound.raw");
+    PlayerRig rig;
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", output.toLocal8Bit());
+    rig.player->SetAudioVolume(volume);
+    rig.player->SetMute(mute);
+    const bool opened = rig.player->Open(Fixture("h264_aac.mp4"), &rig.surface);
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(opened && rig.WaitForState(TPlayerState::End));
+    rig.player->Stop(true); // closes the device and its file
+    QFile file(output);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const auto* samples = reinterpret_cast<const int16_t*>(bytes.constData());
+    int peak = 0;
+    for (qsizetype i = 0; i < bytes.size() / 2; ++i) {
+        peak = std::max(peak, std::abs(int{samples[i]}));
+    }
+    return peak;
+}
+
+TEST(PlayerTest, VolumeScalesTheSoundLinearlyAndMuteSilencesIt) {
+    const int full = PlayedPeak(240, false);
+    ASSERT_GT(full, 1000);
+    struct Case {
+        int volume;
+        bool mute;
+        double share;
+    };
+    for (const Case c : {Case{120, false, 0.5}, Case{0, false, 0}, Case{240, true, 0}}) {
+        SCOPED_TRACE(testing::Message() << "volume " << c.volume << (c.mute ? " muted" : ""));
+        EXPECT_NEAR(PlayedPeak(c.volume, c.mute), full * c.share, full * 0.02 + 1);
+    }
+}
+
 TEST(PlayerTest, BadInputFailsToOpenOrEndsPlayback) {
     QTemporaryDir folder;
     // The first 60 % of a clip: decoding stops midway.
@@ -235,6 +314,16 @@ TEST(PlayerTest, BadInputFailsToOpenOrEndsPlayback) {
     ASSERT_TRUE(cutRig.player->Open(cut, &cutRig.surface));
     EXPECT_TRUE(cutRig.WaitForState(TPlayerState::End));
     EXPECT_GE(cutRig.HookCount(), 1u);
+
+    // Removed while it plays: playback goes on to its end or stops, and never hangs.
+    const QString doomed = folder.filePath("doomed.mp4");
+    ASSERT_TRUE(QFile::copy(Fixture("h264_aac.mp4"), doomed));
+    PlayerRig removedRig;
+    ASSERT_TRUE(removedRig.player->Open(doomed, &removedRig.surface));
+    ASSERT_TRUE(removedRig.WaitForHooks(2));
+    ASSERT_TRUE(QFile::remove(doomed));
+    EXPECT_TRUE(removedRig.WaitForState(TPlayerState::End));
+    removedRig.player->Stop(true);
 
     for (const QString& unplayable : {Fixture("sound.mp3"), folder.filePath("missing.mp4")}) {
         SCOPED_TRACE(unplayable.toStdString());

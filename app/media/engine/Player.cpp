@@ -63,50 +63,53 @@ bool Player::Open(const QString& fileName, TPlayerSurface* surface) {
     if (surface == nullptr || !playback->source.Open(fileName)) {
         return false;
     }
-    PlayerSource& source = playback->source;
-    TPlayerFileInfo info;
-    info.Duration = source.Duration();
-    info.FrameWidth = source.ShownWidth();
-    info.FrameHeight = source.ShownHeight();
-    {
-        std::lock_guard lock(layoutMutex_);
-        info.ScreenWidth = layout_.ScreenWidth;
-        info.ScreenHeight = layout_.ScreenHeight;
-    }
-    if (onFileOpen_) {
-        onFileOpen_(info);
-    }
-    {
-        std::lock_guard lock(layoutMutex_);
-        layout_.ScreenWidth = info.ScreenWidth;
-        layout_.ScreenHeight = info.ScreenHeight;
-    }
-    const AVCodecParameters* sound = source.AudioParameters();
+    ReportFileOpen(playback->source);
+    const AVCodecParameters* sound = playback->source.AudioParameters();
     playback->withSound = sound != nullptr && playback->audio.Open(sound);
     playback->audio.SetVolume(volume_);
     playback->audio.SetMute(mute_);
-
     ++run_;
-    PlayerVideo::Setup setup;
-    setup.orientation = source.PictureOrientation();
-    setup.timeBase = source.VideoStream()->time_base;
-    setup.frameIntervalUs = source.FrameIntervalUs();
-    setup.run = run_;
-    playback->video = std::make_unique<PlayerVideo>(playback->session, playback->clock, *surface,
-                                                    static_cast<PlayerVideo::Host&>(*this), setup);
-    playback->clock.Set(source.FirstPictureUs());
-    playback->clock.Resume();
-    playback->audio.SetPaused(false);
-    Playback* started = playback.get();
-    playback->reader = std::thread(
-        [started] { started->source.Run(started->session, started->withSound ? &started->audio : nullptr); });
-    playback->presenter = std::thread([started] { started->video->Run(); });
-
+    Start(*playback, *surface);
     playback_ = std::move(playback);
     currentFile_ = fileName;
     paused_ = false;
     PostState(TPlayerState::Play, run_);
     return true;
+}
+
+// The handler may change the screen size the player proposes (the one in force).
+void Player::ReportFileOpen(const PlayerSource& source) {
+    TPlayerFileInfo info;
+    info.Duration = source.Duration();
+    info.FrameWidth = source.ShownWidth();
+    info.FrameHeight = source.ShownHeight();
+    const TPlayerSurface::TLayout proposed = CurrentLayout();
+    info.ScreenWidth = proposed.ScreenWidth;
+    info.ScreenHeight = proposed.ScreenHeight;
+    if (onFileOpen_) {
+        onFileOpen_(info);
+    }
+    std::lock_guard lock(layoutMutex_);
+    layout_.ScreenWidth = info.ScreenWidth;
+    layout_.ScreenHeight = info.ScreenHeight;
+}
+
+void Player::Start(Playback& playback, TPlayerSurface& surface) {
+    const PlayerSource& source = playback.source;
+    PlayerVideo::Setup setup;
+    setup.orientation = source.PictureOrientation();
+    setup.timeBase = source.VideoStream()->time_base;
+    setup.frameIntervalUs = source.FrameIntervalUs();
+    setup.run = run_;
+    setup.startSound = [&audio = playback.audio] { audio.SetPaused(false); };
+    playback.video = std::make_unique<PlayerVideo>(playback.session, playback.clock, surface,
+                                                   static_cast<PlayerVideo::Host&>(*this), setup);
+    playback.clock.Set(source.FirstPictureUs());
+    playback.session.clockHeld = true; // released with the sound by the first picture
+    Playback* started = &playback;
+    playback.reader = std::thread(
+        [started] { started->source.Run(started->session, started->withSound ? &started->audio : nullptr); });
+    playback.presenter = std::thread([started] { started->video->Run(); });
 }
 
 bool Player::Active() const {
@@ -143,13 +146,17 @@ void Player::Resume() {
     if (!Active() || !paused_) {
         return;
     }
+    bool held = false;
     {
         std::lock_guard lock(playback_->session.mutex);
         playback_->session.paused = false;
+        held = playback_->session.clockHeld;
     }
     playback_->session.changed.notify_all();
-    playback_->clock.Resume();
-    playback_->audio.SetPaused(false);
+    if (!held) { // else the first picture starts the clock and the sound
+        playback_->clock.Resume();
+        playback_->audio.SetPaused(false);
+    }
     paused_ = false;
     PostState(TPlayerState::Resume, run_);
 }
@@ -189,9 +196,12 @@ void Player::Seek(int64_t timeUs) {
         session.seekTarget = target;
         session.pictures.clear();
         session.showWhilePaused = session.paused;
+        // While playing, the clock waits at the target for the first picture there.
+        session.clockHeld = !session.paused;
+        playback_->clock.Pause();
+        playback_->clock.Set(target);
     }
     playback_->audio.Flush(serial);
-    playback_->clock.Set(target);
     session.changed.notify_all();
 }
 

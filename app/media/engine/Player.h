@@ -16,6 +16,7 @@
 #include "media/engine/PlayerVideo.h"
 
 struct Playback;
+class PlayerSource;
 
 class Player final : public TFFPlayer, private PlayerVideo::Host {
 public:
@@ -56,6 +57,9 @@ private:
     void ReportPosition(int run, int64_t timeUs) override;
     void ReportEnd(int run) override;
 
+    void ReportFileOpen(const PlayerSource& source);
+    // Starts the playback's threads; the run is the current one.
+    void Start(Playback& playback, TPlayerSurface& surface);
     bool Active() const; // a playback that has not ended
     void PostState(TPlayerState state, int run);
     void JoinStopped();

@@ -29,5 +29,8 @@ struct PlayerSession {
     int serial = 0;               // bumped by every seek: pictures and sound of older serials are stale
     int64_t seekTarget = -1;      // a seek the reader has yet to make
     bool showWhilePaused = false; // the first picture after a seek is shown even while paused
-    int64_t soundEndUs = 0;       // the end of the last sound decoded
+    // The clock stands still until the first picture after opening or a seek is ready, so that
+    // the time it takes to decode and draw does not make the pictures after it late.
+    bool clockHeld = false;
+    int64_t soundEndUs = 0; // the end of the last sound decoded
 };

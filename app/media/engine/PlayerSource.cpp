@@ -99,32 +99,49 @@ void PlayerSource::Run(PlayerSession& session, PlayerAudio* audio) {
     earlySound_.clear();
     bool atEnd = false;
     while (true) {
-        {
-            std::unique_lock lock(session.mutex);
-            session.changed.wait_for(lock, kPollInterval, [&] {
-                return session.stop || session.seekTarget >= 0 || (!atEnd && !Full(session, audio));
-            });
-            if (session.stop) {
-                return;
+        int64_t target = -1;
+        switch (NextStep(session, audio, atEnd, &target)) {
+        case Step::Stop:
+            return;
+        case Step::Seek:
+            Seek(target);
+            atEnd = false;
+            break;
+        case Step::Read:
+            if (!ReadPacket(session, audio)) {
+                Drain(session, audio);
+                atEnd = true;
             }
-            if (session.seekTarget >= 0) {
-                const int64_t target = session.seekTarget;
-                session.seekTarget = -1;
-                serial_ = session.serial;
-                lock.unlock();
-                Seek(target);
-                atEnd = false;
-                continue;
-            }
-            if (atEnd || Full(session, audio)) {
-                continue;
-            }
-        }
-        if (!ReadPacket(session, audio)) {
-            Drain(session, audio);
-            atEnd = true;
+            break;
+        case Step::Wait:
+            break;
         }
     }
+}
+
+PlayerSource::Step PlayerSource::NextStep(PlayerSession& session, const PlayerAudio* audio, bool atEnd,
+                                          int64_t* seekTarget) {
+    std::unique_lock lock(session.mutex);
+    const auto ready = [&] {
+        return session.stop || session.seekTarget >= 0 || (!atEnd && !Full(session, audio));
+    };
+    if (atEnd) {
+        session.changed.wait(lock, ready); // only a seek or a stop brings work now
+    } else {
+        // The sound output drains its queue without a word to the reader, so the reader looks
+        // again every few milliseconds while it has read enough.
+        session.changed.wait_for(lock, kPollInterval, ready);
+    }
+    if (session.stop) {
+        return Step::Stop;
+    }
+    if (session.seekTarget >= 0) {
+        *seekTarget = session.seekTarget;
+        session.seekTarget = -1;
+        serial_ = session.serial;
+        return Step::Seek;
+    }
+    return atEnd || Full(session, audio) ? Step::Wait : Step::Read;
 }
 
 bool PlayerSource::Full(PlayerSession& session, const PlayerAudio* audio) const {

@@ -41,6 +41,9 @@ public:
     void Run(PlayerSession& session, PlayerAudio* audio);
 
 private:
+    enum class Step { Stop, Seek, Read, Wait };
+    // What the reader does next, decided under the session's lock; `seekTarget` is set for Seek.
+    Step NextStep(PlayerSession& session, const PlayerAudio* audio, bool atEnd, int64_t* seekTarget);
     // Reads one packet and decodes it; false at the end of the file (or of what can be read).
     bool ReadPacket(PlayerSession& session, PlayerAudio* audio);
     void Decode(const AVPacket* packet, PlayerSession& session, PlayerAudio* audio);

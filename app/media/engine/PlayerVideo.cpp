@@ -32,6 +32,7 @@ void PlayerVideo::Run() {
     bool showNow = false;
     while (Next(&picture, &showNow)) {
         if (picture.last) {
+            ReleaseClock(clock_.Now(), picture.serial);
             WaitForEnd(picture.serial);
             continue;
         }
@@ -49,7 +50,10 @@ void PlayerVideo::Run() {
         }
         if (showNow) {
             clock_.Set(picture.timeUs); // paused at the picture shown
-        } else if (!WaitUntil(picture.timeUs, picture.serial)) {
+        } else if (first) {
+            ReleaseClock(picture.timeUs, picture.serial);
+        }
+        if (!showNow && !WaitUntil(picture.timeUs, picture.serial)) {
             continue;
         }
         shownSerial_ = picture.serial;
@@ -142,6 +146,21 @@ void PlayerVideo::Present(FramePtr bitmap, int64_t timeUs) {
     if (now - lastPositionReport_ >= kPositionIntervalMs) {
         lastPositionReport_ = now;
         host_.ReportPosition(setup_.run, timeUs);
+    }
+}
+
+void PlayerVideo::ReleaseClock(int64_t timeUs, int serial) {
+    std::lock_guard lock(session_.mutex);
+    if (!session_.clockHeld || serial != session_.serial) {
+        return;
+    }
+    session_.clockHeld = false;
+    clock_.Set(timeUs);
+    if (!session_.paused) {
+        clock_.Resume();
+        if (setup_.startSound) {
+            setup_.startSound();
+        }
     }
 }
 

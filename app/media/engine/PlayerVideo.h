@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -36,7 +37,8 @@ public:
         Orientation orientation;
         AVRational timeBase{1, 1}; // of the video stream
         int64_t frameIntervalUs = 40000;
-        int run = 0; // handed back with the reports
+        int run = 0;                      // handed back with the reports
+        std::function<void()> startSound; // lets the sound play once the clock runs
     };
 
     PlayerVideo(PlayerSession& session, PlayerClock& clock, TPlayerSurface& surface, Host& host, Setup setup);
@@ -56,6 +58,9 @@ private:
     // Waits until the clock reaches `timeUs`; false when stopped or a seek made the wait pointless.
     bool WaitUntil(int64_t timeUs, int serial);
     void Present(FramePtr bitmap, int64_t timeUs);
+    // Lets a held clock run from `timeUs` (unless paused), with the sound; only a picture of the
+    // latest seek may.
+    void ReleaseClock(int64_t timeUs, int serial);
     void WaitForEnd(int serial);
 
     PlayerSession& session_;
