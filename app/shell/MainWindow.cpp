@@ -269,7 +269,9 @@ void TForm1::OpenEditor(QDialog* editor) {
     if (state_.Closing || adding_ || editor == nullptr) {
         return;
     }
-    StopPreview();
+    // The editor changes the layers the player's video thread draws, so that thread must have
+    // ended, not merely been told to.
+    FFPlayer->Stop(true);
     hide();
     ShowCentredModal(editor);
     show();

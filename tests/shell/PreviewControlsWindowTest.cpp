@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -208,30 +209,35 @@ TEST_F(PreviewControlsWindowTest, MuteHoldsAcrossVideosAndNeedsAList) {
 TEST_F(PreviewControlsWindowTest, EveryListChangeAndEditorStopsThePlayer) {
     AddClips(2);
     QDialog editor;
-    QTimer::singleShot(0, &editor, &QDialog::accept);
     TShellWindows windows;
     windows.TextEditor = &editor;
     window.SetWindows(windows);
+    const QString extra = folder.filePath("extra.avi");
+    QFile::copy(GeneratedClip("silent.avi"), extra);
     struct Case {
         const char* what;
         std::function<void()> change;
+        const char* stop; // how the player is stopped
     } cases[] = {
-        {"selection",
-         [&] { QTest::mouseClick(window.VideoListView(), Qt::LeftButton, {}, QPoint(200, 10)); }},
+        {"selection", [&] { QTest::mouseClick(window.VideoListView(), Qt::LeftButton, {}, QPoint(200, 10)); },
+         "stop"},
+        // The editor changes the layers the video thread draws: it waits for that thread to end.
         {"editor",
          [&] {
              QTimer::singleShot(0, &editor, &QDialog::accept);
              window.AddTextItem->trigger();
-         }},
-        {"run", [&] { window.StartItem->trigger(); }},
-        {"adding", [&] { AddClips(3); }},
-        {"removing", [&] { window.RemoveItem->trigger(); }},
-        {"clearing", [&] { window.ClearItem->trigger(); }},
+         },
+         "stop wait"},
+        {"run", [&] { window.StartItem->trigger(); }, "stop"},
+        {"adding", [&] { window.AddFiles({extra}); }, "stop"},
+        {"removing", [&] { window.RemoveItem->trigger(); }, "stop"},
+        {"clearing", [&] { window.ClearItem->trigger(); }, "stop"},
     };
     for (const Case& c : cases) {
         emit window.Play_Button->Click();
         ASSERT_TRUE(ShowsPlaying()) << c.what;
         c.change();
+        EXPECT_EQ(player.Calls->filter(QRegularExpression("^stop")).last(), c.stop) << c.what;
         EXPECT_TRUE(player.PlayingStreams().Video == -1) << c.what;
         EXPECT_TRUE(window.Display_Panel->isHidden()) << c.what;
     }
