@@ -22,6 +22,12 @@ namespace {
 constexpr int kHookBitsPerPixel = 32;
 constexpr int kVolumeTrackFullWidth = 45; // the track's width at rest, under the knob at 812
 
+// Nothing plays: closed, stopped or played to the end (a paused player is not idle).
+bool PlayerIdle(const TFFPlayer& player) {
+    const TPlayingStreams playing = player.PlayingStreams();
+    return playing.Video == -1 && playing.Audio == -1;
+}
+
 int ScreenX(const QMouseEvent* event) {
     return static_cast<int>(event->globalPosition().x());
 }
@@ -52,9 +58,7 @@ void TForm1::PreviewClick() {
     if (video == nullptr) {
         return;
     }
-    const TPlayingStreams playing = FFPlayer->PlayingStreams();
-    const bool idle = playing.Video == -1 && playing.Audio == -1;
-    if (FFPlayer->CurrentFile() == video->FileName && !idle) {
+    if (FFPlayer->CurrentFile() == video->FileName && !PlayerIdle(*FFPlayer)) {
         FFPlayer->Resume();
     } else {
         FFPlayer->Stop(true);
@@ -178,8 +182,7 @@ void TForm1::SeekKnobReleased() {
         pausedBySeek_ = false;
         FFPlayer->Resume();
     }
-    const TPlayingStreams playing = FFPlayer->PlayingStreams();
-    if (playing.Video == -1 && playing.Audio == -1) {
+    if (PlayerIdle(*FFPlayer)) {
         PlaceSeekKnob(kSeekKnobOrigin);
     }
 }
