@@ -364,9 +364,7 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (KnobMouseEvent(watched, event)) {
-        return true;
-    }
+    WatchKnobMouse(watched, event);
     if (event->type() == QEvent::Wheel) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget != nullptr && widget->window() == this) {

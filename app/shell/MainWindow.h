@@ -40,7 +40,7 @@ public:
 
     TShellState& State() { return state_; }
     TFFDecoder& Decoder() { return *FFDecoder; }
-    TFFPlayer& Player() { return *FFPlayer; }
+    TFFPlayer& Player() { return *FFPlayer; } // the preview's player, owned by the window
     // Microseconds of the video opened for preview (0 when unknown).
     int64_t VideoDuration() const { return videoDuration_; }
     // The clock that stamps snapshot names (tests fix it); the local time by default.
@@ -142,7 +142,8 @@ private:
     void SeekKnobReleased();
     void VolumeKnobMoved(QMouseEvent* event);
     void VolumeKnobReleased();
-    bool KnobMouseEvent(QObject* watched, QEvent* event); // true when handled
+    // Drags of the two knobs, seen on their way to the knob, which still gets them.
+    void WatchKnobMouse(QObject* watched, QEvent* event);
     void SetMuted(bool muted);
     void SnapClick();
     void ChooseSnapFormat(bool jpeg);

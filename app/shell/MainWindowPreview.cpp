@@ -125,30 +125,19 @@ void TForm1::PlaceVolumeKnob(int left) {
                              AUDIO_WIDTH->height());
 }
 
-bool TForm1::KnobMouseEvent(QObject* watched, QEvent* event) {
+void TForm1::WatchKnobMouse(QObject* watched, QEvent* event) {
     const bool seekKnob = watched == JD_Button;
     if ((!seekKnob && watched != AUDIO_JD) || !static_cast<QWidget*>(watched)->isEnabled()) {
-        return false;
+        return;
     }
     auto* mouse = static_cast<QMouseEvent*>(event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (mouse->button() == Qt::LeftButton) {
-            KnobPressed(mouse);
-        }
-        return false;
-    case QEvent::MouseMove:
-        if (knobDragging_) {
-            seekKnob ? SeekKnobMoved(mouse) : VolumeKnobMoved(mouse);
-        }
-        return false;
-    case QEvent::MouseButtonRelease:
-        if (mouse->button() == Qt::LeftButton && knobDragging_) {
-            seekKnob ? SeekKnobReleased() : VolumeKnobReleased();
-        }
-        return false;
-    default:
-        return false;
+    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        KnobPressed(mouse);
+    } else if (event->type() == QEvent::MouseMove && knobDragging_) {
+        seekKnob ? SeekKnobMoved(mouse) : VolumeKnobMoved(mouse);
+    } else if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
+               knobDragging_) {
+        seekKnob ? SeekKnobReleased() : VolumeKnobReleased();
     }
 }
 
