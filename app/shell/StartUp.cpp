@@ -10,15 +10,15 @@
 #include "platform/ForceForeground.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserPrompts.h"
-#include "settings/OptionForm.h"
-#include "shell/MainWindow.h"
-#include "shell/VideoInfoDialog.h"
 #include "shell/windows/AboutBox.h"
 #include "shell/windows/LogWindow.h"
+#include "settings/OptionForm.h"
 #include "shell/windows/RunTip.h"
 #include "shell/windows/SnapshotTip.h"
 #include "shell/windows/SplashWindow.h"
 #include "widgets/WindowPlacement.h"
+#include "shell/MainWindow.h"
+#include "shell/VideoInfoDialog.h"
 
 namespace {
 
