@@ -128,6 +128,7 @@ struct TPlayerFileInfo {
 };
 
 // The streams being played; both -1 while nothing plays (closed, stopped or played to the end).
+// Audio is -1 also while a file plays without sound (it has none, or no sound device opened).
 struct TPlayingStreams {
     int Video = -1;
     int Audio = -1;
