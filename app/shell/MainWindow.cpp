@@ -19,6 +19,7 @@
 #include "media/MediaEngine.h"
 #include "platform/UserPrompts.h"
 #include "settings/ProductInfo.h"
+#include "shell/DisplayPanel.h"
 #include "shell/GeneralError.h"
 #include "shell/ListGeometry.h"
 #include "shell/MainArtwork.h"
@@ -53,7 +54,8 @@ QPoint CentredOnPrimaryScreen(QSize window) {
 } // namespace
 
 TForm1::TForm1(TMediaEngine& engine, const QString& programFolder)
-    : programFolder_(programFolder), FFDecoder(engine.NewDecoder()), FFEncoder(engine.NewEncoder()) {
+    : programFolder_(programFolder), FFDecoder(engine.NewDecoder()), FFEncoder(engine.NewEncoder()),
+      FFPlayer(engine.NewPlayer()) {
     setWindowTitle(QStringLiteral("Norvane Lumetra"));
     setAcceptDrops(true);
     state_.Closing = false;
@@ -78,6 +80,7 @@ TForm1::TForm1(TMediaEngine& engine, const QString& programFolder)
     Play_Button->setEnabled(false);
     Snap_Button->setEnabled(false);
     HidePreviewDisplay();
+    BindPlayer();
 }
 
 TForm1::~TForm1() {
@@ -87,7 +90,7 @@ TForm1::~TForm1() {
     FFEncoder->SetOnTerminate(nullptr);
     FFEncoder->SetOnVideoInputHook(nullptr);
     FFEncoder->Stop();
-    // TODO(preview): detach the player's file-open, position, state and video-hook handlers here.
+    DetachPlayer();
     state_.FrameBitmap = TFastBMP();
     state_.VideoList.clear();
     state_.LayerList.clear();
@@ -256,10 +259,6 @@ void TForm1::ShowPlayerStopped() {
     Stop_Button->setEnabled(false);
 }
 
-void TForm1::StopPreview() {
-    // TODO(preview): stop the player without waiting once the preview player lands.
-}
-
 void TForm1::HidePreviewDisplay() {
     Display_Panel->hide();
 }
@@ -270,7 +269,9 @@ void TForm1::OpenEditor(QDialog* editor) {
     if (state_.Closing || adding_ || editor == nullptr) {
         return;
     }
-    StopPreview();
+    // The editor changes the layers the player's video thread draws, so that thread must have
+    // ended, not merely been told to.
+    FFPlayer->Stop(true);
     hide();
     ShowCentredModal(editor);
     show();
@@ -292,11 +293,8 @@ void TForm1::CheckAfterDoneItem(int index) {
 }
 
 void TForm1::StartWatermarkingClick() {
+    StopPreview();
     // TODO(conversion run): the run tip, the question without layers and the output dialog.
-}
-
-void TForm1::PreviewClick() {
-    // TODO(preview): play the selected video in Display_Panel.
 }
 
 void TForm1::CheckUpdateClick() {
@@ -366,6 +364,7 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    WatchKnobMouse(watched, event);
     if (event->type() == QEvent::Wheel) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget != nullptr && widget->window() == this) {

@@ -4,9 +4,11 @@
 // first at start-up; its destruction tears the state down. Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QActionGroup>
+#include <QDateTime>
 #include <QMainWindow>
 
 #include "shell/AddReport.h"
@@ -16,9 +18,15 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMouseEvent;
+class TDisplayPanel;
 class TFFDecoder;
 class TFFEncoder;
+class TFFPlayer;
 class TMediaEngine;
+struct THookInfo;
+struct TPlayerFileInfo;
+enum class TPlayerState;
 class TVideoListView;
 class TZemButton;
 
@@ -32,6 +40,11 @@ public:
 
     TShellState& State() { return state_; }
     TFFDecoder& Decoder() { return *FFDecoder; }
+    TFFPlayer& Player() { return *FFPlayer; } // the preview's player, owned by the window
+    // Microseconds of the video opened for preview (0 when unknown).
+    int64_t VideoDuration() const { return videoDuration_; }
+    // The clock that stamps snapshot names (tests fix it); the local time by default.
+    void SetSnapshotClock(std::function<QDateTime()> clock) { snapshotClock_ = std::move(clock); }
     TVideoListView* VideoListView() const { return list_; }
     void SetWindows(const TShellWindows& windows) { windows_ = windows; }
 
@@ -47,14 +60,17 @@ public:
     QAction *AddFilesItem, *AddFolderItem, *FileInfoItem, *StartItem, *CloseItem;
     QAction *RemoveItem, *ClearItem, *AddTextItem, *AddImageItem, *AddShapeItem;
     QAction *OptionItem, *HelpContentItem, *SupportItem, *ProductInfoItem, *CheckUpdateItem, *AboutItem;
-    QAction *SnapJpegItem, *SnapBmpItem;
+    QAction *SnapJpegItem, *SnapBmpItem, *SnapFolderItem, *SnapOpenFolderItem;
     QMenu *ListPopup, *AfterDoneMenu, *SnapMenu;
     QAction *PopupPreview, *PopupAddText, *PopupAddImage, *PopupAddShape, *PopupConvert;
     TZemButton *Add_Button, *Remove_Button, *Clear_Button;
     TZemButton *Play_Button, *Pause_Button, *Stop_Button, *Snap_Button, *SnapArrow_Button, *Effect_Button;
     TZemButton *Text_Button, *Image_Button, *Shape_Button;
     TZemButton *Option_Button, *OutputFolder_Button, *LatestVersion_Button, *RUN_Button;
-    QWidget* Display_Panel; // the preview's picture
+    TDisplayPanel* Display_Panel; // the preview's picture
+    // The seek bar's knob and filled part, the volume bar's knob and track, sound and mute.
+    TZemButton *JD_Button, *AUDIO_JD, *Sound_Button, *Mute_Button;
+    QWidget *JD_WIDTH, *AUDIO_WIDTH;
 
 signals:
     // An "After Done" menu item was chosen (index 0 … 5).
@@ -78,6 +94,8 @@ private:
     void CreateButtons(QWidget* surface);
     void CreateList(QWidget* surface, const QImage& background);
     void ReadSnapSetting();
+    void CreatePlayerControls(QWidget* surface);
+    void CreateSnapMenu();
 
     // The list's commands.
     void AddFilesClick();
@@ -94,7 +112,6 @@ private:
 
     // Commands whose windows come with later features; they do nothing until then.
     void StartWatermarkingClick();
-    void PreviewClick();
     void CheckUpdateClick();
     void OpenOutputFolderClick();
 
@@ -110,6 +127,29 @@ private:
     void StopPreview();
     void HidePreviewDisplay();
 
+    // MainWindowPreview.cpp: the player, its controls and snapshots.
+    void BindPlayer();
+    void DetachPlayer();
+    void PreviewClick(); // play, or resume a paused preview of the same video
+    void PlayerFileOpened(TPlayerFileInfo& info);
+    void PlayerPosition(int64_t timeUs);
+    void PlayerStateChanged(TPlayerState state);
+    void PlayerVideoHook(THookInfo& info);
+    void PlaceSeekKnob(int left);
+    void PlaceVolumeKnob(int left);
+    void KnobPressed(QMouseEvent* event);
+    void SeekKnobMoved(QMouseEvent* event);
+    void SeekKnobReleased();
+    void VolumeKnobMoved(QMouseEvent* event);
+    void VolumeKnobReleased();
+    // Drags of the two knobs, seen on their way to the knob, which still gets them.
+    void WatchKnobMouse(QObject* watched, QEvent* event);
+    void SetMuted(bool muted);
+    void SnapClick();
+    void ChooseSnapFormat(bool jpeg);
+    void SelectSnapFolderClick();
+    void OpenSnapFolderClick();
+
     // The other windows.
     void OpenEditor(QDialog* editor);
     void ShowCentredModal(QDialog* window);
@@ -119,6 +159,13 @@ private:
     QString programFolder_;
     std::unique_ptr<TFFDecoder> FFDecoder;
     std::unique_ptr<TFFEncoder> FFEncoder;
+    std::unique_ptr<TFFPlayer> FFPlayer;
+    int64_t videoDuration_ = 0;
+    bool knobDragging_ = false; // the seek or the volume knob is being dragged
+    int dragX_ = 0;             // screen x of the mouse at the last drag step
+    bool pausedBySeek_ = false;
+    bool muted_ = false;
+    std::function<QDateTime()> snapshotClock_ = [] { return QDateTime::currentDateTime(); };
     TShellWindows windows_;
     TVideoListView* list_ = nullptr;
     QActionGroup* afterDoneGroup_ = nullptr;

@@ -4,9 +4,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 
 #include "settings/Settings.h"
+#include "shell/DisplayPanel.h"
 #include "shell/MainWindow.h"
+#include "shell/PreviewControls.h"
 #include "shell/VideoListPainter.h"
 #include "shell/VideoListView.h"
 #include "widgets/ButtonArtwork.h"
@@ -27,6 +30,23 @@ TZemButton* MakeButton(QWidget* surface, const char* name, const QString& label,
     button->SetPicture(MakeButtonStrip(label, geometry.width(), geometry.height()));
     button->move(geometry.topLeft());
     return button;
+}
+
+// A slider knob: a light rounded pad, brighter when hovered, darker when pressed, grey when
+// disabled; four cells side by side as the picture button takes them.
+QImage MakeKnobStrip(int width, int height) {
+    QImage strip(4 * width, height, QImage::Format_RGB888);
+    strip.fill(QColor(0x30, 0x34, 0x3c));
+    QPainter painter(&strip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor faces[] = {QColor(0xd8, 0xdc, 0xe4), QColor(0xff, 0xff, 0xff), QColor(0x9c, 0xa4, 0xb0),
+                            QColor(0x70, 0x74, 0x7c)};
+    for (int cell = 0; cell < 4; ++cell) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(faces[cell]);
+        painter.drawRoundedRect(QRectF(cell * width + 0.5, 0.5, width - 1, height - 1), 3, 3);
+    }
+    return strip;
 }
 
 } // namespace
@@ -108,9 +128,8 @@ void TForm1::CreateButtons(QWidget* surface) {
     connect(Remove_Button, &TZemButton::Click, this, &TForm1::RemoveClick);
     connect(Clear_Button, &TZemButton::Click, this, &TForm1::ClearClick);
 
-    Display_Panel = new QWidget(surface);
+    Display_Panel = new TDisplayPanel(surface);
     Display_Panel->setGeometry(436, 47, 400, 300);
-    Display_Panel->setStyleSheet(QStringLiteral("background: black"));
 
     Play_Button = MakeButton(surface, "Play_Button", QStringLiteral("\u25B6"), {448, 377, 30, 30});
     Pause_Button = MakeButton(surface, "Pause_Button", QStringLiteral("\u2016"), {448, 377, 30, 30});
@@ -119,11 +138,16 @@ void TForm1::CreateButtons(QWidget* surface) {
     SnapArrow_Button = MakeButton(surface, "SnapArrow_Button", QStringLiteral("\u25BE"), {550, 377, 16, 30});
     Effect_Button = MakeButton(surface, "Effect_Button", QStringLiteral("Effect"), {585, 377, 70, 30});
     connect(Play_Button, &TZemButton::Click, this, &TForm1::PreviewClick);
-    connect(SnapArrow_Button, &TZemButton::Click, this, [this] {
-        SnapMenu->popup(SnapArrow_Button->mapToGlobal(QPoint(0, SnapArrow_Button->height())));
-    });
+    connect(Pause_Button, &TZemButton::Click, this, [this] { FFPlayer->Pause(); });
+    connect(Stop_Button, &TZemButton::Click, this, &TForm1::StopPreview);
+    connect(Snap_Button, &TZemButton::Click, this, &TForm1::SnapClick);
+    connect(SnapArrow_Button, &TZemButton::Click, this,
+            [this] { SnapMenu->popup(SnapArrow_Button->mapToGlobal(QPoint(0, 28))); });
+    CreatePlayerControls(surface);
     connect(Effect_Button, &TZemButton::Click, this, [this] {
-        StopPreview();
+        // The dialog changes the values the preview's effect pass reads on the video thread, so
+        // that thread must have ended first.
+        FFPlayer->Stop(true);
         ShowCentredModal(windows_.Effect);
     });
 
@@ -145,12 +169,54 @@ void TForm1::CreateButtons(QWidget* surface) {
     connect(LatestVersion_Button, &TZemButton::Click, this, &TForm1::LatestVersionClick);
     connect(RUN_Button, &TZemButton::Click, this, &TForm1::StartWatermarkingClick);
 
+    CreateSnapMenu();
+}
+
+// The seek bar under the picture and the volume bar at the right of the buttons; each filled part
+// lies on a darker track and under its knob.
+void TForm1::CreatePlayerControls(QWidget* surface) {
+    using namespace PreviewControls;
+    const auto bar = [surface](const char* name, const char* colour, QRect geometry) {
+        auto* part = new QWidget(surface);
+        part->setObjectName(QString::fromLatin1(name));
+        part->setStyleSheet(QStringLiteral("background: %1").arg(QLatin1String(colour)));
+        part->setGeometry(geometry);
+        return part;
+    };
+    bar("SeekTrack", "#30343c", {kSeekFillLeft, 358, kSeekKnobLast + 13 - kSeekFillLeft, 6});
+    JD_WIDTH = bar("JD_WIDTH", "#3c8ce0", {kSeekFillLeft, 358, 0, 6});
+    JD_Button = new TZemButton(surface);
+    JD_Button->setObjectName(QStringLiteral("JD_Button"));
+    JD_Button->SetPicture(MakeKnobStrip(13, 14));
+    JD_Button->move(kSeekKnobOrigin, 354);
+
+    Sound_Button = MakeButton(surface, "Sound_Button", QStringLiteral("\u266A"), {742, 377, 26, 30});
+    Mute_Button = MakeButton(surface, "Mute_Button", QStringLiteral("\u00D7"), {742, 377, 26, 30});
+    Mute_Button->hide();
+    connect(Sound_Button, &TZemButton::Click, this, [this] { SetMuted(true); });
+    connect(Mute_Button, &TZemButton::Click, this, [this] { SetMuted(false); });
+    bar("VolumeTrack", "#30343c", {kVolumeTrackLeft, 390, 45, 4});
+    AUDIO_WIDTH = bar("AUDIO_WIDTH", "#3c8ce0", {kVolumeTrackLeft, 390, 45, 4});
+    AUDIO_JD = new TZemButton(surface);
+    AUDIO_JD->setObjectName(QStringLiteral("AUDIO_JD"));
+    AUDIO_JD->SetPicture(MakeKnobStrip(10, 10));
+    AUDIO_JD->move(kVolumeKnobRest, 387);
+}
+
+void TForm1::CreateSnapMenu() {
     SnapMenu = new QMenu(this);
     auto* snapGroup = new QActionGroup(this);
     SnapJpegItem = snapGroup->addAction(SnapMenu->addAction(QStringLiteral("JPEG")));
     SnapBmpItem = snapGroup->addAction(SnapMenu->addAction(QStringLiteral("BMP")));
     SnapJpegItem->setCheckable(true);
     SnapBmpItem->setCheckable(true);
+    connect(SnapJpegItem, &QAction::triggered, this, [this] { ChooseSnapFormat(true); });
+    connect(SnapBmpItem, &QAction::triggered, this, [this] { ChooseSnapFormat(false); });
+    SnapMenu->addSeparator();
+    SnapFolderItem =
+        SnapMenu->addAction(QStringLiteral("Select output folder"), this, &TForm1::SelectSnapFolderClick);
+    SnapOpenFolderItem =
+        SnapMenu->addAction(QStringLiteral("Open output folder"), this, &TForm1::OpenSnapFolderClick);
 }
 
 void TForm1::CreateList(QWidget* surface, const QImage& background) {

@@ -13,7 +13,8 @@ struct TShellWindows {
     QDialog* ShapeEditor = nullptr; // TADD_SIGN_FORM
     QDialog* Output = nullptr;      // TOutPut_form
     TINFO_form* Info = nullptr;
-    QDialog* Effect = nullptr;  // Teffect_form
-    QDialog* Options = nullptr; // Toption_form
-    QDialog* About = nullptr;   // TABOUT_Form
+    QDialog* Effect = nullptr;      // Teffect_form
+    QDialog* Options = nullptr;     // Toption_form
+    QDialog* About = nullptr;       // TABOUT_Form
+    QDialog* SnapshotTip = nullptr; // TForm17
 };

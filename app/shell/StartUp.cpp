@@ -68,6 +68,7 @@ void CreateWindows(TProgramWindows& windows, TMediaEngine& engine, const QString
     reachable.Effect = windows.Effect.get();
     reachable.Options = windows.Options.get();
     reachable.About = windows.About.get();
+    reachable.SnapshotTip = windows.SnapshotTip.get();
     main.SetWindows(reachable);
 
     // The "After Done" menu and the options dialog's drop-down follow each other.
