@@ -15,7 +15,8 @@ int TextWidth(const QFont& font, const QString& text) {
 
 QFont NarrowedToFit(const QFont& font, const QString& text, int width) {
     const int natural = TextWidth(font, text);
-    if (natural <= width) {
+    // An empty text fits anywhere, also into a box too small to have room (a knob's cell).
+    if (natural <= width || natural <= 0) {
         return font;
     }
     // Glyph advances are rounded per glyph, so the proportional guess may still be a pixel wide.

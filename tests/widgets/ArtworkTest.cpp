@@ -42,6 +42,16 @@ TEST(ButtonArtworkTest, LabelsStayClearOfTheButtonsSides) {
     }
 }
 
+TEST(ButtonArtworkTest, CellsNarrowerThanTheLabelMarginsAreDrawn) {
+    // A slider knob's cell is narrower than the label's margins on both sides.
+    for (const int width : {1, 10, 13}) {
+        for (const char* label : {"", "OK"}) {
+            const QImage strip = MakeButtonStrip(label, width, 10);
+            EXPECT_EQ(strip.size(), QSize(4 * width, 10)) << label << " " << width;
+        }
+    }
+}
+
 TEST(WindowArtworkTest, OptionGroupCaptionsHaveRoomAboveThem) {
     const QImage picture = MakeOptionBackground();
     int topInk = picture.height();
