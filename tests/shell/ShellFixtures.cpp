@@ -27,6 +27,12 @@ QStringList ClipArguments(const QString& name) {
             "-c:v", "mpeg4",
             "-q:v", "2"};
     }
+    if (name == "web240.mp4") { // the size of a 240p web video, which odd-width bugs love
+        return {"-f",   "lavfi",   "-i",       "testsrc2=size=426x240:rate=25:duration=2",
+                "-f",   "lavfi",   "-i",       "sine=duration=2",
+                "-c:v", "libx264", "-pix_fmt", "yuv420p",
+                "-c:a", "aac"};
+    }
     if (name == "rotated.mp4") {
         return {"-i", GeneratedClip("corner.mp4"), "-c", "copy", "-metadata:s:v:0", "rotate=90"};
     }

@@ -1,6 +1,7 @@
 // Smoke test of the whole program on a real X display (run under xvfb-run): the start-up sequence
-// with its splash, two clips added the way a drop adds them, a screenshot of the screen saved in
-// the build tree, and a check that both clips' thumbnails are on it.
+// with its splash, two clips added the way a drop adds them and a check that both thumbnails are
+// on the screen, then a 240p web clip played in the preview panel until its pictures are on the
+// screen too; the last screenshot is saved in the build tree.
 #include <cstdio>
 
 #include <QApplication>
@@ -12,8 +13,10 @@
 
 #include "PromptRecorder.h"
 #include "ShellFixtures.h"
+#include "shell/DisplayPanel.h"
 #include "shell/MainWindow.h"
 #include "shell/StartUp.h"
+#include "widgets/ZemButton.h"
 
 namespace {
 
@@ -36,6 +39,29 @@ bool ShowsBothClips(const QImage& shot) {
     return CountColour(shot, true) >= kMostOfAThumbnail && CountColour(shot, false) >= kMostOfAThumbnail;
 }
 
+// True when most of `area` of the screenshot is not black: the preview shows a picture there.
+bool ShowsAPicture(const QImage& shot, const QRect& area) {
+    int lit = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 4) {
+        for (int x = area.left(); x <= area.right(); x += 4) {
+            lit += qGray(shot.pixel(x, y)) > 40 ? 1 : 0;
+        }
+    }
+    return lit * 16 > area.width() * area.height() / 2;
+}
+
+// Repeats a screenshot until `wanted` holds or ten seconds have passed; returns the last one.
+template <typename Wanted> QImage ScreenWhen(const QWidget& window, Wanted wanted, bool* seen) {
+    QImage shot;
+    const QDeadlineTimer deadline(10000);
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        shot = window.screen()->grabWindow(0).toImage();
+        *seen = wanted(shot);
+    } while (!*seen && !deadline.hasExpired());
+    return shot;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -44,8 +70,12 @@ int main(int argc, char* argv[]) {
     QTemporaryDir programFolder;
     QFile::link(QStringLiteral(LUMETRA_TEST_DATA_DIR), programFolder.filePath("Data"));
 
+    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) {
+        qputenv("SDL_AUDIODRIVER", "dummy"); // the test machine may have no sound device
+    }
     bool listed = false;
     bool seen = false;
+    bool played = false;
     TStartUpSettings settings;
     settings.InstanceName = QStringLiteral("Lumetra_Smoke");
     settings.InstanceFolder = programFolder.path();
@@ -53,19 +83,20 @@ int main(int argc, char* argv[]) {
     settings.Running = [&](TForm1& window) {
         window.AddFiles({GeneratedClip("red.avi"), GeneratedClip("blue.avi")});
         listed = window.State().VideoList.size() == 2;
-        QImage shot;
-        const QDeadlineTimer deadline(10000);
-        do {
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-            shot = window.screen()->grabWindow(0).toImage();
-            seen = ShowsBothClips(shot);
-        } while (!seen && !deadline.hasExpired());
+        ScreenWhen(window, ShowsBothClips, &seen);
+
+        window.AddFiles({GeneratedClip("web240.mp4")}); // selected as the last one added
+        emit window.Play_Button->Click();
+        const QRect panel(window.Display_Panel->mapToGlobal(QPoint(0, 0)), window.Display_Panel->size());
+        const QImage shot = ScreenWhen(
+            window, [&panel](const QImage& s) { return ShowsAPicture(s, panel); }, &played);
         shot.save(QStringLiteral(LUMETRA_SMOKE_SCREENSHOT));
         window.close();
     };
     const int exitCode = RunLumetra(settings);
 
-    std::printf("exit %d, listed %d, thumbnails seen %d, messages %lld, screenshot %s\n", exitCode, listed,
-                seen, static_cast<long long>(prompts.Messages.size()), LUMETRA_SMOKE_SCREENSHOT);
-    return exitCode == 0 && listed && seen && prompts.Messages.isEmpty() ? 0 : 1;
+    std::printf("exit %d, listed %d, thumbnails seen %d, preview seen %d, messages %lld, screenshot %s\n",
+                exitCode, listed, seen, played, static_cast<long long>(prompts.Messages.size()),
+                LUMETRA_SMOKE_SCREENSHOT);
+    return exitCode == 0 && listed && seen && played && prompts.Messages.isEmpty() ? 0 : 1;
 }
