@@ -14,6 +14,7 @@
 
 #include <QGuiApplication>
 
+#include "BenchLayers.h"
 #include "layers/ImageLayer.h"
 #include "layers/Layer.h"
 #include "layers/TextLayer.h"
@@ -29,22 +30,6 @@ public:
     void Clear() override {}
     std::atomic<int> presented{0};
 };
-
-TLayerPtr TextLayer() {
-    auto layer = std::make_unique<TTextLayer>(QStringList{"Lumetra watermark", "(c) 2024 Norvane"});
-    layer->X = 30;
-    layer->Y = 40;
-    layer->TextColor = qRgb(255, 0, 0);
-    layer->FontName = "DejaVu Sans";
-    layer->FontSize = 36;
-    layer->LineSpacing = 10;
-    layer->Opacity = 200;
-    layer->ScaleW = layer->ScaleH = 100;
-    layer->Shadow = true;
-    layer->ShadowOffset = 2;
-    layer->AlignLeft = true;
-    return TLayerPtr(layer.release());
-}
 
 TLayerPtr PictureLayer(const QString& pngFile) {
     const TFastBMP none;
@@ -86,7 +71,7 @@ int main(int argc, char** argv) {
     TLayerList layers;
     if (watermarks) {
         InsertNewLayer(layers, PictureLayer(QString::fromLocal8Bit(argv[3])));
-        InsertNewLayer(layers, TextLayer());
+        InsertNewLayer(layers, TLayerPtr(TwoLineTextLayer().release()));
     }
     std::mutex timesMutex;
     std::vector<double> hookMs;

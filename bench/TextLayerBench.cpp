@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "BenchLayers.h"
 #include "layers/TextLayer.h"
 
 namespace {
@@ -24,20 +25,9 @@ TFastBMP NewFrame() {
     return frame;
 }
 
-// Two lines in the text editor's defaults at 36 points, with a shadow.
+// The benchmarks' two-line layer with everything the scrolling and arc paths draw switched on.
 std::unique_ptr<TTextLayer> NewLayer() {
-    auto layer = std::make_unique<TTextLayer>(QStringList{"Lumetra watermark", "(c) 2024 Norvane"});
-    layer->X = 30;
-    layer->Y = 40;
-    layer->TextColor = qRgb(255, 0, 0);
-    layer->FontName = "DejaVu Sans";
-    layer->FontSize = 36;
-    layer->LineSpacing = 10;
-    layer->Opacity = 200;
-    layer->ScaleW = layer->ScaleH = 100;
-    layer->Shadow = true;
-    layer->ShadowOffset = 2;
-    layer->AlignLeft = true;
+    auto layer = TwoLineTextLayer();
     layer->StrokeWidth = 1;
     layer->FillColor = qRgb(255, 255, 0);
     layer->CircleRadiusX = layer->CircleRadiusY = 100;
