@@ -1,0 +1,52 @@
+// The seam between the output dialog and the conversion run. The dialog ("Output Process") holds
+// the choices, shows the progress and asks for confirmations; the run (in the shell) turns the
+// listed videos into encoder tasks, follows the encoder's events and carries out the end of the
+// run. Neither includes the other: the dialog implements TRunView and calls TRunCommands, which the
+// run implements. Main thread only.
+#pragma once
+
+#include <QString>
+
+#include "output/OutputChoices.h"
+
+// What the run asks of the dialog.
+class TRunView {
+public:
+    virtual ~TRunView() = default;
+
+    // The choices as the user left them (format, the eleven settings, destination). The option
+    // builder may complete the folder box's text (its trailing separator).
+    virtual TOutputChoices& Choices() = 0;
+
+    // The tasks have started: settings locked, back button enabled, pause shown, clock running.
+    virtual void ShowRunning() = 0;
+    // The clip label, e.g. "Current Clip [2/3]: /home/../clip.avi".
+    virtual void ShowClip(const QString& text) = 0;
+    // Both bars, 0 … 100 each; a negative value shows that bar as busy without a percentage (the
+    // length of the video is unknown).
+    virtual void ShowProgress(int currentPercent, int totalPercent) = 0;
+    // The run ended: the dialog closes itself shortly after (the finishing step).
+    virtual void Finish() = 0;
+
+    // Set when a task failed or the user stopped the run; the after-done action is then skipped.
+    virtual bool RunAborted() const = 0;
+    virtual void SetRunAborted() = 0;
+};
+
+// What the dialog asks of the run.
+class TRunCommands {
+public:
+    virtual ~TRunCommands() = default;
+
+    // The run button while nothing runs: build and start one task per listed video. The run
+    // reports a missing output folder and other refusals itself and leaves the dialog editable.
+    virtual void StartTasks(TRunView& view) = 0;
+    virtual void Pause() = 0;
+    virtual void Resume() = 0;
+    // Stops the encoder and returns once it has stopped.
+    virtual void Stop() = 0;
+    virtual bool IsWorking() const = 0;
+    virtual bool IsPaused() const = 0;
+    // The back button: the whole program goes to the tray.
+    virtual void SendToTray() = 0;
+};
