@@ -9,6 +9,7 @@
 #include "layers/EffectDialog.h"
 #include "media/MediaEngine.h"
 #include "media/MediaLibrary.h"
+#include "output/OutputDialog.h"
 #include "platform/ForceForeground.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserPrompts.h"
@@ -29,7 +30,7 @@ struct TProgramWindows {
     std::unique_ptr<TForm1> Main;
     // TODO(editors): TADD_TEXT_Form, TTEXT_setup_Form, TADD_IMAGE_FORM, Twatermark_browse and
     // TADD_SIGN_FORM come here, in this order, when the editors land.
-    // TODO(output dialog): TOutPut_form.
+    std::unique_ptr<TOutPut_form> Output;
     std::unique_ptr<TINFO_form> Info;
     std::unique_ptr<Teffect_form> Effect;
     std::unique_ptr<Toption_form> Options;
@@ -47,8 +48,10 @@ struct TProgramWindows {
 void CreateWindows(TProgramWindows& windows, TMediaEngine& engine, const QString& programFolder) {
     windows.Main = std::make_unique<TForm1>(engine, programFolder);
     TForm1& main = *windows.Main;
-    windows.Info = std::make_unique<TINFO_form>(main.State(), main.Decoder());
     TShellState& state = main.State();
+    windows.Output = std::make_unique<TOutPut_form>(
+        [&state] { return static_cast<int>(state.VideoList.size()); }, programFolder);
+    windows.Info = std::make_unique<TINFO_form>(main.State(), main.Decoder());
     windows.Effect = std::make_unique<Teffect_form>(
         TEffectDialogSources{state.EffectSettings, state.EffectPass, main.Decoder(),
                              [&state] {
@@ -64,6 +67,7 @@ void CreateWindows(TProgramWindows& windows, TMediaEngine& engine, const QString
     windows.RunTip = std::make_unique<TForm_run_tip>();
 
     TShellWindows reachable;
+    reachable.Output = windows.Output.get();
     reachable.Info = windows.Info.get();
     reachable.Effect = windows.Effect.get();
     reachable.Options = windows.Options.get();

@@ -99,11 +99,15 @@ QImage MakeRunTipBackground() {
     return image;
 }
 
-QImage MakeOptionBackground() {
-    QImage image = Canvas(OptionSize, QColor(240, 243, 248), QColor(222, 228, 238));
+namespace {
+
+// A light dialog picture with captioned frames and a dark bar along the bottom.
+template <std::size_t Count>
+QImage FramedBackground(QSize size, const std::array<TOptionGroup, Count>& groups, const QRect& bottomBar) {
+    QImage image = Canvas(size, QColor(240, 243, 248), QColor(222, 228, 238));
     QPainter painter(&image);
     const QFont captionFont = ArtFont(12, true);
-    for (const TOptionGroup& group : OptionGroups) {
+    for (const TOptionGroup& group : groups) {
         painter.setPen(QColor(150, 165, 190));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(group.Frame.adjusted(0, 0, -1, -1));
@@ -112,6 +116,16 @@ QImage MakeOptionBackground() {
         painter.fillRect(captionBox.adjusted(-3, 0, 3, 0), QColor(236, 240, 246));
         PaintText(painter, captionBox, group.Caption, captionFont, DeepBlue);
     }
-    painter.fillRect(OptionBottomBar, DeepBlue);
+    painter.fillRect(bottomBar, DeepBlue);
     return image;
+}
+
+} // namespace
+
+QImage MakeOptionBackground() {
+    return FramedBackground(OptionSize, OptionGroups, OptionBottomBar);
+}
+
+QImage MakeOutputBackground() {
+    return FramedBackground(OutputSize, OutputGroups, OutputBottomBar);
 }

@@ -11,12 +11,14 @@ public:
     TPromptRecorder() { SetPrompts(this); }
     ~TPromptRecorder() override { SetPrompts(nullptr); }
 
-    void ShowMessage(QWidget*, const QString& text, const QString&, TPromptIcon) override {
+    void ShowMessage(QWidget*, const QString& text, const QString& caption, TPromptIcon) override {
         Messages << text;
+        Captions << caption;
     }
-    bool AskYesNo(QWidget*, const QString& text, const QString&, TPromptIcon) override {
+    bool AskYesNo(QWidget*, const QString& text, const QString& caption, TPromptIcon) override {
         Messages << text;
-        return true;
+        Captions << caption;
+        return Answer;
     }
     bool OpenUrl(const QUrl& url) override {
         Opened << url;
@@ -28,5 +30,7 @@ public:
     }
 
     QStringList Messages;
+    QStringList Captions;
+    bool Answer = true; // every Yes/No question is answered with this
     QList<QUrl> Opened;
 };

@@ -1,0 +1,446 @@
+#include "output/OutputDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include "platform/UserPrompts.h"
+#include "settings/Settings.h"
+#include "settings/SettingsWriteGuard.h"
+#include "widgets/ButtonArtwork.h"
+#include "widgets/WindowArtwork.h"
+#include "widgets/ZemButton.h"
+
+namespace {
+
+const QString StopQuestion =
+    QStringLiteral("   Are you sure to stop converting?    \r"
+                   "   Unfinished-conversion file in some formats cannot be played properly.   ");
+const QString CloseQuestion =
+    QStringLiteral("Are you sure to stop converting?\r"
+                   "Unfinished-conversion file in some formats cannot be played properly.");
+
+const QString VbrHint = QStringLiteral(
+    "What is VBR:\n"
+    "VBR (variable bit rate) lets the encoder spend more bits on complex, fast-moving scenes and "
+    "fewer on simple, still ones, at a steady quality. CBR (constant bit rate) spends the same "
+    "number of bits every second whatever the picture holds.\n"
+    "Advantages: a better picture for the same file size, or a smaller file for the same picture.\n"
+    "Disadvantages: the file size cannot be known in advance, and some old players and devices "
+    "handle a changing bit rate badly.\n"
+    "Choose VBR for longer, complex or high-resolution videos; keep a fixed bit rate for short or "
+    "low-resolution clips, where VBR gains little.");
+
+constexpr int TooltipMilliseconds = 5000;
+constexpr int FullBar = 100; // both bars count percent
+constexpr int LeftCaptionX = 16, LeftBoxX = 96, LeftBoxWidth = 112;
+constexpr int RightCaptionX = 216, RightBoxX = 322, RightBoxWidth = 106;
+constexpr int RowHeight = 24;
+
+QString AskForFolder(QWidget* parent, const QString& startFolder) {
+    QFileDialog dialog(parent, QStringLiteral("Select output folder"), startFolder);
+    dialog.setObjectName(QStringLiteral("FolderBrowseDlg1"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFilter(dialog.filter() | QDir::Hidden);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return QDir::toNativeSeparators(dialog.selectedFiles().first());
+}
+
+QLabel* AddCaption(QWidget* parent, const QString& text, const QRect& place) {
+    auto* caption = new QLabel(text, parent);
+    caption->setGeometry(place);
+    return caption;
+}
+
+QRect LeftCaption(int y) {
+    return QRect(LeftCaptionX, y, LeftBoxX - LeftCaptionX, RowHeight);
+}
+QRect LeftBox(int y) {
+    return QRect(LeftBoxX, y, LeftBoxWidth, RowHeight);
+}
+QRect RightCaption(int y) {
+    return QRect(RightCaptionX, y, RightBoxX - RightCaptionX, RowHeight);
+}
+QRect RightBox(int y, int width = RightBoxWidth) {
+    return QRect(RightBoxX, y, width, RowHeight);
+}
+
+} // namespace
+
+TOutPut_form::TOutPut_form(std::function<int()> videoCount, const QString& programFolder, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      ChooseFolder(AskForFolder), videoCount_(std::move(videoCount)), programFolder_(programFolder),
+      background_(MakeOutputBackground()) {
+    setWindowTitle(QStringLiteral("Output Process"));
+    setFixedSize(OutputSize);
+    QFont small = font();
+    small.setPixelSize(12); // two columns of captions and drop-downs share the fixed width
+    setFont(small);
+    choices_ = DesignTimeChoices(TSettingsStore(programFolder_).Read(SettingKeys::OutputDIR));
+
+    CreateDestination();
+    CreateFormat();
+    CreateVideoSettings();
+    CreateAudioSettings();
+    CreateProgress();
+    CreateButtons();
+    ShowChoices();
+
+    Timer1.setInterval(1000);
+    connect(&Timer1, &QTimer::timeout, this, &TOutPut_form::Timer1Timer);
+    Timer2.setInterval(1);
+    Timer2.setSingleShot(true);
+    connect(&Timer2, &QTimer::timeout, this, &TOutPut_form::Timer2Timer);
+}
+
+void TOutPut_form::CreateDestination() {
+    RadioButton1 = new QRadioButton(QStringLiteral("Original Folder(s)"), this);
+    RadioButton1->setGeometry(20, 26, 200, 22);
+    RadioButton2 = new QRadioButton(QStringLiteral("To New Folder"), this);
+    RadioButton2->setGeometry(20, 54, 110, 22);
+    Edit1 = new QLineEdit(this);
+    Edit1->setGeometry(130, 53, 265, RowHeight);
+    openfolderbutton = new TZemButton(this);
+    openfolderbutton->SetPicture(MakeFolderButtonStrip(26));
+    openfolderbutton->move(402, 52);
+
+    connect(RadioButton1, &QRadioButton::clicked, this, [this] {
+        choices_.ToNewFolder = false;
+        ShowDestinationEnabling();
+    });
+    connect(RadioButton2, &QRadioButton::clicked, this, [this] {
+        choices_.ToNewFolder = true;
+        ShowDestinationEnabling();
+    });
+    connect(Edit1, &QLineEdit::textEdited, this,
+            [this](const QString& text) { choices_.OutputFolder = text; });
+    connect(openfolderbutton, &TZemButton::Click, this, &TOutPut_form::openfolderbuttonClick);
+}
+
+void TOutPut_form::CreateFormat() {
+    ComboBox_format = AddDropDown(QStringLiteral("Output Format :"), QRect(LeftCaptionX, 108, 100, RowHeight),
+                                  QRect(118, 108, 310, RowHeight), &TOutputChoices::Format);
+}
+
+void TOutPut_form::CreateVideoSettings() {
+    cboFrameSize = AddDropDown(QStringLiteral("Resolution:"), LeftCaption(166), LeftBox(166),
+                               &TOutputChoices::FrameSize);
+    VideoBitrate = AddDropDown(QStringLiteral("Bit Rate(Quality):"), RightCaption(166), RightBox(166, 64),
+                               &TOutputChoices::VideoBitrate);
+    VBR_CHECK = new QCheckBox(QStringLiteral("VBR"), this);
+    VBR_CHECK->setGeometry(RightBoxX + 66, 166, 428 - RightBoxX - 66, RowHeight);
+    QFont underlined = VBR_CHECK->font();
+    underlined.setUnderline(true);
+    VBR_CHECK->setFont(underlined);
+    connect(VBR_CHECK, &QCheckBox::clicked, this, [this](bool on) {
+        choices_.Vbr = on;
+        VideoBitrate->setEnabled(!on);
+    });
+    Video_Encoder = AddDropDown(QStringLiteral("Encoder:"), LeftCaption(196), LeftBox(196),
+                                &TOutputChoices::VideoEncoder);
+    grpFrameRate = AddDropDown(QStringLiteral("Frame Rate:"), RightCaption(196), RightBox(196),
+                               &TOutputChoices::FrameRate);
+    grpAspectRatio = AddDropDown(QStringLiteral("Aspect Ratio:"), LeftCaption(226), LeftBox(226),
+                                 &TOutputChoices::AspectRatio);
+    Norm = AddDropDown(QStringLiteral("Norm:"), RightCaption(226), RightBox(226), &TOutputChoices::Norm);
+}
+
+void TOutPut_form::CreateAudioSettings() {
+    grpAudioChannels = AddDropDown(QStringLiteral("Channels:"), LeftCaption(284), LeftBox(284),
+                                   &TOutputChoices::AudioChannels);
+    AudioBitrate = AddDropDown(QStringLiteral("Bit Rate(Kbps):"), RightCaption(284), RightBox(284),
+                               &TOutputChoices::AudioBitrate);
+    Audio_Encoder = AddDropDown(QStringLiteral("Encoder:"), LeftCaption(314), LeftBox(314),
+                                &TOutputChoices::AudioEncoder);
+    Audio_SampleRate = AddDropDown(QStringLiteral("Sample Rate(Hz):"), RightCaption(314), RightBox(314),
+                                   &TOutputChoices::SampleRate);
+    AudioVolume =
+        AddDropDown(QStringLiteral("Volume:"), LeftCaption(344), LeftBox(344), &TOutputChoices::Volume);
+    text_check = new QCheckBox(QStringLiteral("Subtitle (if have subtitle)"), this);
+    text_check->setGeometry(LeftCaptionX, 372, 300, 22);
+    connect(text_check, &QCheckBox::clicked, this, [this](bool on) { choices_.Subtitles = on; });
+}
+
+void TOutPut_form::CreateProgress() {
+    Label20 = AddCaption(this, QStringLiteral("Current Clip [1/1]:"), QRect(LeftCaptionX, 424, 412, 22));
+    AddCaption(this, QStringLiteral("Current Progress:"), QRect(LeftCaptionX, 450, 110, 22));
+    Gauge = new QProgressBar(this);
+    Gauge->setGeometry(128, 450, 300, 22);
+    AddCaption(this, QStringLiteral("Total Progress:"), QRect(LeftCaptionX, 478, 110, 22));
+    Main_Gauge = new QProgressBar(this);
+    Main_Gauge->setGeometry(128, 478, 300, 22);
+    for (QProgressBar* bar : {Gauge, Main_Gauge}) {
+        bar->setRange(0, FullBar);
+        bar->setTextVisible(true);
+        bar->setFormat(QStringLiteral("%v %"));
+        bar->setAlignment(Qt::AlignCenter);
+    }
+    // The elapsed time is counted but not shown.
+    AddCaption(this, QStringLiteral("Elapsed time:"), QRect(LeftCaptionX, 506, 90, 22))->hide();
+    Label16 = AddCaption(this, QStringLiteral("00:00:00"), QRect(110, 506, 60, 22));
+    Label16->hide();
+    AddCaption(this, QStringLiteral("/"), QRect(172, 506, 8, 22))->hide();
+    AddCaption(this, QStringLiteral("Remaining time:"), QRect(LeftCaptionX, 506, 110, 22));
+    Label19 = AddCaption(this, QStringLiteral("00:00:00"), QRect(128, 506, 120, 22));
+}
+
+void TOutPut_form::CreateButtons() {
+    back_button = AddPictureButton(QStringLiteral("Back"), QRect(16, 558, 84, 30));
+    run_button = AddPictureButton(QStringLiteral("Run"), QRect(180, 558, 84, 30));
+    pause = AddPictureButton(QStringLiteral("Pause"), QRect(180, 558, 84, 30));
+    ZemButton2 = AddPictureButton(QStringLiteral("Stop"), QRect(344, 558, 84, 30));
+    pause->hide();
+    connect(back_button, &TZemButton::Click, this, &TOutPut_form::back_buttonClick);
+    connect(run_button, &TZemButton::Click, this, &TOutPut_form::run_buttonClick);
+    connect(pause, &TZemButton::Click, this, &TOutPut_form::pauseClick);
+    connect(ZemButton2, &TZemButton::Click, this, &TOutPut_form::ZemButton2Click);
+}
+
+QComboBox* TOutPut_form::AddDropDown(const QString& caption, const QRect& captionPlace, const QRect& place,
+                                     TDropDown TOutputChoices::*choice) {
+    AddCaption(this, caption, captionPlace);
+    auto* box = new QComboBox(this);
+    box->setGeometry(place);
+    dropDowns_[mirroredCount_++] = {box, choice};
+    connect(box, &QComboBox::currentIndexChanged, this,
+            [this, choice](int index) { DropDownChanged(choice, index); });
+    return box;
+}
+
+TZemButton* TOutPut_form::AddPictureButton(const QString& label, const QRect& place) {
+    auto* button = new TZemButton(this);
+    button->SetPicture(MakeButtonStrip(label, place.width(), place.height()));
+    button->move(place.topLeft());
+    return button;
+}
+
+TOutputChoices& TOutPut_form::Choices() {
+    return choices_;
+}
+
+void TOutPut_form::ShowChoices() {
+    for (const TMirroredDropDown& dropDown : dropDowns_) {
+        const TDropDown& choice = choices_.*dropDown.Choice;
+        const QSignalBlocker block(dropDown.Box);
+        dropDown.Box->clear();
+        dropDown.Box->addItems(choice.Items);
+        dropDown.Box->setCurrentIndex(choice.Index);
+    }
+    VBR_CHECK->setChecked(choices_.Vbr);
+    text_check->setChecked(choices_.Subtitles);
+    RadioButton1->setChecked(!choices_.ToNewFolder);
+    RadioButton2->setChecked(choices_.ToNewFolder);
+    Edit1->setText(choices_.OutputFolder);
+}
+
+void TOutPut_form::DropDownChanged(TDropDown TOutputChoices::*choice, int index) {
+    if (choice == &TOutputChoices::Format) {
+        ChangeFormat(choices_, index);
+        ShowChoices();
+        cboFrameSize->setEnabled(true);
+        return;
+    }
+    (choices_.*choice).Index = index;
+}
+
+void TOutPut_form::SetSettingsEnabled(bool enabled) {
+    RadioButton1->setEnabled(enabled);
+    RadioButton2->setEnabled(enabled);
+    for (const TMirroredDropDown& dropDown : dropDowns_) {
+        dropDown.Box->setEnabled(enabled);
+    }
+    if (enabled) {
+        ShowDestinationEnabling();
+        VideoBitrate->setEnabled(!choices_.Vbr);
+    } else {
+        Edit1->setEnabled(false);
+        openfolderbutton->setEnabled(false);
+    }
+}
+
+void TOutPut_form::ShowDestinationEnabling() {
+    Edit1->setEnabled(choices_.ToNewFolder);
+    openfolderbutton->setEnabled(choices_.ToNewFolder);
+}
+
+void TOutPut_form::ShowBar(QProgressBar* bar, int percent) {
+    if (percent < 0) {
+        bar->setRange(0, 0); // busy: the length is unknown
+        return;
+    }
+    bar->setRange(0, FullBar);
+    bar->setValue(qMin(percent, FullBar));
+}
+
+void TOutPut_form::ShowRunOrPause(bool running) {
+    run_button->setVisible(!running);
+    pause->setVisible(running);
+    if (running) {
+        Timer1.start();
+    } else {
+        Timer1.stop();
+    }
+}
+
+void TOutPut_form::SetUp() {
+    QCoreApplication::processEvents();
+    setUpDone_ = true;
+    runAborted_ = false;
+    Label20->setText(QStringLiteral("Current Clip [1/%1]: ").arg(videoCount_ ? videoCount_() : 0));
+    clock_.Reset();
+    Label16->setText(clock_.ElapsedText());
+    Label19->setText(clock_.RemainingText());
+    totalPercent_ = 0;
+    ShowBar(Gauge, 0);
+    ShowBar(Main_Gauge, 0);
+    ShowRunOrPause(false);
+    back_button->setEnabled(false);
+    ShowChoices();
+    SetSettingsEnabled(true);
+    VBR_CHECK->setToolTip(VbrHint);
+    VBR_CHECK->setToolTipDuration(TooltipMilliseconds);
+}
+
+void TOutPut_form::ShowRunning() {
+    SetSettingsEnabled(false);
+    back_button->setEnabled(true);
+    ShowRunOrPause(true);
+    Edit1->setText(choices_.OutputFolder); // the builder may have completed it
+}
+
+void TOutPut_form::ShowClip(const QString& text) {
+    Label20->setText(text);
+}
+
+void TOutPut_form::ShowProgress(int currentPercent, int totalPercent) {
+    ShowBar(Gauge, currentPercent);
+    ShowBar(Main_Gauge, totalPercent);
+    totalPercent_ = totalPercent;
+}
+
+void TOutPut_form::Finish() {
+    ShowProgress(FullBar, FullBar);
+    ShowRunOrPause(false);
+    back_button->setEnabled(false);
+    Timer2.start();
+}
+
+void TOutPut_form::Timer1Timer() {
+    clock_.Tick(totalPercent_, FullBar);
+    Label16->setText(clock_.ElapsedText());
+    Label19->setText(clock_.RemainingText());
+}
+
+void TOutPut_form::Timer2Timer() {
+    Timer2.stop();
+    QApplication::setActiveWindow(this);
+    raise();
+    activateWindow();
+    if (commands_ != nullptr) {
+        commands_->Stop();
+    }
+    close();
+}
+
+void TOutPut_form::openfolderbuttonClick() {
+    TSettingsStore settings(programFolder_);
+    const QString folder = ChooseFolder(this, settings.Read(SettingKeys::OutputDIR));
+    if (folder.isEmpty()) {
+        return;
+    }
+    Edit1->setText(folder);
+    choices_.OutputFolder = folder;
+    GuardSettingsWrite(this, [&settings, this] { settings.Write(SettingKeys::OutputDIR, Edit1->text()); });
+}
+
+void TOutPut_form::run_buttonClick() {
+    if (commands_ == nullptr) {
+        return;
+    }
+    if (commands_->IsPaused()) {
+        commands_->Resume();
+        ShowRunOrPause(true);
+        return;
+    }
+    commands_->StartTasks(*this);
+}
+
+void TOutPut_form::pauseClick() {
+    if (commands_ == nullptr) {
+        return;
+    }
+    commands_->Pause();
+    ShowRunOrPause(false);
+}
+
+void TOutPut_form::back_buttonClick() {
+    QCoreApplication::processEvents();
+    if (commands_ != nullptr) {
+        commands_->SendToTray();
+    }
+}
+
+void TOutPut_form::ZemButton2Click() {
+    const bool working = commands_ != nullptr && commands_->IsWorking();
+    if (working && !Prompts().AskYesNo(this, StopQuestion, QStringLiteral("Warning"), TPromptIcon::Warning)) {
+        return;
+    }
+    runAborted_ = true;
+    if (commands_ != nullptr) {
+        // The dialog closes even when stopping failed; the run has reported the failure.
+        try {
+            commands_->Stop();
+        } catch (const std::exception&) {
+        }
+    }
+    close();
+}
+
+bool TOutPut_form::CloseRequestAllowed() {
+    if (runAborted_ || commands_ == nullptr) {
+        return true;
+    }
+    if (commands_->IsWorking() &&
+        !Prompts().AskYesNo(this, CloseQuestion, QStringLiteral("Warning"), TPromptIcon::Warning)) {
+        return false;
+    }
+    commands_->Stop();
+    return true;
+}
+
+void TOutPut_form::reject() {
+    if (CloseRequestAllowed()) {
+        QDialog::reject();
+    }
+}
+
+void TOutPut_form::done(int result) {
+    Timer1.stop();
+    Timer2.stop();
+    setUpDone_ = false;
+    QDialog::done(result);
+}
+
+void TOutPut_form::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!setUpDone_) {
+        SetUp();
+    }
+}
+
+void TOutPut_form::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, background_);
+}

@@ -1,0 +1,139 @@
+// The output dialog ("Output Process"): the destination, the output format and its eleven settings,
+// and the progress of a conversion run with pause, resume, back (to the tray) and stop. Created once
+// at start-up and shown modally by the run command; the choices stay as the user left them between
+// showings, the progress starts again on each. The conversion itself is the run's (TRunCommands,
+// set with SetRunCommands); the dialog shows what the run reports through TRunView.
+// Main thread only. The public controls are children of the window, which owns them.
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include <QDialog>
+#include <QImage>
+#include <QTimer>
+
+#include "output/OutputChoices.h"
+#include "output/RunClock.h"
+#include "output/RunView.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QRadioButton;
+class TZemButton;
+
+class TOutPut_form : public QDialog, public TRunView {
+    Q_OBJECT
+public:
+    // videoCount: the number of listed videos, read at each set-up. programFolder: where Setup.ini
+    // lives; empty means beside the running program.
+    explicit TOutPut_form(std::function<int()> videoCount, const QString& programFolder = QString(),
+                          QWidget* parent = nullptr);
+
+    // The run behind the buttons; the caller keeps ownership. Without one the buttons do nothing.
+    void SetRunCommands(TRunCommands* commands) { commands_ = commands; }
+
+    // Asks for a folder starting at `startFolder`; an empty answer means cancelled. A Qt folder
+    // dialog by default; tests replace it.
+    std::function<QString(QWidget* parent, const QString& startFolder)> ChooseFolder;
+
+    // TRunView
+    TOutputChoices& Choices() override;
+    void ShowRunning() override;
+    void ShowClip(const QString& text) override;
+    void ShowProgress(int currentPercent, int totalPercent) override;
+    void Finish() override;
+    bool RunAborted() const override { return runAborted_; }
+    void SetRunAborted() override { runAborted_ = true; }
+
+    // The clock's step, once a second while Timer1 runs.
+    void Timer1Timer();
+    const TRunClock& Clock() const { return clock_; }
+
+    QRadioButton* RadioButton1; // "Original Folder(s)"
+    QRadioButton* RadioButton2; // "To New Folder"
+    QLineEdit* Edit1;           // the output folder
+    TZemButton* openfolderbutton;
+    QComboBox* ComboBox_format;
+    QComboBox* cboFrameSize;
+    QComboBox* VideoBitrate;
+    QCheckBox* VBR_CHECK;
+    QComboBox* Video_Encoder;
+    QComboBox* grpFrameRate;
+    QComboBox* grpAspectRatio;
+    QComboBox* Norm;
+    QComboBox* grpAudioChannels;
+    QComboBox* AudioBitrate;
+    QComboBox* Audio_Encoder;
+    QComboBox* Audio_SampleRate;
+    QComboBox* AudioVolume;
+    QCheckBox* text_check; // "Subtitle (if have subtitle)"
+    QLabel* Label20;       // the clip
+    QProgressBar* Gauge;   // current task
+    QProgressBar* Main_Gauge;
+    QLabel* Label16; // elapsed time (hidden)
+    QLabel* Label19; // remaining time
+    TZemButton* back_button;
+    TZemButton* run_button;
+    TZemButton* pause;
+    TZemButton* ZemButton2; // stop
+    QTimer Timer1;          // the clock, 1000 ms
+    QTimer Timer2;          // the finishing step, 1 ms, one shot
+
+public slots:
+    // A close request (close box, Escape, or close()) asks first while the encoder works.
+    void reject() override;
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // One settings drop-down and the part of the choices it mirrors.
+    struct TMirroredDropDown {
+        QComboBox* Box;
+        TDropDown TOutputChoices::*Choice;
+    };
+
+    void CreateDestination();
+    void CreateFormat();
+    void CreateVideoSettings();
+    void CreateAudioSettings();
+    void CreateProgress();
+    void CreateButtons();
+    QComboBox* AddDropDown(const QString& caption, const QRect& captionPlace, const QRect& place,
+                           TDropDown TOutputChoices::*choice);
+    TZemButton* AddPictureButton(const QString& label, const QRect& place);
+
+    void SetUp();
+    void ShowChoices();
+    void DropDownChanged(TDropDown TOutputChoices::*choice, int index);
+    void SetSettingsEnabled(bool enabled);
+    void ShowDestinationEnabling();
+    void ShowBar(QProgressBar* bar, int percent);
+    void ShowRunOrPause(bool running);
+
+    void openfolderbuttonClick();
+    void run_buttonClick();
+    void pauseClick();
+    void back_buttonClick();
+    void ZemButton2Click();
+    void Timer2Timer();
+    bool CloseRequestAllowed();
+
+    std::function<int()> videoCount_;
+    QString programFolder_;
+    TRunCommands* commands_ = nullptr;
+    TOutputChoices choices_;
+    std::array<TMirroredDropDown, 12> dropDowns_{};
+    int mirroredCount_ = 0;
+    TRunClock clock_;
+    int totalPercent_ = 0; // the total bar's value; negative while busy
+    bool setUpDone_ = false;
+    bool runAborted_ = false;
+    QImage background_;
+};

@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "PromptRecorder.h"
+#include "output/OutputDialog.h"
+#include "settings/Settings.h"
+#include "widgets/ZemButton.h"
+
+namespace {
+
+const QString StopQuestion = "   Are you sure to stop converting?    \r"
+                             "   Unfinished-conversion file in some formats cannot be played properly.   ";
+const QString CloseQuestion = "Are you sure to stop converting?\r"
+                              "Unfinished-conversion file in some formats cannot be played properly.";
+
+// The run as the dialog sees it: records the commands and starts "running" at once.
+class TFakeRun : public TRunCommands {
+public:
+    void StartTasks(TRunView& view) override {
+        Calls << "start";
+        working = true;
+        view.ShowRunning();
+    }
+    void Pause() override {
+        Calls << "pause";
+        paused = true;
+    }
+    void Resume() override {
+        Calls << "resume";
+        paused = false;
+    }
+    void Stop() override {
+        Calls << "stop";
+        working = paused = false;
+    }
+    bool IsWorking() const override { return working; }
+    bool IsPaused() const override { return paused; }
+    void SendToTray() override { Calls << "tray"; }
+
+    QStringList Calls;
+    bool working = false;
+    bool paused = false;
+};
+
+void ClickButton(TZemButton* button) {
+    ASSERT_TRUE(button->isVisible());
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(3, 3));
+}
+
+class OutputDialogTest : public ::testing::Test {
+protected:
+    OutputDialogTest() {
+        form.SetRunCommands(&run);
+        form.ChooseFolder = [this](QWidget*, const QString& start) {
+            browsedFrom << start;
+            return folderAnswer;
+        };
+    }
+
+    QList<QWidget*> Settings() const {
+        return {form.RadioButton1,     form.RadioButton2,   form.ComboBox_format,
+                form.cboFrameSize,     form.VideoBitrate,   form.Video_Encoder,
+                form.grpFrameRate,     form.grpAspectRatio, form.Norm,
+                form.grpAudioChannels, form.AudioBitrate,   form.Audio_Encoder,
+                form.Audio_SampleRate, form.AudioVolume};
+    }
+
+    void StartRun() {
+        form.show();
+        ClickButton(form.run_button);
+        ASSERT_TRUE(run.working);
+    }
+
+    QTemporaryDir dir;
+    QString programFolder = dir.path() + QDir::separator();
+    int videoCount = 3;
+    TPromptRecorder prompts;
+    TFakeRun run;
+    QStringList browsedFrom;
+    QString folderAnswer;
+    TOutPut_form form{[this] { return videoCount; }, programFolder};
+};
+
+} // namespace
+
+TEST_F(OutputDialogTest, RunningLocksTheSettingsAndASecondShowingStartsAfresh) {
+    form.show();
+    form.VBR_CHECK->click();
+    form.grpAudioChannels->setCurrentIndex(2);
+    ClickButton(form.run_button);
+    for (QWidget* setting : Settings()) {
+        EXPECT_FALSE(setting->isEnabled()) << setting->metaObject()->className();
+    }
+    EXPECT_FALSE(form.Edit1->isEnabled());
+    EXPECT_FALSE(form.openfolderbutton->isEnabled());
+    EXPECT_TRUE(form.back_button->isEnabled());
+    EXPECT_TRUE(form.pause->isVisible());
+    EXPECT_FALSE(form.run_button->isVisible());
+    EXPECT_TRUE(form.Timer1.isActive());
+
+    form.ShowClip("Current Clip [2/3]: /videos/b.avi");
+    form.ShowProgress(40, 20);
+    EXPECT_EQ(form.Main_Gauge->text(), "20 %");
+    for (int second = 0; second < 40; ++second) {
+        form.Timer1Timer();
+    }
+    EXPECT_EQ(form.Label19->text(), "00:02:40");
+    ClickButton(form.back_button);
+    EXPECT_EQ(run.Calls.last(), "tray");
+
+    run.working = false;
+    form.Finish();
+    EXPECT_EQ(form.Gauge->text(), "100 %");
+    EXPECT_FALSE(form.back_button->isEnabled());
+    QTRY_VERIFY(!form.isVisible());
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+
+    videoCount = 5;
+    form.SetRunAborted();
+    form.show();
+    EXPECT_FALSE(form.RunAborted());
+    EXPECT_EQ(form.Label20->text(), "Current Clip [1/5]: ");
+    EXPECT_EQ(form.Label19->text(), "00:00:00");
+    EXPECT_EQ(form.Clock().Elapsed(), 0);
+    for (QProgressBar* bar : {form.Gauge, form.Main_Gauge}) {
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_EQ(bar->text(), "0 %");
+    }
+    EXPECT_TRUE(form.run_button->isVisible());
+    EXPECT_FALSE(form.pause->isVisible());
+    EXPECT_FALSE(form.back_button->isEnabled());
+    EXPECT_FALSE(form.Timer1.isActive());
+    for (QWidget* setting : Settings()) {
+        EXPECT_EQ(setting->isEnabled(), setting != form.VideoBitrate) << setting->metaObject()->className();
+    }
+    EXPECT_TRUE(form.Edit1->isEnabled());
+    // The choices stay as the user left them.
+    EXPECT_TRUE(form.VBR_CHECK->isChecked());
+    EXPECT_EQ(form.grpAudioChannels->currentIndex(), 2);
+    EXPECT_EQ(form.Choices().AudioChannels.Index, 2);
+}
+
+TEST_F(OutputDialogTest, OriginalFoldersKeepTheFolderBoxDisabledAfterEverySetUp) {
+    form.show();
+    form.RadioButton1->click();
+    EXPECT_FALSE(form.Choices().ToNewFolder);
+    for (int showing = 0; showing < 2; ++showing) {
+        EXPECT_FALSE(form.Edit1->isEnabled());
+        EXPECT_FALSE(form.openfolderbutton->isEnabled());
+        EXPECT_TRUE(form.RadioButton2->isEnabled());
+        ClickButton(form.run_button);
+        run.working = false;
+        form.Finish();
+        QTRY_VERIFY(!form.isVisible());
+        form.show();
+    }
+    form.RadioButton2->click();
+    EXPECT_TRUE(form.Edit1->isEnabled());
+    EXPECT_TRUE(form.openfolderbutton->isEnabled());
+}
+
+TEST_F(OutputDialogTest, StopAsksWhileWorking) {
+    struct TCase {
+        bool answer;
+        bool stopped;
+    };
+    for (const TCase test : {TCase{false, false}, TCase{true, true}}) {
+        run = TFakeRun();
+        prompts.Messages.clear();
+        prompts.Captions.clear();
+        prompts.Answer = test.answer;
+        StartRun();
+        ClickButton(form.ZemButton2);
+        ASSERT_EQ(prompts.Messages, QStringList{StopQuestion}) << test.answer;
+        EXPECT_EQ(prompts.Captions, QStringList{"Warning"});
+        EXPECT_EQ(run.Calls.contains("stop"), test.stopped);
+        EXPECT_EQ(form.RunAborted(), test.stopped);
+        EXPECT_EQ(form.isVisible(), !test.stopped);
+        EXPECT_EQ(run.working, !test.stopped);
+        form.hide();
+        form.done(0);
+    }
+}
+
+TEST_F(OutputDialogTest, StopWhileIdleClosesWithoutAsking) {
+    form.show();
+    ClickButton(form.ZemButton2);
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+    EXPECT_TRUE(form.RunAborted());
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(OutputDialogTest, PauseResumeAndClosingWhilePausedAsks) {
+    StartRun();
+    ClickButton(form.pause);
+    EXPECT_TRUE(run.paused);
+    EXPECT_FALSE(form.Timer1.isActive());
+    EXPECT_TRUE(form.run_button->isVisible());
+    EXPECT_FALSE(form.pause->isVisible());
+
+    prompts.Answer = false;
+    form.close();
+    EXPECT_EQ(prompts.Messages, QStringList{CloseQuestion});
+    EXPECT_EQ(prompts.Captions, QStringList{"Warning"});
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(run.Calls.contains("stop"));
+
+    ClickButton(form.run_button); // resumes, does not start again
+    EXPECT_EQ(run.Calls, (QStringList{"start", "pause", "resume"}));
+    EXPECT_TRUE(form.Timer1.isActive());
+    EXPECT_TRUE(form.pause->isVisible());
+
+    prompts.Answer = true;
+    form.close();
+    EXPECT_EQ(prompts.Messages.size(), 2);
+    EXPECT_EQ(run.Calls.last(), "stop");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.Timer1.isActive());
+}
+
+TEST_F(OutputDialogTest, FolderButtonWritesTheFolderOnlyOnConfirm) {
+    ASSERT_TRUE(QDir(programFolder).mkdir("OutputVideo"));
+    TOutPut_form created([] { return 1; }, programFolder);
+    created.ChooseFolder = form.ChooseFolder;
+    const QString defaultFolder = programFolder + "OutputVideo" + QDir::separator();
+    EXPECT_EQ(created.Edit1->text(), defaultFolder);
+    created.show();
+
+    TSettingsStore settings(programFolder);
+    ClickButton(created.openfolderbutton); // cancelled
+    EXPECT_EQ(browsedFrom, QStringList{defaultFolder});
+    EXPECT_EQ(created.Edit1->text(), defaultFolder);
+    EXPECT_FALSE(QFile::exists(settings.FilePath()));
+
+    folderAnswer = dir.path() + "/chosen";
+    ClickButton(created.openfolderbutton);
+    EXPECT_EQ(created.Edit1->text(), folderAnswer);
+    EXPECT_EQ(created.Choices().OutputFolder, folderAnswer);
+    EXPECT_EQ(settings.Read(SettingKeys::OutputDIR), folderAnswer);
+    ClickButton(created.openfolderbutton);
+    EXPECT_EQ(browsedFrom.last(), folderAnswer);
+}
+
+TEST_F(OutputDialogTest, FormatChangeReplacesTheDependentLists) {
+    form.show();
+    EXPECT_EQ(form.Video_Encoder->count(), 5);
+    EXPECT_EQ(form.Audio_Encoder->itemText(1), "AAC"); // the design-time list until a change
+    form.cboFrameSize->setCurrentIndex(3);
+    form.ComboBox_format->setCurrentIndex(of3gp);
+    EXPECT_EQ(form.Choices().Format.Index, of3gp);
+    EXPECT_EQ(form.cboFrameSize->currentText(), "176x144 - qcif");
+    EXPECT_EQ(form.Choices().FrameSize.Text(), "176x144 - qcif");
+    EXPECT_EQ(form.Video_Encoder->count(), 2);
+    EXPECT_EQ(form.Video_Encoder->itemText(1), "H263");
+
+    form.ComboBox_format->setCurrentIndex(ofDvd);
+    EXPECT_EQ(form.Norm->count(), 2);
+    EXPECT_EQ(form.Norm->currentText(), "NTSC");
+    EXPECT_EQ(form.grpFrameRate->count(), 1);
+    EXPECT_EQ(form.cboFrameSize->currentText(), "Auto");
+    form.Norm->setCurrentIndex(0);
+    EXPECT_EQ(form.Choices().Norm.Text(), "PAL");
+}
+
+TEST_F(OutputDialogTest, UnknownLengthShowsBusyBarsAndNoEstimate) {
+    StartRun();
+    form.ShowProgress(-1, -1);
+    EXPECT_EQ(form.Main_Gauge->maximum(), 0);
+    form.Timer1Timer();
+    EXPECT_EQ(form.Label19->text(), "??:??:??");
+    form.ShowProgress(50, 50);
+    EXPECT_EQ(form.Main_Gauge->maximum(), 100);
+    EXPECT_EQ(form.Main_Gauge->text(), "50 %");
+    form.Timer1Timer();
+    EXPECT_EQ(form.Label19->text(), "00:00:02");
+}
