@@ -1,5 +1,6 @@
 #include "output/OutputDialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,9 +42,11 @@ const QString VbrHint = QStringLiteral(
 
 constexpr int TooltipMilliseconds = 5000;
 constexpr int FullBar = 100; // both bars count percent
-constexpr int LeftCaptionX = 16, LeftBoxX = 96, LeftBoxWidth = 112;
-constexpr int RightCaptionX = 216, RightBoxX = 322, RightBoxWidth = 106;
+constexpr int LeftCaptionX = 16, LeftBoxX = 100, LeftBoxWidth = 104;
+constexpr int RightCaptionX = 212, RightBoxX = 318, RightBoxWidth = 110;
+constexpr int VbrBoxWidth = 62; // leaves room for the VBR check box
 constexpr int RowHeight = 24;
+constexpr int ListMinimumWidth = 130; // the open list shows "Keep Original" whole in narrow boxes
 
 QString AskForFolder(QWidget* parent, const QString& startFolder) {
     QFileDialog dialog(parent, QStringLiteral("Select output folder"), startFolder);
@@ -137,10 +140,10 @@ void TOutPut_form::CreateFormat() {
 void TOutPut_form::CreateVideoSettings() {
     cboFrameSize = AddDropDown(QStringLiteral("Resolution:"), LeftCaption(166), LeftBox(166),
                                &TOutputChoices::FrameSize);
-    VideoBitrate = AddDropDown(QStringLiteral("Bit Rate(Quality):"), RightCaption(166), RightBox(166, 64),
-                               &TOutputChoices::VideoBitrate);
+    VideoBitrate = AddDropDown(QStringLiteral("Bit Rate(Quality):"), RightCaption(166),
+                               RightBox(166, VbrBoxWidth), &TOutputChoices::VideoBitrate);
     VBR_CHECK = new QCheckBox(QStringLiteral("VBR"), this);
-    VBR_CHECK->setGeometry(RightBoxX + 66, 166, 428 - RightBoxX - 66, RowHeight);
+    VBR_CHECK->setGeometry(RightBoxX + VbrBoxWidth + 4, 166, 50, RowHeight);
     QFont underlined = VBR_CHECK->font();
     underlined.setUnderline(true);
     VBR_CHECK->setFont(underlined);
@@ -213,6 +216,7 @@ QComboBox* TOutPut_form::AddDropDown(const QString& caption, const QRect& captio
     AddCaption(this, caption, captionPlace);
     auto* box = new QComboBox(this);
     box->setGeometry(place);
+    box->view()->setMinimumWidth(ListMinimumWidth);
     dropDowns_[mirroredCount_++] = {box, choice};
     connect(box, &QComboBox::currentIndexChanged, this,
             [this, choice](int index) { DropDownChanged(choice, index); });
