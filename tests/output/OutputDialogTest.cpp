@@ -123,6 +123,7 @@ TEST_F(OutputDialogTest, RunningLocksTheSettingsAndASecondShowingStartsAfresh) {
     EXPECT_EQ(form.Gauge->text(), "100 %");
     EXPECT_FALSE(form.back_button->isEnabled());
     QTRY_VERIFY(!form.isVisible());
+    EXPECT_EQ(run.Calls.last(), "stop"); // the finishing step waits for the encoder
     EXPECT_TRUE(prompts.Messages.isEmpty());
 
     videoCount = 5;
