@@ -13,11 +13,13 @@
 #include <QTemporaryDir>
 
 #include "PromptRecorder.h"
+#include "ScriptedEncoder.h"
 #include "ShellFixtures.h"
 #include "layers/ImageLayer.h"
 #include "media/MediaEngine.h"
 #include "platform/PowerControl.h"
 #include "shell/ConversionRun.h"
+#include "shell/RunProgress.h"
 #include "shell/VideoProbe.h"
 
 namespace {
@@ -97,7 +99,8 @@ std::map<QString, double> StreamSeconds(const QString& file) {
 }
 
 struct TRunFixture {
-    TRunFixture() : encoder(LoadedEngine().NewEncoder()), decoder(LoadedEngine().NewDecoder()) {
+    explicit TRunFixture(std::unique_ptr<TFFEncoder> runEncoder = LoadedEngine().NewEncoder())
+        : encoder(std::move(runEncoder)), decoder(LoadedEngine().NewDecoder()) {
         TRunHooks hooks;
         hooks.Options = [this] { return options; };
         hooks.OutputFolder = [this] { return outputs.path(); };
@@ -180,6 +183,167 @@ TEST(ConversionRunTest, VideoWithoutSoundGetsSilentTrackAndEveryOutputTheWaterma
             EXPECT_LT(pixel[0], 80);
         }
     }
+}
+
+// A run of three videos on the scripted encoder, up to its start.
+struct TScriptedRun : TRunFixture {
+    TScriptedRun() : TRunFixture(std::make_unique<TScriptedEncoder>()), view(outputs.path()) {
+        for (int i = 0; i < 3; ++i) {
+            Add(GeneratedClip("video_audio.mp4"));
+        }
+    }
+    TScriptedEncoder& Script() { return static_cast<TScriptedEncoder&>(*encoder); }
+    void Start() {
+        run->BeginRun();
+        run->StartTasks(view);
+    }
+
+    TFakeRunView view;
+};
+
+TEST(ConversionRunTest, FailedTaskIsReportedAndTheNextStillRuns) {
+    TScriptedRun fixture;
+    fixture.options.AfterDone = AfterDoneShutDown;
+    fixture.Script().FailingTasks = {1};
+    fixture.Start();
+    fixture.Script().RunToEnd();
+
+    const QString second = fixture.outputs.filePath("video_audio_(new_1).mp4");
+    const QString third = fixture.outputs.filePath("video_audio_(new_2).mp4");
+    EXPECT_EQ(fixture.prompts.Messages,
+              (QStringList{"Broken frame", second + " can not be convert, click 'Ok' button continue."}));
+    EXPECT_EQ(fixture.run->FailedJobs(), 1);
+    EXPECT_TRUE(fixture.view.RunAborted());
+    EXPECT_EQ(fixture.state.LastOutputFile, third); // the third task ran
+    EXPECT_EQ(fixture.sounds.size(), 2);
+    EXPECT_TRUE(fixture.power.Requests.empty()); // no after-done
+    EXPECT_EQ(fixture.view.Finished, 1);
+    EXPECT_EQ(FailureReportLines(fixture.run->FailedJobs()),
+              (QStringList{"", "Please note: there is 1 file conversion failed."}));
+    EXPECT_EQ(FailureReportLines(3).last(), "Please note: there are 3 files conversion failed.");
+    EXPECT_TRUE(FailureReportLines(0).isEmpty());
+}
+
+TEST(ConversionRunTest, StopEndsTheRunWithoutAfterDone) {
+    TScriptedRun fixture;
+    fixture.options.AfterDone = AfterDoneShutDown;
+    fixture.Start();
+    ASSERT_TRUE(fixture.Script().Step()); // the first progress report
+    fixture.run->Stop();
+    EXPECT_FALSE(fixture.run->IsWorking());
+    fixture.Script().RunToEnd();
+
+    EXPECT_TRUE(fixture.view.RunAborted());
+    EXPECT_EQ(fixture.view.Finished, 1);
+    EXPECT_TRUE(fixture.power.Requests.empty());
+    EXPECT_TRUE(fixture.prompts.Messages.isEmpty());
+    EXPECT_EQ(fixture.run->FailedJobs(), 0);
+}
+
+TEST(ConversionRunTest, AfterDoneActions) {
+    struct Case {
+        int action;
+        QStringList messages;
+        bool opensLastOutput;
+        int closes;
+        std::vector<bool> power; // restart flags asked of logind
+    };
+    const Case cases[] = {
+        {AfterDoneNothing, {"Watermarking process has finished!"}, false, 0, {}},
+        {AfterDoneExit, {}, false, 1, {}},
+        {AfterDoneOpenFolder, {}, true, 0, {}},
+        {AfterDoneOpenFolderAndExit, {}, true, 1, {}},
+        {AfterDoneRestart, {}, false, 0, {true}},
+        {AfterDoneShutDown, {}, false, 0, {false}},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.action);
+        TScriptedRun fixture;
+        fixture.options.AfterDone = expected.action;
+        fixture.Start();
+        fixture.Script().RunToEnd();
+
+        EXPECT_EQ(fixture.prompts.Messages, expected.messages);
+        const QList<QUrl> opened = expected.opensLastOutput
+                                       ? QList<QUrl>{QUrl::fromLocalFile(fixture.state.LastOutputFile)}
+                                       : QList<QUrl>{};
+        EXPECT_EQ(fixture.prompts.Opened, opened);
+        EXPECT_EQ(fixture.closes, expected.closes);
+        EXPECT_EQ(fixture.power.Requests, expected.power);
+        EXPECT_EQ(fixture.view.Finished, 1);
+    }
+}
+
+TEST(ConversionRunTest, DestinationFolderWithoutAnOutputOpensTheFolder) {
+    TScriptedRun fixture;
+    fixture.state.LastOutputFile = fixture.outputs.filePath("gone_(new).mp4"); // deleted since
+    fixture.run->OpenDestinationFolder();
+    EXPECT_EQ(fixture.prompts.Opened, QList<QUrl>{QUrl::fromLocalFile(fixture.outputs.path())});
+}
+
+TEST(ConversionRunTest, RefusedStartsLeaveNothingQueued) {
+    struct Case {
+        const char* name;
+        std::function<void(TScriptedRun&)> arrange;
+        QString message;
+    };
+    const Case cases[] = {
+        {"missing folder", [](TScriptedRun& run) { run.view.Choices().OutputFolder += "/missing"; },
+         "Can not find the output folder, please reselect an output folder."},
+        {"unreadable video", [](TScriptedRun& run) { run.Script().RefuseAddTask = true; },
+         "File open error: " + GeneratedClip("video_audio.mp4") + ": no such file"},
+        {"refused output", [](TScriptedRun& run) { run.Script().RefuseSetOutput = true; },
+         "Cannot do Run, error: unknown option"},
+    };
+    for (const Case& refusal : cases) {
+        SCOPED_TRACE(refusal.name);
+        TScriptedRun fixture;
+        refusal.arrange(fixture);
+        fixture.Start();
+        EXPECT_EQ(fixture.prompts.Messages, QStringList{refusal.message});
+        EXPECT_EQ(fixture.encoder->TaskCount(), 0);
+        EXPECT_FALSE(fixture.run->IsWorking());
+        EXPECT_EQ(fixture.view.Started, 0);
+    }
+}
+
+TEST(RunProgressTest, BarsAndTrayIndex) {
+    struct Case {
+        int task;
+        int taskCount;
+        int64_t done;
+        int64_t total;
+        std::optional<TRunProgress> expected;
+    };
+    const Case cases[] = {
+        {2, 5, 40, 100, TRunProgress{40, 48, 4}}, // Round(100 / 5 × 2 + 40 / 5)
+        {0, 1, 0, 100, TRunProgress{0, 0, 0}},
+        {0, 3, 1, 200, TRunProgress{0, 0, 0}},        // 0.5 % rounds to even
+        {2, 3, 150, 100, TRunProgress{100, 100, 10}}, // past the end counts as done
+        {1, 3, 50, 100, TRunProgress{50, 50, 5}},
+        {0, 2, -30, 100, std::nullopt},         // nothing usable
+        {3, 5, 10, 0, TRunProgress{-1, -1, 6}}, // unknown length: busy bars, tasks done count
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.task << "/" << c.taskCount << " " << c.done << "/" << c.total);
+        const std::optional<TRunProgress> progress = RunProgressOf({c.task, c.done, c.total}, c.taskCount);
+        ASSERT_EQ(progress.has_value(), c.expected.has_value());
+        if (progress) {
+            EXPECT_EQ(progress->Current, c.expected->Current);
+            EXPECT_EQ(progress->Total, c.expected->Total);
+            EXPECT_EQ(progress->TrayIndex, c.expected->TrayIndex);
+        }
+    }
+}
+
+TEST(RunProgressTest, ClipAndFailureTexts) {
+    EXPECT_EQ(ClipText(1, 3, "/v/b_(new).mp4"), "Current Clip [2/3]: /v/b_(new).mp4");
+    const QString deep = "/home/someone/videos/holiday/2026/summer/very/deep/folder/clip_(new).mp4";
+    const QString shown = ClipText(0, 1, deep).mid(QStringLiteral("Current Clip [1/1]: ").size());
+    EXPECT_LE(shown.size(), 63);
+    EXPECT_TRUE(shown.endsWith("/clip_(new).mp4"));
+    EXPECT_EQ(ReportedFailureName("/v/Disc_Title1_Title2_part.mpg"), "2_part.mpg");
+    EXPECT_EQ(ReportedFailureName("/v/clip_(new).mp4"), "/v/clip_(new).mp4");
 }
 
 } // namespace
