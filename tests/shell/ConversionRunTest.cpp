@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -183,6 +184,46 @@ TEST(ConversionRunTest, VideoWithoutSoundGetsSilentTrackAndEveryOutputTheWaterma
             EXPECT_LT(pixel[0], 80);
         }
     }
+}
+
+QByteArray Contents(const QString& file) {
+    QFile read(file);
+    read.open(QIODevice::ReadOnly);
+    return read.readAll();
+}
+
+// Converting into the sources' own folder, stopped halfway: the source and an earlier output are
+// left as they were, and the partial output is a file players can read.
+TEST(ConversionRunTest, StoppedRunInTheSourceFolderLosesNothing) {
+    TRunFixture fixture;
+    const QString source = fixture.outputs.filePath("long.mp4");
+    const QString earlier = fixture.outputs.filePath("long_(new).mp4");
+    ASSERT_TRUE(QFile::copy(GeneratedClip("long.mp4"), source));
+    ASSERT_TRUE(QFile::copy(GeneratedClip("video_audio.mp4"), earlier));
+    const QByteArray sourceBytes = Contents(source);
+    const QByteArray earlierBytes = Contents(earlier);
+    fixture.Add(source);
+    InsertNewLayer(fixture.state.LayerList, GreenLayer());
+    TFakeRunView view(fixture.outputs.path());
+    view.Choices().ToNewFolder = false; // "Original Folder(s)"
+
+    fixture.run->StartTasks(view);
+    ASSERT_EQ(view.Started, 1);
+    // Some seconds converted, so the encoder has had to hand out pictures.
+    ASSERT_TRUE(WaitUntil([&] { return !view.Progress.empty() && view.Progress.back().first >= 10; }));
+    fixture.run->Stop();
+    ASSERT_TRUE(WaitUntil([&] { return view.Finished > 0; }));
+
+    EXPECT_EQ(Contents(source), sourceBytes);
+    EXPECT_EQ(Contents(earlier), earlierBytes);
+    const QString partial = fixture.outputs.filePath("long_(new_1).mp4");
+    const std::map<QString, double> seconds = StreamSeconds(partial);
+    ASSERT_TRUE(seconds.count("video")) << "no readable video in the stopped output";
+    EXPECT_GT(seconds.at("video"), 0.0);
+    EXPECT_LT(seconds.at("video"), 20.0);
+    ASSERT_TRUE(fixture.decoder->Open(partial));
+    EXPECT_TRUE(fixture.decoder->DecodeNextVideoFrame());
+    EXPECT_TRUE(fixture.prompts.Messages.isEmpty());
 }
 
 // A run of three videos on the scripted encoder, up to its start.
