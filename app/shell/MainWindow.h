@@ -27,6 +27,7 @@ class TFFPlayer;
 class TMediaEngine;
 class TConversionRun;
 class TRunTray;
+class TWaveSound;
 struct THookInfo;
 struct TPlayerFileInfo;
 enum class TPlayerState;
@@ -190,5 +191,6 @@ private:
     std::unique_ptr<TPowerControl> power_;
     std::unique_ptr<TConversionRun> run_; // after FFEncoder: goes first
     TRunTray* tray_ = nullptr;            // child of the window
-    QList<QWidget*> sentToTray_;          // the windows hidden by SendToTray
+    std::unique_ptr<TWaveSound> completionSound_;
+    QList<QWidget*> sentToTray_; // the windows hidden by SendToTray
 };

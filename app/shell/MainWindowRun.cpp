@@ -22,6 +22,9 @@ void TForm1::CreateRun(TMediaEngine& engine) {
         return options != nullptr ? options->Values() : TOptionValues{};
     };
     hooks.OutputFolder = [this] { return TSettingsStore(programFolder_).Read(SettingKeys::OutputDIR); };
+    completionSound_ = engine.NewWaveSound();
+    // Nothing is reported when the sound cannot be played.
+    hooks.PlaySound = [this](const QString& waveFile) { completionSound_->Play(waveFile); };
     hooks.ShowTray = [this](int index, const QString& hint) { tray_->ShowProgress(index, hint); };
     hooks.SendToTray = [this] { SendToTray(); };
     hooks.RestoreFromTray = [this] { RestoreFromTray(); };
