@@ -4,11 +4,11 @@
 #include <QMenu>
 #include <QPixmap>
 
-#include "output/RunView.h"
 #include "platform/UserPrompts.h"
+#include "shell/ConversionRun.h"
 #include "shell/TrayArtwork.h"
 
-TRunTray::TRunTray(TRunCommands& run, std::function<void()> restore, std::function<void()> exit,
+TRunTray::TRunTray(TConversionRun& run, std::function<void()> restore, std::function<void()> exit,
                    QObject* parent)
     : QObject(parent), run_(run), restore_(std::move(restore)), exit_(std::move(exit)), menu_(new QMenu) {
     OpenWindowItem = menu_->addAction(QStringLiteral("Open Window"), this, [this] { restore_(); });
@@ -42,13 +42,9 @@ void TRunTray::Hide() {
 }
 
 void TRunTray::PauseClick() {
-    if (run_.IsPaused()) {
-        run_.Resume();
-        PauseItem->setText(QStringLiteral("Pause"));
-    } else {
-        run_.Pause();
-        PauseItem->setText(QStringLiteral("Resume"));
-    }
+    const bool pause = !run_.IsPaused();
+    run_.PauseFromTray(pause);
+    PauseItem->setText(pause ? QStringLiteral("Resume") : QStringLiteral("Pause"));
 }
 
 void TRunTray::ExitClick() {

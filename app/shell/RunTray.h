@@ -10,14 +10,14 @@
 
 class QAction;
 class QMenu;
-class TRunCommands;
+class TConversionRun;
 
 class TRunTray : public QObject {
     Q_OBJECT
 public:
     // `run` is borrowed and outlives the tray. `restore` brings the windows back; `exit` stops
     // the run and ends the program (after the user has agreed).
-    TRunTray(TRunCommands& run, std::function<void()> restore, std::function<void()> exit,
+    TRunTray(TConversionRun& run, std::function<void()> restore, std::function<void()> exit,
              QObject* parent = nullptr);
     ~TRunTray() override;
 
@@ -25,6 +25,7 @@ public:
     void Show();
     void Hide();
     bool IsShown() const { return icon_.isVisible(); }
+    QString Hint() const { return icon_.toolTip(); }
 
     // The menu's items, by their captions' roles.
     QAction* OpenWindowItem;
@@ -36,7 +37,7 @@ public:
     void ExitClick();
 
 private:
-    TRunCommands& run_;
+    TConversionRun& run_;
     std::function<void()> restore_;
     std::function<void()> exit_;
     QSystemTrayIcon icon_;

@@ -74,6 +74,10 @@ public:
     void ShowRunning() override {}
     void ShowClip(const QString&) override {}
     void ShowProgress(int, int) override {}
+    void ShowPaused(bool paused) override { PausedShown.push_back(paused); }
+    QString ElapsedTimeText() const override { return "00:00:07"; }
+    QString RemainingTimeText() const override { return "00:00:21"; }
+    std::vector<bool> PausedShown;
     void Finish() override { ++Finished; }
     bool RunAborted() const override { return aborted_; }
     void SetRunAborted() override { aborted_ = true; }
@@ -184,6 +188,12 @@ TEST_F(MainWindowRunTest, TrayExitAnsweredNoKeepsConverting) {
         window.Run().SendToTray();
         EXPECT_FALSE(window.isVisible());
         EXPECT_TRUE(window.Tray().IsShown());
+        ASSERT_TRUE(engine.Scripted->Step()); // the first task at 40 %
+        const QStringList hint = window.Tray().Hint().split('\n');
+        ASSERT_EQ(hint.size(), 4);
+        EXPECT_TRUE(hint[0].startsWith("Current Clip [1/2]: " + outputs.path()));
+        EXPECT_EQ(hint.mid(1),
+                  (QStringList{"Elapsed time:00:00:07", "Remaining time:00:00:21", "20 % Processed"}));
 
         prompts.Yes = false;
         window.Tray().ExitClick();
@@ -195,6 +205,7 @@ TEST_F(MainWindowRunTest, TrayExitAnsweredNoKeepsConverting) {
         EXPECT_EQ(window.Tray().PauseItem->text(), "Resume");
         window.Tray().PauseClick();
         EXPECT_FALSE(window.Run().IsPaused());
+        EXPECT_EQ(output.PausedShown, (std::vector<bool>{true, false})); // the dialog follows
 
         engine.Scripted->RunToEnd();
         EXPECT_TRUE(window.isVisible()); // the run's end brings the program back
