@@ -46,6 +46,9 @@ public:
     void ShowClip(const QString& text) override;
     void ShowProgress(int currentPercent, int totalPercent) override;
     void Finish() override;
+    void ShowPaused(bool paused) override { ShowRunOrPause(!paused); }
+    QString ElapsedTimeText() const override { return clock_.ElapsedText(); }
+    QString RemainingTimeText() const override { return clock_.RemainingText(); }
     bool RunAborted() const override { return runAborted_; }
     void SetRunAborted() override { runAborted_ = true; }
 

@@ -14,6 +14,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/UserPrompts.h"
 #include "settings/OptionForm.h"
+#include "shell/ConversionRun.h"
 #include "shell/MainWindow.h"
 #include "shell/VideoInfoDialog.h"
 #include "shell/windows/AboutBox.h"
@@ -65,6 +66,8 @@ void CreateWindows(TProgramWindows& windows, TMediaEngine& engine, const QString
     windows.Log = std::make_unique<TForm_log>();
     windows.SnapshotTip = std::make_unique<TForm17>(nullptr, programFolder);
     windows.RunTip = std::make_unique<TForm_run_tip>();
+
+    windows.Output->SetRunCommands(&main.Run());
 
     TShellWindows reachable;
     reachable.Output = windows.Output.get();
