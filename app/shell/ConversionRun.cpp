@@ -158,6 +158,7 @@ void TConversionRun::PauseFromTray(bool pause) {
 void TConversionRun::Stop() {
     if (view_ != nullptr && encoder_.IsWorking()) {
         view_->SetRunAborted();
+        stoppedByUser_ = true;
     }
     encoder_.Stop();
 }
@@ -233,13 +234,21 @@ void TConversionRun::RunEnded() {
         hooks_.ShowTray(10, QStringLiteral("100 % Processed"));
     }
     Restore();
+    const int action = Options().AfterDone;
     if (!view.RunAborted()) {
-        CarryOutAfterDone(Options().AfterDone);
+        CarryOutAfterDone(action);
+    } else if (action == AfterDoneNothing && !stoppedByUser_) {
+        // A run whose tasks failed still comes to its end; one that was stopped does not.
+        TellFinished();
     }
     encoder_.ClearTasks();
     EndPreparation();
     view_ = nullptr;
     view.Finish();
+}
+
+void TConversionRun::TellFinished() {
+    Tell(QStringLiteral("Watermarking process has finished!"), kTips);
 }
 
 void TConversionRun::CarryOutAfterDone(int action) {
@@ -255,7 +264,7 @@ void TConversionRun::CarryOutAfterDone(int action) {
     };
     switch (action) {
     case AfterDoneNothing:
-        Tell(QStringLiteral("Watermarking process has finished!"), kTips);
+        TellFinished();
         break;
     case AfterDoneExit:
         closeProgram();

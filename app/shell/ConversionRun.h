@@ -49,7 +49,10 @@ public:
     ~TConversionRun() override;
 
     // The start of a run command: no failure counted yet.
-    void BeginRun() { failedJobs_ = 0; }
+    void BeginRun() {
+        failedJobs_ = 0;
+        stoppedByUser_ = false;
+    }
     int FailedJobs() const { return failedJobs_; }
     // Shows the last output selected in the file manager, or the output folder when there is none.
     void OpenDestinationFolder();
@@ -79,6 +82,7 @@ private:
     void TaskCompleted(int task);
     void RunEnded();
     void CarryOutAfterDone(int action);
+    void TellFinished();
 
     void Restore();
     TOptionValues Options() const;
@@ -92,5 +96,6 @@ private:
     QSet<QString> claimedOutputs_;
     TRunView* view_ = nullptr; // the dialog of the run in progress
     int failedJobs_ = 0;
+    bool stoppedByUser_ = false; // the run was stopped, not finished
     int lastTotal_ = 0;
 };

@@ -265,6 +265,17 @@ TEST(ConversionRunTest, FailedTaskIsReportedAndTheNextStillRuns) {
     EXPECT_TRUE(FailureReportLines(0).isEmpty());
 }
 
+TEST(ConversionRunTest, RunWithAFailedTaskStillSaysItHasFinished) {
+    TScriptedRun fixture;
+    fixture.options.AfterDone = AfterDoneNothing;
+    fixture.Script().FailingTasks = {0};
+    fixture.Start();
+    fixture.Script().RunToEnd();
+
+    ASSERT_EQ(fixture.prompts.Messages.size(), 3);
+    EXPECT_EQ(fixture.prompts.Messages.last(), "Watermarking process has finished!");
+}
+
 TEST(ConversionRunTest, StopEndsTheRunWithoutAfterDone) {
     TScriptedRun fixture;
     fixture.options.AfterDone = AfterDoneShutDown;
@@ -279,6 +290,16 @@ TEST(ConversionRunTest, StopEndsTheRunWithoutAfterDone) {
     EXPECT_TRUE(fixture.power.Requests.empty());
     EXPECT_TRUE(fixture.prompts.Messages.isEmpty());
     EXPECT_EQ(fixture.run->FailedJobs(), 0);
+}
+
+TEST(ConversionRunTest, StoppedRunDoesNotSayItHasFinished) {
+    TScriptedRun fixture;
+    fixture.options.AfterDone = AfterDoneNothing;
+    fixture.Start();
+    ASSERT_TRUE(fixture.Script().Step());
+    fixture.run->Stop();
+    fixture.Script().RunToEnd();
+    EXPECT_TRUE(fixture.prompts.Messages.isEmpty());
 }
 
 TEST(ConversionRunTest, AfterDoneActions) {
