@@ -4,12 +4,14 @@
 //     and runs the media engine's encoder with the shared per-frame hook drawing the layers of the
 //     scenario: "static" the two-line text and the PNG as a picture layer, "moving" the same with
 //     key frames moving both every frame, "tiled" the text tiled over the frame at 30 degrees.
-//     Prints the option text it converted with, then writes OUTPUT_FOLDER/<name>_(new).mp4.
+//     Prints the option text it converts with, writes OUTPUT_FOLDER/<name>_(new).mp4, then prints
+//     how long the hook took in all.
 //   watermark_convert --render-tiled WIDTH HEIGHT PNG
 //     saves the tiled layer of "tiled" alone, with its transparency, as a full-frame picture.
 //   watermark_convert --layer-geometry WIDTH HEIGHT static|moving
 //     prints where the layers sit, for drawing the same watermark with other tools.
 // Not part of the test run.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -120,7 +122,16 @@ int Convert(const QString& input, const QString& folder, const QString& scenario
     std::fflush(stdout);
 
     auto encoder = MediaEngineInstance()->NewEncoder();
-    encoder->SetOnVideoInputHook([&state](THookInfo& info) { RunFrameHook(state, info, TEffectTurn::Wait); });
+    // The hook's own share of the time, to tell drawing from decoding and encoding. Written on the
+    // encoder's worker, read here once the run has ended.
+    std::chrono::duration<double> hookTime{0};
+    int hookCalls = 0;
+    encoder->SetOnVideoInputHook([&](THookInfo& info) {
+        const auto start = std::chrono::steady_clock::now();
+        RunFrameHook(state, info, TEffectTurn::Wait);
+        hookTime += std::chrono::steady_clock::now() - start;
+        ++hookCalls;
+    });
     const int task = encoder->AddTask(source->FileName, BuildInputOptions(*source));
     if (task < 0 || encoder->SetOutput(task, output.FileName, output) < 0) {
         std::fprintf(stderr, "%s\n", qPrintable(encoder->LastErrorText()));
@@ -140,6 +151,7 @@ int Convert(const QString& input, const QString& folder, const QString& scenario
     });
     encoder->StartTask(1);
     loop.exec();
+    std::printf("hook: %.3f s over %d frames\n", hookTime.count(), hookCalls);
     return result;
 }
 
