@@ -68,7 +68,10 @@ def layer_geometry(tool, scenario):
 
 
 def along(start, end, seconds):
-    """A drawtext/overlay expression moving linearly from start to end over `seconds`, then resting."""
+    """A drawtext/overlay expression moving linearly from start to end over `seconds`, then resting;
+    a plain number when the two are equal."""
+    if start == end:
+        return f"{start:g}"
     return f"{start:g}+({end - start:g})*min(t/{seconds:g}\\,1)"
 
 
@@ -108,7 +111,7 @@ def main():
         os.mkdir(out_dir)
         _, _, printed = run([tool, clips["A"], out_dir, "static", logo])
         shutil.rmtree(out_dir)
-        options = printed.split("options:", 1)[1].split()
+        options = printed.split("options:", 1)[1].splitlines()[0].split()
         print("output options of both sides:", " ".join(options))
 
         commands = {}
