@@ -2,10 +2,6 @@
 
 #include <QFileInfo>
 
-QString WithTrailingSeparator(const QString& folder) {
-    return folder.endsWith('/') ? folder : folder + '/';
-}
-
 QString FreeOutputName(const QString& base, const QString& ext) {
     QString name = base + "_(new)" + ext;
     for (int n = 1; QFileInfo::exists(name); ++n) {

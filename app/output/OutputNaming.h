@@ -5,9 +5,7 @@
 #include <QString>
 
 #include "output/OutputChoices.h"
-
-// The folder with one trailing separator.
-QString WithTrailingSeparator(const QString& folder);
+#include "platform/ProgramFolder.h" // WithTrailingSeparator
 
 // base + "_(new)" + ext, or when that file exists the first free base + "_(new_n)" + ext for
 // n = 1, 2, 3 …

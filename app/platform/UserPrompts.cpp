@@ -35,6 +35,12 @@ public:
         return box.exec() == QMessageBox::Yes;
     }
 
+    bool AskOkCancel(QWidget* parent, const QString& text, const QString& caption,
+                     TPromptIcon icon) override {
+        QMessageBox box(ToMessageBoxIcon(icon), caption, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
+        return box.exec() == QMessageBox::Ok;
+    }
+
     bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 
     bool ShowInFileManager(const QString& filePath) override {

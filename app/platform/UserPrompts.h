@@ -19,6 +19,11 @@ public:
                              TPromptIcon icon) = 0;
     // A Yes/No question; true for Yes.
     virtual bool AskYesNo(QWidget* parent, const QString& text, const QString& caption, TPromptIcon icon) = 0;
+    // An OK/Cancel question; true for OK. Seams that do not tell the two kinds apart answer it as
+    // a Yes/No question.
+    virtual bool AskOkCancel(QWidget* parent, const QString& text, const QString& caption, TPromptIcon icon) {
+        return AskYesNo(parent, text, caption, icon);
+    }
     // Opens a file, folder, web or mail address with the desktop's handler; false when that fails.
     virtual bool OpenUrl(const QUrl& url) = 0;
     // Shows a file selected in the file manager (or at least opens its folder).

@@ -33,6 +33,12 @@ QStringList ClipArguments(const QString& name) {
                 "-c:v", "libx264", "-pix_fmt", "yuv420p",
                 "-c:a", "aac"};
     }
+    if (name == "long.mp4") { // long enough to be stopped halfway
+        return {"-f",   "lavfi",   "-i",      "testsrc2=size=320x240:rate=25:duration=20",
+                "-f",   "lavfi",   "-i",      "sine=duration=20",
+                "-c:v", "libx264", "-preset", "ultrafast",
+                "-c:a", "aac"};
+    }
     if (name == "rotated.mp4") {
         return {"-i", GeneratedClip("corner.mp4"), "-c", "copy", "-metadata:s:v:0", "rotate=90"};
     }

@@ -1,0 +1,62 @@
+#include "shell/RunProgress.h"
+
+#include <algorithm>
+
+#include "layers/Rounding.h"
+#include "shell/ShortenPath.h"
+
+namespace {
+constexpr int kClipNameLimit = 63;
+} // namespace
+
+std::optional<TRunProgress> RunProgressOf(const TProgressInfo& info, int taskCount) {
+    const int tasks = std::max(taskCount, 1);
+    const double taskShare = 100.0 / tasks;
+    if (info.TotalTime <= 0) {
+        // No percentage of the task exists; the tasks already done still say something.
+        const int done =
+            static_cast<int>(std::min<int64_t>(RoundHalfEven(taskShare * info.ProgressTask), 100));
+        return TRunProgress{-1, -1, done / 10};
+    }
+    const int64_t percent = RoundHalfEven(static_cast<double>(info.DoneTime) / info.TotalTime * 100);
+    if (percent < 0) {
+        return std::nullopt;
+    }
+    const int current = static_cast<int>(std::min<int64_t>(percent, 100));
+    const int total = static_cast<int>(std::min<int64_t>(
+        RoundHalfEven(taskShare * info.ProgressTask + static_cast<double>(current) / tasks), 100));
+    return TRunProgress{current, total, total / 10};
+}
+
+QString ClipText(int task, int taskCount, const QString& outputFile) {
+    return QStringLiteral("Current Clip [%1/%2]: %3")
+        .arg(task + 1)
+        .arg(taskCount)
+        .arg(ShortenPath(outputFile, kClipNameLimit));
+}
+
+QString TrayHint(const QString& clipText, const TRunProgress& progress) {
+    const QString share = progress.Total >= 0
+                              ? QString::number(progress.Total) + QStringLiteral(" % Processed")
+                              : QStringLiteral("Processing");
+    return clipText + QLatin1Char('\n') + share;
+}
+
+QString ReportedFailureName(QString outputFile) {
+    const QString marker = QStringLiteral("_Title");
+    for (int at = outputFile.indexOf(marker); at >= 0; at = outputFile.indexOf(marker)) {
+        outputFile.remove(0, at + marker.size());
+    }
+    return outputFile;
+}
+
+QStringList FailureReportLines(int failedJobs) {
+    if (failedJobs <= 0) {
+        return {};
+    }
+    const QString count =
+        failedJobs == 1
+            ? QStringLiteral("Please note: there is 1 file conversion failed.")
+            : QStringLiteral("Please note: there are %1 files conversion failed.").arg(failedJobs);
+    return {QString(), count};
+}

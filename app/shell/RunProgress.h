@@ -1,0 +1,35 @@
+// The numbers and texts a conversion run shows: the clip label, both bars and the tray's icon
+// index, the name reported for a failed file and the log window's report. Pure functions, any
+// thread.
+#pragma once
+
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+#include "media/MediaTypes.h"
+
+struct TRunProgress {
+    int Current = 0;   // the running task's bar, 0 … 100; -1: busy, its length is unknown
+    int Total = 0;     // the whole run's bar, 0 … 100; -1: busy
+    int TrayIndex = 0; // the tray icon, 0 … 10
+};
+
+// Where a progress report puts the bars; nothing when the report is not usable (a negative
+// percentage). With an unknown length both bars are busy and the tray counts the tasks before.
+std::optional<TRunProgress> RunProgressOf(const TProgressInfo& info, int taskCount);
+
+// "Current Clip [2/3]: " and the output file's name shortened to 63 characters.
+QString ClipText(int task, int taskCount, const QString& outputFile);
+
+// The tray's hint while running: the clip text and the share processed.
+QString TrayHint(const QString& clipText, const TRunProgress& progress);
+
+// The output name of a failed task as the user is told it: everything up to and including each
+// "_Title" is dropped.
+QString ReportedFailureName(QString outputFile);
+
+// The lines the log window gets above its text after a run with `failedJobs` failed files: an
+// empty line and the count; nothing when none failed.
+QStringList FailureReportLines(int failedJobs);

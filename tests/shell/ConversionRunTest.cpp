@@ -1,0 +1,390 @@
+// The conversion run through the real media engine, driven without windows: a fake output dialog,
+// the prompt recorder and a recorder in place of the power control.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "PromptRecorder.h"
+#include "ScriptedEncoder.h"
+#include "ShellFixtures.h"
+#include "layers/ImageLayer.h"
+#include "media/MediaEngine.h"
+#include "platform/PowerControl.h"
+#include "shell/ConversionRun.h"
+#include "shell/RunProgress.h"
+#include "shell/VideoProbe.h"
+
+namespace {
+
+class TFakeRunView : public TRunView {
+public:
+    explicit TFakeRunView(const QString& folder) : choices_(DesignTimeChoices(folder)) {
+        ChangeFormat(choices_, ofMp4);
+    }
+    TOutputChoices& Choices() override { return choices_; }
+    void ShowRunning() override {
+        ++Started;
+        if (OnRunning) {
+            OnRunning();
+        }
+    }
+    void ShowClip(const QString& text) override { Clips << text; }
+    void ShowProgress(int current, int total) override { Progress.emplace_back(current, total); }
+    void Finish() override { ++Finished; }
+    bool RunAborted() const override { return aborted_; }
+    void SetRunAborted() override { aborted_ = true; }
+
+    std::function<void()> OnRunning;
+    int Started = 0;
+    int Finished = 0;
+    QStringList Clips;
+    std::vector<std::pair<int, int>> Progress;
+
+private:
+    TOutputChoices choices_;
+    bool aborted_ = false;
+};
+
+class TPowerRecorder : public TPowerControl {
+public:
+    bool Shutdown(bool restart) override {
+        Requests.push_back(restart);
+        return true;
+    }
+    std::vector<bool> Requests;
+};
+
+bool WaitUntil(const std::function<bool()>& done) {
+    const QDeadlineTimer deadline(120'000);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return done();
+}
+
+// A green picture covering the middle of the frame.
+TLayerPtr GreenLayer() {
+    TFastBMP picture(32, 24);
+    picture.FillColor(0, 255, 0);
+    TFastBMP mask(32, 24);
+    mask.Fill(255);
+    auto image = new TImageLayer(picture, QString(), mask);
+    image->X = image->Y = 50;
+    image->ScaleW = image->ScaleH = 100;
+    image->Opacity = 255;
+    image->KeyTime = 0;
+    image->AddKeyFrame();
+    return TLayerPtr(image);
+}
+
+// Seconds of each stream of `file` by type ("video", "audio"), as ffprobe reads them.
+std::map<QString, double> StreamSeconds(const QString& file) {
+    QProcess ffprobe;
+    ffprobe.start(QStringLiteral("ffprobe"), {"-v", "error", "-show_streams", "-of", "json", file});
+    ffprobe.waitForFinished(60000);
+    std::map<QString, double> seconds;
+    const QJsonArray streams = QJsonDocument::fromJson(ffprobe.readAllStandardOutput())["streams"].toArray();
+    for (const QJsonValue& stream : streams) {
+        seconds[stream["codec_type"].toString()] = stream["duration"].toString().toDouble();
+    }
+    return seconds;
+}
+
+struct TRunFixture {
+    explicit TRunFixture(std::unique_ptr<TFFEncoder> runEncoder = LoadedEngine().NewEncoder())
+        : encoder(std::move(runEncoder)), decoder(LoadedEngine().NewDecoder()) {
+        TRunHooks hooks;
+        hooks.Options = [this] { return options; };
+        hooks.OutputFolder = [this] { return outputs.path(); };
+        hooks.PlaySound = [this](const QString& file) { sounds << file; };
+        hooks.CloseProgram = [this] { ++closes; };
+        hooks.Power = &power;
+        run =
+            std::make_unique<TConversionRun>(LoadedEngine(), *encoder, state, hooks, TEncoderCapabilities{});
+        options.AfterDone = AfterDoneNothing;
+        options.SoundPath = QStringLiteral("done.wav");
+    }
+
+    void Add(const QString& file) { state.VideoList.push_back(ProbeVideo(*decoder, file)); }
+
+    // Starts the run and waits for its end; the names of the outputs the encoder was given.
+    void RunToEnd(TFakeRunView& view) {
+        run->BeginRun();
+        run->StartTasks(view);
+        ASSERT_EQ(view.Started, 1) << prompts.Messages.join('\n').toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return view.Finished > 0; }));
+    }
+
+    QStringList OutputFiles() const {
+        QStringList files;
+        for (const QFileInfo& file : QDir(outputs.path()).entryInfoList(QDir::Files, QDir::Name)) {
+            files << file.filePath();
+        }
+        return files;
+    }
+
+    TPromptRecorder prompts;
+    TPowerRecorder power;
+    TOptionValues options;
+    QStringList sounds;
+    int closes = 0;
+    QTemporaryDir outputs;
+    TShellState state;
+    std::unique_ptr<TFFEncoder> encoder;
+    std::unique_ptr<TFFDecoder> decoder;
+    std::unique_ptr<TConversionRun> run;
+};
+
+TEST(ConversionRunTest, VideoWithoutSoundGetsSilentTrackAndEveryOutputTheWatermark) {
+    TRunFixture fixture;
+    fixture.Add(GeneratedClip("video_audio.mp4"));
+    fixture.Add(GeneratedClip("silent.avi"));
+    fixture.Add(GeneratedClip("video_audio.mp4")); // the same name again: its own output
+    InsertNewLayer(fixture.state.LayerList, GreenLayer());
+    TFakeRunView view(fixture.outputs.path());
+
+    QString silentTracks;
+    view.OnRunning = [&] { silentTracks = fixture.run->SilentTrackFolder(); };
+    fixture.RunToEnd(view);
+
+    const QStringList outputs = fixture.OutputFiles();
+    ASSERT_EQ(outputs.size(), 3) << outputs.join(' ').toStdString();
+    EXPECT_EQ(fixture.prompts.Messages, QStringList{"Watermarking process has finished!"});
+    EXPECT_EQ(fixture.sounds, QStringList(3, "done.wav"));
+    ASSERT_FALSE(silentTracks.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(silentTracks)); // the run's temporary tracks are gone with it
+    EXPECT_EQ(view.Progress.back(), std::make_pair(100, 100));
+
+    const QString silentOutput = fixture.outputs.filePath("silent_(new).mp4");
+    const std::map<QString, double> seconds = StreamSeconds(silentOutput);
+    ASSERT_TRUE(seconds.count("audio"));
+    EXPECT_NEAR(seconds.at("audio"), 3.0, 0.1); // the video's second plus two
+
+    for (const QString& output : outputs) {
+        ASSERT_TRUE(fixture.decoder->Open(output)) << output.toStdString();
+        fixture.decoder->SetOutputDepth(24);
+        TFastBMP frame;
+        for (int sampled = 0; sampled < 25 && fixture.decoder->DecodeNextVideoFrame(); sampled += 1) {
+            if (sampled % 8 != 0) {
+                continue;
+            }
+            ASSERT_TRUE(fixture.decoder->CopyPicture(frame));
+            const uint8_t* pixel = frame.Pixel(32, 24);
+            EXPECT_GT(pixel[1], 200) << output.toStdString() << " frame " << sampled;
+            EXPECT_LT(pixel[2], 80);
+            EXPECT_LT(pixel[0], 80);
+        }
+    }
+}
+
+QByteArray Contents(const QString& file) {
+    QFile read(file);
+    read.open(QIODevice::ReadOnly);
+    return read.readAll();
+}
+
+// Converting into the sources' own folder, stopped halfway: the source and an earlier output are
+// left as they were, and the partial output is a file players can read.
+TEST(ConversionRunTest, StoppedRunInTheSourceFolderLosesNothing) {
+    TRunFixture fixture;
+    const QString source = fixture.outputs.filePath("long.mp4");
+    const QString earlier = fixture.outputs.filePath("long_(new).mp4");
+    ASSERT_TRUE(QFile::copy(GeneratedClip("long.mp4"), source));
+    ASSERT_TRUE(QFile::copy(GeneratedClip("video_audio.mp4"), earlier));
+    const QByteArray sourceBytes = Contents(source);
+    const QByteArray earlierBytes = Contents(earlier);
+    fixture.Add(source);
+    InsertNewLayer(fixture.state.LayerList, GreenLayer());
+    TFakeRunView view(fixture.outputs.path());
+    view.Choices().ToNewFolder = false; // "Original Folder(s)"
+
+    fixture.run->StartTasks(view);
+    ASSERT_EQ(view.Started, 1);
+    // Some seconds converted, so the encoder has had to hand out pictures.
+    ASSERT_TRUE(WaitUntil([&] { return !view.Progress.empty() && view.Progress.back().first >= 10; }));
+    fixture.run->Stop();
+    ASSERT_TRUE(WaitUntil([&] { return view.Finished > 0; }));
+
+    EXPECT_EQ(Contents(source), sourceBytes);
+    EXPECT_EQ(Contents(earlier), earlierBytes);
+    const QString partial = fixture.outputs.filePath("long_(new_1).mp4");
+    const std::map<QString, double> seconds = StreamSeconds(partial);
+    ASSERT_TRUE(seconds.count("video")) << "no readable video in the stopped output";
+    EXPECT_GT(seconds.at("video"), 0.0);
+    EXPECT_LT(seconds.at("video"), 20.0);
+    ASSERT_TRUE(fixture.decoder->Open(partial));
+    EXPECT_TRUE(fixture.decoder->DecodeNextVideoFrame());
+    EXPECT_TRUE(fixture.prompts.Messages.isEmpty());
+}
+
+// A run of three videos on the scripted encoder, up to its start.
+struct TScriptedRun : TRunFixture {
+    TScriptedRun() : TRunFixture(std::make_unique<TScriptedEncoder>()), view(outputs.path()) {
+        for (int i = 0; i < 3; ++i) {
+            Add(GeneratedClip("video_audio.mp4"));
+        }
+    }
+    TScriptedEncoder& Script() { return static_cast<TScriptedEncoder&>(*encoder); }
+    void Start() {
+        run->BeginRun();
+        run->StartTasks(view);
+    }
+
+    TFakeRunView view;
+};
+
+TEST(ConversionRunTest, FailedTaskIsReportedAndTheNextStillRuns) {
+    TScriptedRun fixture;
+    fixture.options.AfterDone = AfterDoneShutDown;
+    fixture.Script().FailingTasks = {1};
+    fixture.Start();
+    fixture.Script().RunToEnd();
+
+    const QString second = fixture.outputs.filePath("video_audio_(new_1).mp4");
+    const QString third = fixture.outputs.filePath("video_audio_(new_2).mp4");
+    EXPECT_EQ(fixture.prompts.Messages,
+              (QStringList{"Broken frame", second + " can not be convert, click 'Ok' button continue."}));
+    EXPECT_EQ(fixture.run->FailedJobs(), 1);
+    EXPECT_TRUE(fixture.view.RunAborted());
+    EXPECT_EQ(fixture.state.LastOutputFile, third); // the third task ran
+    EXPECT_EQ(fixture.sounds.size(), 2);
+    EXPECT_TRUE(fixture.power.Requests.empty()); // no after-done
+    EXPECT_EQ(fixture.view.Finished, 1);
+    EXPECT_EQ(FailureReportLines(fixture.run->FailedJobs()),
+              (QStringList{"", "Please note: there is 1 file conversion failed."}));
+    EXPECT_EQ(FailureReportLines(3).last(), "Please note: there are 3 files conversion failed.");
+    EXPECT_TRUE(FailureReportLines(0).isEmpty());
+}
+
+TEST(ConversionRunTest, StopEndsTheRunWithoutAfterDone) {
+    TScriptedRun fixture;
+    fixture.options.AfterDone = AfterDoneShutDown;
+    fixture.Start();
+    ASSERT_TRUE(fixture.Script().Step()); // the first progress report
+    fixture.run->Stop();
+    EXPECT_FALSE(fixture.run->IsWorking());
+    fixture.Script().RunToEnd();
+
+    EXPECT_TRUE(fixture.view.RunAborted());
+    EXPECT_EQ(fixture.view.Finished, 1);
+    EXPECT_TRUE(fixture.power.Requests.empty());
+    EXPECT_TRUE(fixture.prompts.Messages.isEmpty());
+    EXPECT_EQ(fixture.run->FailedJobs(), 0);
+}
+
+TEST(ConversionRunTest, AfterDoneActions) {
+    struct Case {
+        int action;
+        QStringList messages;
+        bool opensLastOutput;
+        int closes;
+        std::vector<bool> power; // restart flags asked of logind
+    };
+    const Case cases[] = {
+        {AfterDoneNothing, {"Watermarking process has finished!"}, false, 0, {}},
+        {AfterDoneExit, {}, false, 1, {}},
+        {AfterDoneOpenFolder, {}, true, 0, {}},
+        {AfterDoneOpenFolderAndExit, {}, true, 1, {}},
+        {AfterDoneRestart, {}, false, 0, {true}},
+        {AfterDoneShutDown, {}, false, 0, {false}},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.action);
+        TScriptedRun fixture;
+        fixture.options.AfterDone = expected.action;
+        fixture.Start();
+        fixture.Script().RunToEnd();
+
+        EXPECT_EQ(fixture.prompts.Messages, expected.messages);
+        const QList<QUrl> opened = expected.opensLastOutput
+                                       ? QList<QUrl>{QUrl::fromLocalFile(fixture.state.LastOutputFile)}
+                                       : QList<QUrl>{};
+        EXPECT_EQ(fixture.prompts.Opened, opened);
+        EXPECT_EQ(fixture.closes, expected.closes);
+        EXPECT_EQ(fixture.power.Requests, expected.power);
+        EXPECT_EQ(fixture.view.Finished, 1);
+    }
+}
+
+TEST(ConversionRunTest, DestinationFolderWithoutAnOutputOpensTheFolder) {
+    TScriptedRun fixture;
+    fixture.state.LastOutputFile = fixture.outputs.filePath("gone_(new).mp4"); // deleted since
+    fixture.run->OpenDestinationFolder();
+    EXPECT_EQ(fixture.prompts.Opened, QList<QUrl>{QUrl::fromLocalFile(fixture.outputs.path())});
+}
+
+TEST(ConversionRunTest, RefusedStartsLeaveNothingQueued) {
+    struct Case {
+        const char* name;
+        std::function<void(TScriptedRun&)> arrange;
+        QString message;
+    };
+    const Case cases[] = {
+        {"missing folder", [](TScriptedRun& run) { run.view.Choices().OutputFolder += "/missing"; },
+         "Can not find the output folder, please reselect an output folder."},
+        {"unreadable video", [](TScriptedRun& run) { run.Script().RefuseAddTask = true; },
+         "File open error: " + GeneratedClip("video_audio.mp4") + ": no such file"},
+        {"refused output", [](TScriptedRun& run) { run.Script().RefuseSetOutput = true; },
+         "Cannot do Run, error: unknown option"},
+    };
+    for (const Case& refusal : cases) {
+        SCOPED_TRACE(refusal.name);
+        TScriptedRun fixture;
+        refusal.arrange(fixture);
+        fixture.Start();
+        EXPECT_EQ(fixture.prompts.Messages, QStringList{refusal.message});
+        EXPECT_EQ(fixture.encoder->TaskCount(), 0);
+        EXPECT_FALSE(fixture.run->IsWorking());
+        EXPECT_EQ(fixture.view.Started, 0);
+    }
+}
+
+TEST(RunProgressTest, BarsAndTrayIndex) {
+    struct Case {
+        int task;
+        int taskCount;
+        int64_t done;
+        int64_t total;
+        std::optional<TRunProgress> expected;
+    };
+    const Case cases[] = {
+        {2, 5, 40, 100, TRunProgress{40, 48, 4}}, // Round(100 / 5 × 2 + 40 / 5)
+        {0, 1, 0, 100, TRunProgress{0, 0, 0}},
+        {0, 3, 1, 200, TRunProgress{0, 0, 0}},        // 0.5 % rounds to even
+        {2, 3, 150, 100, TRunProgress{100, 100, 10}}, // past the end counts as done
+        {1, 3, 50, 100, TRunProgress{50, 50, 5}},
+        {0, 2, -30, 100, std::nullopt},         // nothing usable
+        {3, 5, 10, 0, TRunProgress{-1, -1, 6}}, // unknown length: busy bars, tasks done count
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.task << "/" << c.taskCount << " " << c.done << "/" << c.total);
+        const std::optional<TRunProgress> progress = RunProgressOf({c.task, c.done, c.total}, c.taskCount);
+        ASSERT_EQ(progress.has_value(), c.expected.has_value());
+        if (progress) {
+            EXPECT_EQ(progress->Current, c.expected->Current);
+            EXPECT_EQ(progress->Total, c.expected->Total);
+            EXPECT_EQ(progress->TrayIndex, c.expected->TrayIndex);
+        }
+    }
+}
+
+TEST(RunProgressTest, ClipAndFailureTexts) {
+    EXPECT_EQ(ClipText(1, 3, "/v/b_(new).mp4"), "Current Clip [2/3]: /v/b_(new).mp4");
+    const QString deep = "/home/someone/videos/holiday/2026/summer/very/deep/folder/clip_(new).mp4";
+    const QString shown = ClipText(0, 1, deep).mid(QStringLiteral("Current Clip [1/1]: ").size());
+    EXPECT_LE(shown.size(), 63);
+    EXPECT_TRUE(shown.endsWith("/clip_(new).mp4"));
+    EXPECT_EQ(ReportedFailureName("/v/Disc_Title1_Title2_part.mpg"), "2_part.mpg");
+    EXPECT_EQ(ReportedFailureName("/v/clip_(new).mp4"), "/v/clip_(new).mp4");
+}
+
+} // namespace
