@@ -1,17 +1,18 @@
 // Converts one video the way the output dialog does, without windows, for bench/watermark_bench.py:
 //   watermark_convert INPUT OUTPUT_FOLDER static|moving|tiled PNG
-//     probes INPUT into a video list record, builds the MP4/H.264 options with the option builder,
-//     and runs the media engine's encoder with the shared per-frame hook drawing the layers of the
+//     probes INPUT into the video list and hands it to the conversion run with the output dialog's
+//     choices set to MP4/H.264 into OUTPUT_FOLDER; the run builds the options, starts the media
+//     engine's encoder and draws the layers from the shared per-frame hook. The layers of the
 //     scenario: "static" the two-line text and the PNG as a picture layer, "moving" the same with
 //     key frames moving both every frame, "tiled" the text tiled over the frame at 30 degrees.
-//     Prints the option text it converts with, writes OUTPUT_FOLDER/<name>_(new).mp4, then prints
-//     how long the hook took in all.
+//     The builder's bit rate is swapped for x264's crf 23 at the veryfast preset on the way to the
+//     encoder. Prints the option text it converts with, writes OUTPUT_FOLDER/<name>_(new).mp4,
+//     then prints how long the hook took in all.
 //   watermark_convert --render-tiled WIDTH HEIGHT PNG
 //     saves the tiled layer of "tiled" alone, with its transparency, as a full-frame picture.
 //   watermark_convert --layer-geometry WIDTH HEIGHT static|moving
 //     prints where the layers sit, for drawing the same watermark with other tools.
 // Not part of the test run.
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -19,12 +20,18 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QRegularExpression>
+#include <QUrl>
 
+#include "BenchEncoder.h"
 #include "BenchLayers.h"
 #include "layers/ImageLayer.h"
 #include "media/engine/Engine.h"
 #include "output/EngineCapabilities.h"
 #include "output/OptionBuilder.h"
+#include "output/RunView.h"
+#include "platform/UserPrompts.h"
+#include "settings/OptionPreferences.h"
+#include "shell/ConversionRun.h"
 #include "shell/FrameHook.h"
 #include "shell/ShellState.h"
 #include "shell/VideoProbe.h"
@@ -94,65 +101,90 @@ void AddScenarioLayers(TLayerList& layers, const QString& scenario, const QStrin
     InsertNewLayer(layers, TextLayer(moving));
 }
 
-// The builder's text for MP4 with H.264, its bit rate replaced by x264's fixed quality at the
-// veryfast preset: the output dialog offers a bit rate or "-qscale", neither of which x264 reads
-// as the benchmark's crf 23.
-TOutputOptions BenchmarkOutput(TOutputChoices& choices, const TShellState& state, const TList_item& source) {
+// The output dialog as the run sees it: the choices, and the end of the run.
+class TBenchRunView : public TRunView {
+public:
+    TBenchRunView(TOutputChoices choices, QEventLoop& loop) : choices_(std::move(choices)), loop_(loop) {}
+
+    TOutputChoices& Choices() override { return choices_; }
+    void ShowRunning() override {}
+    void ShowClip(const QString&) override {}
+    void ShowProgress(int, int) override {}
+    void Finish() override { loop_.quit(); }
+    bool RunAborted() const override { return aborted_; }
+    void SetRunAborted() override { aborted_ = true; }
+
+private:
+    TOutputChoices choices_;
+    QEventLoop& loop_;
+    bool aborted_ = false;
+};
+
+// The run's messages go to the error output instead of message boxes; questions are answered No.
+class TPrintedPrompts : public TUserPrompts {
+public:
+    void ShowMessage(QWidget*, const QString& text, const QString&, TPromptIcon) override {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
+    bool AskYesNo(QWidget*, const QString&, const QString&, TPromptIcon) override { return false; }
+    bool OpenUrl(const QUrl&) override { return false; }
+    bool ShowInFileManager(const QString&) override { return false; }
+};
+
+// The choices of the output dialog: MP4 with H.264 into `folder`, the rest as the dialog starts.
+TOutputChoices Mp4H264Choices(const QString& folder) {
+    TOutputChoices choices = DesignTimeChoices(folder);
     ChangeFormat(choices, ofMp4);
     choices.VideoEncoder.Index = static_cast<int>(choices.VideoEncoder.Items.indexOf("H264"));
-    TOutputOptions output =
-        BuildOutputOptions(choices, source, NeedsVideoHook(state.LayerList, state.EffectSettings),
-                           CapabilitiesOf(*MediaEngineInstance()));
-    output.OptionText.remove(QRegularExpression(QStringLiteral(" -b:v \\S+")));
-    output.OptionText += " -preset veryfast -crf 23";
-    return output;
+    return choices;
+}
+
+// The builder's text with its bit rate replaced by x264's fixed quality at the veryfast preset:
+// the output dialog offers a bit rate or "-qscale", neither of which x264 reads as crf 23.
+QString WithX264Quality(QString optionText) {
+    optionText.remove(QRegularExpression(QStringLiteral(" -b:v \\S+")));
+    optionText += " -preset veryfast -crf 23";
+    std::printf("options:%s\n", qPrintable(optionText));
+    std::fflush(stdout);
+    return optionText;
 }
 
 int Convert(const QString& input, const QString& folder, const QString& scenario, const QString& pngFile) {
+    TPrintedPrompts prompts;
+    SetPrompts(&prompts);
+    TMediaEngine& engine = *MediaEngineInstance();
     TShellState state;
     AddScenarioLayers(state.LayerList, scenario, pngFile);
-    std::unique_ptr<TList_item> source = ProbeVideo(*MediaEngineInstance()->NewDecoder(), input);
+    std::unique_ptr<TList_item> source = ProbeVideo(*engine.NewDecoder(), input);
     if (!source) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(input));
         return 2;
     }
-    TOutputChoices choices = DesignTimeChoices(folder);
-    const TOutputOptions output = BenchmarkOutput(choices, state, *source);
-    std::printf("options:%s\n", qPrintable(output.OptionText));
-    std::fflush(stdout);
+    state.VideoList.push_back(std::move(source));
 
-    auto encoder = MediaEngineInstance()->NewEncoder();
-    // The hook's own share of the time, to tell drawing from decoding and encoding. Written on the
-    // encoder's worker, read here once the run has ended.
-    std::chrono::duration<double> hookTime{0};
-    int hookCalls = 0;
-    encoder->SetOnVideoInputHook([&](THookInfo& info) {
-        const auto start = std::chrono::steady_clock::now();
-        RunFrameHook(state, info, TEffectTurn::Wait);
-        hookTime += std::chrono::steady_clock::now() - start;
-        ++hookCalls;
-    });
-    const int task = encoder->AddTask(source->FileName, BuildInputOptions(*source));
-    if (task < 0 || encoder->SetOutput(task, output.FileName, output) < 0) {
-        std::fprintf(stderr, "%s\n", qPrintable(encoder->LastErrorText()));
-        return 2;
-    }
-    int result = 1;
+    std::unique_ptr<TFFEncoder> realEncoder = engine.NewEncoder();
+    TBenchEncoder encoder(*realEncoder, WithX264Quality);
+    TRunHooks hooks;
+    hooks.Options = [] {
+        TOptionValues options;
+        options.AfterDone = AfterDoneNothing;
+        options.SoundOn = false;
+        return options;
+    };
     QEventLoop loop;
-    encoder->SetOnTerminate([&](const TTerminateInfo& info) {
-        if (info.EndedTask >= 0) {
-            result = info.TaskCompleted ? 0 : 1;
-            if (info.TaskFailed) {
-                std::fprintf(stderr, "%s\n", qPrintable(info.FailureMessage));
-            }
-        } else {
-            loop.quit();
+    TBenchRunView view(Mp4H264Choices(folder), loop);
+    {
+        TConversionRun run(engine, encoder, state, std::move(hooks), CapabilitiesOf(engine));
+        run.BeginRun();
+        run.StartTasks(view);
+        if (!run.IsWorking()) {
+            return 2; // refused; the reason was printed
         }
-    });
-    encoder->StartTask(1);
-    loop.exec();
-    std::printf("hook: %.3f s over %d frames\n", hookTime.count(), hookCalls);
-    return result;
+        loop.exec();
+    }
+    SetPrompts(nullptr);
+    std::printf("hook: %.3f s over %d frames\n", encoder.HookSeconds(), encoder.HookCalls());
+    return view.RunAborted() ? 1 : 0;
 }
 
 // The tiled layer drawn on black and on white: where the two differ the layer let the background
