@@ -9,9 +9,11 @@ each scenario on its own clip:
   A  two-line text with shadow + the PNG, static     ffmpeg: overlay + drawtext
   B  the same layers moved by key frames every frame  ffmpeg: overlay + drawtext at x/y(t)
   C  the text tiled over the frame at 30 degrees      ffmpeg: overlay of the pre-rendered PNG
-Our side is build/bench/watermark_convert: the probed video record, the option builder's MP4/H.264
-text with x264 at veryfast, crf 23 (the builder's bit rate replaced, sound copied), the media
-engine's encoder and the program's per-frame hook. ffmpeg gets the very same output options.
+Our side is build/bench/watermark_convert: the probed video record handed to the conversion run
+(as the output dialog's run button does, without windows), which builds the MP4/H.264 options with
+the option builder and runs the media engine's encoder with the program's per-frame hook; on the
+way to the encoder the builder's bit rate becomes x264's crf 23 at veryfast (sound is copied).
+ffmpeg gets the very same output options.
 A plain ffmpeg re-encode of each clip is timed too, as the floor both sides stand on, and our
 driver reports how long the per-frame hook (drawing the layers) took of its time.
 Wall and CPU time (user + system, all threads) are of the whole command; the medians are printed,
