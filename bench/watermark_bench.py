@@ -52,6 +52,13 @@ def run(command):
     return wall, usage.ru_utime + usage.ru_stime, output
 
 
+def video_frames(path):
+    """How many pictures the file's video stream holds."""
+    return int(subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v", "-count_packets",
+                               "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0", path],
+                              check=True, capture_output=True, text=True).stdout.strip())
+
+
 def make_clip(source, path):
     subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", source, "-f", "lavfi", "-i",
                     "sine=frequency=440:duration=10", "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt",
@@ -132,6 +139,7 @@ def main():
 
         times = {name: {side: [] for side in sides} for name, sides in commands.items()}
         hook_seconds = {name: [] for name in commands}
+        frames = {name: {} for name in commands}  # pictures written, to show both did the same work
         for round_index in range(rounds):
             for name, sides in commands.items():
                 # Alternate who goes first so that neither always meets a warm or a cold cache.
@@ -142,6 +150,10 @@ def main():
                     times[name][side].append((wall, cpu))
                     if side == "ours":
                         hook_seconds[name].append(float(output.split("hook:", 1)[1].split()[0]))
+                    if round_index == 0:
+                        written = sides[side][-1] if side != "ours" else os.path.join(
+                            out_dir, os.listdir(out_dir)[0])
+                        frames[name][side] = video_frames(written)
                     shutil.rmtree(out_dir)
 
         median = lambda samples, index: statistics.median(sample[index] for sample in samples)
@@ -150,6 +162,7 @@ def main():
             for side, samples in sides.items():
                 print(f"  {name} {side:7s} {median(samples, 0):7.2f} s wall {median(samples, 1):7.2f} s CPU")
             print(f"  {name} ours: the per-frame hook took {statistics.median(hook_seconds[name]):.2f} s")
+            print(f"  {name} pictures written: " + ", ".join(f"{side} {count}" for side, count in frames[name].items()))
             plain, theirs = sides["plain"], sides["ffmpeg"]
             print(f"  {name} ffmpeg's watermark over a plain re-encode: {median(theirs, 1) / median(plain, 1):.3f} "
                   f"(CPU), {median(theirs, 0) / median(plain, 0):.3f} (wall)")
