@@ -162,10 +162,11 @@ def main():
             for side, samples in sides.items():
                 print(f"  {name} {side:7s} {median(samples, 0):7.2f} s wall {median(samples, 1):7.2f} s CPU")
             print(f"  {name} ours: the per-frame hook took {statistics.median(hook_seconds[name]):.2f} s")
-            print(f"  {name} pictures written: " + ", ".join(f"{side} {count}" for side, count in frames[name].items()))
+            written = ", ".join(f"{side} {count}" for side, count in frames[name].items())
+            print(f"  {name} pictures written: {written}")
             plain, theirs = sides["plain"], sides["ffmpeg"]
-            print(f"  {name} ffmpeg's watermark over a plain re-encode: {median(theirs, 1) / median(plain, 1):.3f} "
-                  f"(CPU), {median(theirs, 0) / median(plain, 0):.3f} (wall)")
+            print(f"  {name} ffmpeg's watermark over a plain re-encode: "
+                  f"{median(theirs, 1) / median(plain, 1):.3f} (CPU), {median(theirs, 0) / median(plain, 0):.3f} (wall)")
         for name, sides in times.items():
             ours, theirs = sides["ours"], sides["ffmpeg"]
             print(f"scenario {name}: {median(ours, 1) / median(theirs, 1):.3f} x ffmpeg (CPU), "
