@@ -165,8 +165,8 @@ def main():
             written = ", ".join(f"{side} {count}" for side, count in frames[name].items())
             print(f"  {name} pictures written: {written}")
             plain, theirs = sides["plain"], sides["ffmpeg"]
-            print(f"  {name} ffmpeg's watermark over a plain re-encode: "
-                  f"{median(theirs, 1) / median(plain, 1):.3f} (CPU), {median(theirs, 0) / median(plain, 0):.3f} (wall)")
+            cpu, wall = median(theirs, 1) / median(plain, 1), median(theirs, 0) / median(plain, 0)
+            print(f"  {name} ffmpeg's watermark over a plain re-encode: {cpu:.3f} (CPU), {wall:.3f} (wall)")
         for name, sides in times.items():
             ours, theirs = sides["ours"], sides["ffmpeg"]
             print(f"scenario {name}: {median(ours, 1) / median(theirs, 1):.3f} x ffmpeg (CPU), "
