@@ -203,6 +203,15 @@ public:
     virtual void SetOnReadWaveData(std::function<int(uint8_t* data, int size)> handler) = 0;
 };
 
+// Plays a wave file through the sound device without waiting for it (the completion sound). A new
+// sound replaces the one playing; destroying the player silences it. Main thread.
+class TWaveSound {
+public:
+    virtual ~TWaveSound() = default;
+    // False when the file cannot be read or no sound device opens.
+    virtual bool Play(const QString& waveFile) = 0;
+};
+
 class TMediaEngine {
 public:
     virtual ~TMediaEngine() = default;
@@ -211,6 +220,7 @@ public:
     virtual std::unique_ptr<TWaveInputAdapter> NewWaveInput() = 0;
     // Every call of the player is made from the thread that creates it.
     virtual std::unique_ptr<TFFPlayer> NewPlayer() = 0;
+    virtual std::unique_ptr<TWaveSound> NewWaveSound() = 0;
 
     // The encoder FFmpeg would use for a file of this name (by its extension) and kind, e.g.
     // "mpeg4", "libmp3lame", "aac"; empty when the muxer, its default codec or an encoder for it

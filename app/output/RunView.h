@@ -27,6 +27,12 @@ public:
     virtual void ShowProgress(int currentPercent, int totalPercent) = 0;
     // The run ended: the dialog closes itself shortly after (the finishing step).
     virtual void Finish() = 0;
+    // The tray paused or resumed the run: the dialog shows its run or pause button and stops or
+    // restarts its clock as its own buttons would.
+    virtual void ShowPaused(bool /*paused*/) {}
+    // The clock's texts ("00:01:05"), for the tray's hint; empty when the dialog keeps none.
+    virtual QString ElapsedTimeText() const { return {}; }
+    virtual QString RemainingTimeText() const { return {}; }
 
     // Set when a task failed or the user stopped the run; the after-done action is then skipped.
     virtual bool RunAborted() const = 0;

@@ -148,6 +148,13 @@ void TConversionRun::Resume() {
     encoder_.Resume();
 }
 
+void TConversionRun::PauseFromTray(bool pause) {
+    pause ? Pause() : Resume();
+    if (view_ != nullptr) {
+        view_->ShowPaused(pause);
+    }
+}
+
 void TConversionRun::Stop() {
     if (view_ != nullptr && encoder_.IsWorking()) {
         view_->SetRunAborted();
@@ -175,7 +182,8 @@ void TConversionRun::Progress(const TProgressInfo& info) {
     view_->ShowProgress(progress->Current, progress->Total);
     view_->ShowClip(clip);
     if (hooks_.ShowTray) {
-        hooks_.ShowTray(progress->TrayIndex, TrayHint(clip, *progress));
+        hooks_.ShowTray(progress->TrayIndex,
+                        TrayHint(clip, view_->ElapsedTimeText(), view_->RemainingTimeText(), *progress));
     }
 }
 

@@ -53,6 +53,9 @@ public:
     int FailedJobs() const { return failedJobs_; }
     // Shows the last output selected in the file manager, or the output folder when there is none.
     void OpenDestinationFolder();
+    // Pause or resume asked from outside the dialog (the tray): the dialog is told, so its buttons
+    // and clock follow.
+    void PauseFromTray(bool pause);
     // The silent tracks of the run in progress; empty when none is being kept.
     QString SilentTrackFolder() const { return silentTracks_ ? silentTracks_->path() : QString(); }
 

@@ -17,12 +17,15 @@
 #include <QWheelEvent>
 
 #include "media/MediaEngine.h"
+#include "platform/PowerControl.h"
 #include "platform/UserPrompts.h"
 #include "settings/ProductInfo.h"
+#include "shell/ConversionRun.h"
 #include "shell/DisplayPanel.h"
 #include "shell/GeneralError.h"
 #include "shell/ListGeometry.h"
 #include "shell/MainArtwork.h"
+#include "shell/RunTray.h"
 #include "shell/ShellLinks.h"
 #include "shell/VideoAdding.h"
 #include "shell/VideoFileFilters.h"
@@ -53,7 +56,7 @@ QPoint CentredOnPrimaryScreen(QSize window) {
 
 } // namespace
 
-TForm1::TForm1(TMediaEngine& engine, const QString& programFolder)
+TForm1::TForm1(TMediaEngine& engine, const QString& programFolder, std::unique_ptr<TPowerControl> power)
     : programFolder_(programFolder), FFDecoder(engine.NewDecoder()), FFEncoder(engine.NewEncoder()),
       FFPlayer(engine.NewPlayer()) {
     setWindowTitle(QStringLiteral("Norvane Lumetra"));
@@ -81,6 +84,8 @@ TForm1::TForm1(TMediaEngine& engine, const QString& programFolder)
     Snap_Button->setEnabled(false);
     HidePreviewDisplay();
     BindPlayer();
+    power_ = power ? std::move(power) : NewLogindPowerControl();
+    CreateRun(engine);
 }
 
 TForm1::~TForm1() {
@@ -292,17 +297,8 @@ void TForm1::CheckAfterDoneItem(int index) {
     }
 }
 
-void TForm1::StartWatermarkingClick() {
-    StopPreview();
-    // TODO(conversion run): the run tip, the question without layers and the output dialog.
-}
-
 void TForm1::CheckUpdateClick() {
     // TODO(update check): the check that reports its result (the menu item's tag 99).
-}
-
-void TForm1::OpenOutputFolderClick() {
-    // TODO(conversion run): open the destination folder, selecting LastOutputFile.
 }
 
 void TForm1::HelpContentClick() {

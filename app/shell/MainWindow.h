@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QMainWindow>
 
+#include "platform/PowerControl.h"
 #include "shell/AddReport.h"
 #include "shell/ShellState.h"
 #include "shell/ShellWindows.h"
@@ -24,6 +25,9 @@ class TFFDecoder;
 class TFFEncoder;
 class TFFPlayer;
 class TMediaEngine;
+class TConversionRun;
+class TRunTray;
+class TWaveSound;
 struct THookInfo;
 struct TPlayerFileInfo;
 enum class TPlayerState;
@@ -34,8 +38,9 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     // `engine` outlives the window; `programFolder` (with its trailing separator) holds Setup.ini
-    // and the manual.
-    TForm1(TMediaEngine& engine, const QString& programFolder);
+    // and the manual. `power` restarts or shuts down the computer after a run (logind when null).
+    TForm1(TMediaEngine& engine, const QString& programFolder,
+           std::unique_ptr<TPowerControl> power = nullptr);
     ~TForm1() override;
 
     TShellState& State() { return state_; }
@@ -46,6 +51,9 @@ public:
     // The clock that stamps snapshot names (tests fix it); the local time by default.
     void SetSnapshotClock(std::function<QDateTime()> clock) { snapshotClock_ = std::move(clock); }
     TVideoListView* VideoListView() const { return list_; }
+    // The conversion run the output dialog drives; owned by the window.
+    TConversionRun& Run() { return *run_; }
+    TRunTray& Tray() { return *tray_; }
     void SetWindows(const TShellWindows& windows) { windows_ = windows; }
 
     // Adds files to the list as "Add Files" and a drop do, reporting rejected and repeated files.
@@ -111,9 +119,17 @@ private:
     void ReportAdding(const TAddReport& report);
 
     // Commands whose windows come with later features; they do nothing until then.
-    void StartWatermarkingClick();
     void CheckUpdateClick();
+
+    // MainWindowRun.cpp: the conversion run, the tray and the output folder.
+    void CreateRun(TMediaEngine& engine);
+    void StartWatermarkingClick();
+    void ShowRunTip();
+    void ReportFailedFiles();
     void OpenOutputFolderClick();
+    void SendToTray();
+    void RestoreFromTray();
+    void ExitFromTray();
 
     // Help and web pages.
     void HelpContentClick();
@@ -172,4 +188,9 @@ private:
     bool shownBefore_ = false;
     bool adding_ = false;       // files are being probed; list commands wait
     bool closePending_ = false; // a close came in while adding
+    std::unique_ptr<TPowerControl> power_;
+    std::unique_ptr<TConversionRun> run_; // after FFEncoder: goes first
+    TRunTray* tray_ = nullptr;            // child of the window
+    std::unique_ptr<TWaveSound> completionSound_;
+    QList<QWidget*> sentToTray_; // the windows hidden by SendToTray
 };

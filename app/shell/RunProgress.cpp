@@ -35,11 +35,18 @@ QString ClipText(int task, int taskCount, const QString& outputFile) {
         .arg(ShortenPath(outputFile, kClipNameLimit));
 }
 
-QString TrayHint(const QString& clipText, const TRunProgress& progress) {
-    const QString share = progress.Total >= 0
-                              ? QString::number(progress.Total) + QStringLiteral(" % Processed")
-                              : QStringLiteral("Processing");
-    return clipText + QLatin1Char('\n') + share;
+QString TrayHint(const QString& clipText, const QString& elapsed, const QString& remaining,
+                 const TRunProgress& progress) {
+    QStringList lines{clipText};
+    if (!elapsed.isEmpty()) {
+        lines << QStringLiteral("Elapsed time:") + elapsed;
+    }
+    if (!remaining.isEmpty()) {
+        lines << QStringLiteral("Remaining time:") + remaining;
+    }
+    lines << (progress.Total >= 0 ? QString::number(progress.Total) + QStringLiteral(" % Processed")
+                                  : QStringLiteral("Processing"));
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString ReportedFailureName(QString outputFile) {

@@ -23,8 +23,10 @@ std::optional<TRunProgress> RunProgressOf(const TProgressInfo& info, int taskCou
 // "Current Clip [2/3]: " and the output file's name shortened to 63 characters.
 QString ClipText(int task, int taskCount, const QString& outputFile);
 
-// The tray's hint while running: the clip text and the share processed.
-QString TrayHint(const QString& clipText, const TRunProgress& progress);
+// The tray's hint while running: the clip text, the dialog's clock texts (left out when empty) and
+// the share processed.
+QString TrayHint(const QString& clipText, const QString& elapsed, const QString& remaining,
+                 const TRunProgress& progress);
 
 // The output name of a failed task as the user is told it: everything up to and including each
 // "_Title" is dropped.

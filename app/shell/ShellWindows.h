@@ -6,6 +6,7 @@
 class QDialog;
 class QWidget;
 class TINFO_form;
+class TForm_log;
 
 struct TShellWindows {
     QDialog* TextEditor = nullptr;  // TADD_TEXT_Form
@@ -17,4 +18,6 @@ struct TShellWindows {
     QDialog* Options = nullptr;     // Toption_form
     QDialog* About = nullptr;       // TABOUT_Form
     QDialog* SnapshotTip = nullptr; // TForm17
+    QDialog* RunTip = nullptr;      // TForm_run_tip
+    TForm_log* Log = nullptr;
 };

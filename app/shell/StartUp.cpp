@@ -39,7 +39,7 @@ struct TProgramWindows {
     std::unique_ptr<TForm_log> Log;
     std::unique_ptr<TForm17> SnapshotTip;
     std::unique_ptr<TForm_run_tip> RunTip;
-    // TODO(conversion run): TForm_WAVEFILE.
+    // The silent-track writer has no window here: the conversion run owns it.
 
     ~TProgramWindows() { Main.reset(); }
 };
@@ -69,6 +69,8 @@ void CreateWindows(TProgramWindows& windows, TMediaEngine& engine, const QString
     reachable.Options = windows.Options.get();
     reachable.About = windows.About.get();
     reachable.SnapshotTip = windows.SnapshotTip.get();
+    reachable.RunTip = windows.RunTip.get();
+    reachable.Log = windows.Log.get();
     main.SetWindows(reachable);
 
     // The "After Done" menu and the options dialog's drop-down follow each other.

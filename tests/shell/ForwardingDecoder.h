@@ -41,6 +41,7 @@ public:
     std::unique_ptr<TFFEncoder> NewEncoder() override { return inner_.NewEncoder(); }
     std::unique_ptr<TWaveInputAdapter> NewWaveInput() override { return inner_.NewWaveInput(); }
     std::unique_ptr<TFFPlayer> NewPlayer() override { return inner_.NewPlayer(); }
+    std::unique_ptr<TWaveSound> NewWaveSound() override { return inner_.NewWaveSound(); }
     QString DefaultEncoderFor(const QString& fileName, TMediaKind kind) const override {
         return inner_.DefaultEncoderFor(fileName, kind);
     }

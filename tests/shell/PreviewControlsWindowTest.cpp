@@ -228,7 +228,8 @@ TEST_F(PreviewControlsWindowTest, EveryListChangeAndEditorStopsThePlayer) {
              window.AddTextItem->trigger();
          },
          "stop wait"},
-        {"run", [&] { window.StartItem->trigger(); }, "stop"},
+        // The encoder's hook shares the effect pass with the player's video thread.
+        {"run", [&] { window.StartItem->trigger(); }, "stop wait"},
         {"adding", [&] { window.AddFiles({extra}); }, "stop"},
         {"removing", [&] { window.RemoveItem->trigger(); }, "stop"},
         {"clearing", [&] { window.ClearItem->trigger(); }, "stop"},

@@ -7,12 +7,12 @@
 #include <QTest>
 
 #include "PromptRecorder.h"
-#include "settings/ProductInfo.h"
 #include "shell/windows/AboutBox.h"
+#include "widgets/ClickLabel.h"
+#include "settings/ProductInfo.h"
 #include "shell/windows/RunTip.h"
 #include "shell/windows/SnapshotTip.h"
 #include "shell/windows/SplashWindow.h"
-#include "widgets/ClickLabel.h"
 #include "widgets/ZemButton.h"
 
 TEST(SplashWindow, ClickDuringTheFadeInShowsItFullyAndStartsTheFadeOut) {

@@ -7,6 +7,7 @@
 #include "media/engine/FFmpeg.h"
 #include "media/engine/Player.h"
 #include "media/engine/WaveInput.h"
+#include "media/engine/WaveSound.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ public:
         return std::make_unique<WaveInputAdapter>();
     }
     std::unique_ptr<TFFPlayer> NewPlayer() override { return std::make_unique<Player>(); }
+    std::unique_ptr<TWaveSound> NewWaveSound() override { return std::make_unique<WaveSound>(); }
 
     QString DefaultEncoderFor(const QString& fileName, TMediaKind kind) const override {
         const std::string name = fileName.toStdString();

@@ -1,0 +1,219 @@
+// The main window's conversion run on the offscreen platform: the run tip, the question without
+// changes, the output dialog (a fake that runs the tasks), the log window's report, the output
+// folder button and the tray. The encoder is scripted, so nothing is converted.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "ForwardingDecoder.h"
+#include "PromptRecorder.h"
+#include "ScriptedEncoder.h"
+#include "ShellFixtures.h"
+#include "shell/ConversionRun.h"
+#include "shell/MainWindow.h"
+#include "shell/RunTray.h"
+#include "shell/windows/LogWindow.h"
+#include "widgets/ZemButton.h"
+
+namespace {
+
+class TAnsweringPrompts : public TPromptRecorder {
+public:
+    bool AskOkCancel(QWidget*, const QString& text, const QString&, TPromptIcon) override {
+        Messages << text;
+        return Ok;
+    }
+    bool AskYesNo(QWidget*, const QString& text, const QString&, TPromptIcon) override {
+        Messages << text;
+        return Yes;
+    }
+    bool Ok = true;
+    bool Yes = true;
+};
+
+// The real engine, except that the main window's encoder (the first one asked for) is scripted.
+class TScriptedEngine : public TDecoderWrappingEngine {
+public:
+    TScriptedEngine() : TDecoderWrappingEngine(LoadedEngine(), [](auto decoder) { return decoder; }) {}
+    std::unique_ptr<TFFEncoder> NewEncoder() override {
+        if (Scripted != nullptr) {
+            return LoadedEngine().NewEncoder();
+        }
+        auto encoder = std::make_unique<TScriptedEncoder>();
+        Scripted = encoder.get();
+        return encoder;
+    }
+    TScriptedEncoder* Scripted = nullptr;
+};
+
+class TRecordingDialog : public QDialog {
+public:
+    explicit TRecordingDialog(QStringList& shown, QString name) : shown_(shown), name_(std::move(name)) {}
+    int exec() override {
+        shown_ << name_;
+        if (OnExec) {
+            OnExec();
+        }
+        return Accepted;
+    }
+    std::function<void()> OnExec;
+
+private:
+    QStringList& shown_;
+    QString name_;
+};
+
+// The output dialog as far as the run sees it: it starts the tasks and lets the encoder run.
+class TFakeOutputDialog : public TRecordingDialog, public TRunView {
+public:
+    TFakeOutputDialog(QStringList& shown, const QString& folder)
+        : TRecordingDialog(shown, "output"), choices_(DesignTimeChoices(folder)) {}
+    TOutputChoices& Choices() override { return choices_; }
+    void ShowRunning() override {}
+    void ShowClip(const QString&) override {}
+    void ShowProgress(int, int) override {}
+    void ShowPaused(bool paused) override { PausedShown.push_back(paused); }
+    QString ElapsedTimeText() const override { return "00:00:07"; }
+    QString RemainingTimeText() const override { return "00:00:21"; }
+    std::vector<bool> PausedShown;
+    void Finish() override { ++Finished; }
+    bool RunAborted() const override { return aborted_; }
+    void SetRunAborted() override { aborted_ = true; }
+    int Finished = 0;
+
+private:
+    TOutputChoices choices_;
+    bool aborted_ = false;
+};
+
+class TPowerRecorder : public TPowerControl {
+public:
+    bool Shutdown(bool restart) override {
+        Requests.push_back(restart);
+        return true;
+    }
+    std::vector<bool> Requests;
+};
+
+class MainWindowRunTest : public ::testing::Test {
+protected:
+    MainWindowRunTest()
+        : window(engine, folder.path() + "/", PowerRecorder()), tip(shown, "tip"),
+          output(shown, outputs.path()) {
+        TShellWindows windows;
+        windows.RunTip = &tip;
+        windows.Output = &output;
+        windows.Log = &log;
+        window.SetWindows(windows);
+        output.OnExec = [this] {
+            window.Run().StartTasks(output);
+            engine.Scripted->RunToEnd();
+        };
+    }
+    std::unique_ptr<TPowerControl> PowerRecorder() {
+        auto recorder = std::make_unique<TPowerRecorder>();
+        power = recorder.get();
+        return recorder;
+    }
+    void AddClips(int count) {
+        QStringList clips;
+        for (int i = 0; i < count; ++i) {
+            clips << folder.filePath(QStringLiteral("clip%1.mp4").arg(i));
+            QFile::copy(GeneratedClip("video_audio.mp4"), clips.last());
+        }
+        window.AddFiles(clips);
+        ASSERT_TRUE(prompts.Messages.isEmpty());
+    }
+
+    TAnsweringPrompts prompts;
+    TScriptedEngine engine;
+    QTemporaryDir folder;
+    QTemporaryDir outputs;
+    TPowerRecorder* power = nullptr;
+    TForm1 window;
+    QStringList shown;
+    TRecordingDialog tip;
+    TFakeOutputDialog output;
+    TForm_log log;
+};
+
+const QString kNoChanges =
+    "No any changes, if you just would like to convert video format, please click \"Ok\".\n"
+    "If you would like to add watermark to your video, please click \"Cancel\" to back to "
+    "main interface.";
+
+TEST_F(MainWindowRunTest, WithoutChangesTheUserIsAskedAndCancelGoesBack) {
+    AddClips(1);
+    prompts.Ok = false;
+    window.RUN_Button->Click();
+    EXPECT_EQ(shown, QStringList{"tip"});
+    EXPECT_EQ(prompts.Messages, QStringList{kNoChanges});
+
+    prompts.Ok = true;
+    prompts.Messages.clear();
+    window.PopupConvert->trigger();
+    EXPECT_EQ(shown, (QStringList{"tip", "tip", "output"}));
+    EXPECT_EQ(prompts.Messages.first(), kNoChanges);
+    EXPECT_EQ(output.Finished, 1);
+}
+
+TEST_F(MainWindowRunTest, FailedFilesAreNamedInTheLogWindowAfterTheDialog) {
+    AddClips(3);
+    engine.Scripted->FailingTasks = {1};
+    log.AddLine("left from an earlier run");
+    window.StartItem->trigger();
+
+    EXPECT_EQ(log.Text().toStdString(), "\nPlease note: there is 1 file conversion failed.");
+    EXPECT_TRUE(log.isVisible());
+    EXPECT_TRUE(power->Requests.empty());
+    EXPECT_EQ(prompts.Messages.size(), 3); // the question, the engine's reason, the file's name
+}
+
+TEST_F(MainWindowRunTest, OutputFolderButtonSelectsTheLastOutput) {
+    AddClips(1);
+    window.StartItem->trigger();
+    const QString last = window.State().LastOutputFile;
+    ASSERT_TRUE(last.startsWith(outputs.path()));
+    prompts.Opened.clear();
+    window.OutputFolder_Button->Click();
+    EXPECT_EQ(prompts.Opened, QList<QUrl>{QUrl::fromLocalFile(last)});
+}
+
+TEST_F(MainWindowRunTest, TrayExitAnsweredNoKeepsConverting) {
+    AddClips(2);
+    output.OnExec = [this] {
+        window.Run().StartTasks(output);
+        window.Run().SendToTray();
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(window.Tray().IsShown());
+        ASSERT_TRUE(engine.Scripted->Step()); // the first task at 40 %
+        const QStringList hint = window.Tray().Hint().split('\n');
+        ASSERT_EQ(hint.size(), 4);
+        EXPECT_TRUE(hint[0].startsWith("Current Clip [1/2]: " + outputs.path()));
+        EXPECT_EQ(hint.mid(1),
+                  (QStringList{"Elapsed time:00:00:07", "Remaining time:00:00:21", "20 % Processed"}));
+
+        prompts.Yes = false;
+        window.Tray().ExitClick();
+        EXPECT_TRUE(window.Run().IsWorking());
+        EXPECT_FALSE(window.Run().IsPaused());
+
+        window.Tray().PauseClick();
+        EXPECT_TRUE(window.Run().IsPaused());
+        EXPECT_EQ(window.Tray().PauseItem->text(), "Resume");
+        window.Tray().PauseClick();
+        EXPECT_FALSE(window.Run().IsPaused());
+        EXPECT_EQ(output.PausedShown, (std::vector<bool>{true, false})); // the dialog follows
+
+        engine.Scripted->RunToEnd();
+        EXPECT_TRUE(window.isVisible()); // the run's end brings the program back
+        EXPECT_FALSE(window.Tray().IsShown());
+    };
+    window.show();
+    window.StartItem->trigger();
+    EXPECT_EQ(output.Finished, 1);
+}
+
+} // namespace
