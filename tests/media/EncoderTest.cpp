@@ -160,6 +160,35 @@ TEST(Encoder, CopiesStreamsWithoutDecoding) {
     EXPECT_NEAR(probed.duration, 1.0, 0.1);
 }
 
+// A frame rate asked for in the options must not cost the last picture: it is shown for one
+// frame's time like every other, so a one-second clip at 25 fps gives one second at any rate.
+TEST(Encoder, AskedFrameRateKeepsTheLastPicture) {
+    const QString input = Fixture(QStringLiteral("silent.mp4")); // 25 pictures at 25 fps
+    const struct {
+        const char* rate;
+        int pictures;
+    } cases[] = {{"25", 25}, {"50", 50}, {"10", 10}};
+    for (const auto& c : cases) {
+        QTemporaryDir folder;
+        const QString output = folder.filePath("rate.mp4");
+        auto encoder = Engine().NewEncoder();
+        const int task = encoder->AddTask(input, {input, {}});
+        ASSERT_GE(encoder->SetOutput(task, output,
+                                     {output, QStringLiteral(" -r %1 -c:v libx264").arg(c.rate), false, 24}),
+                  0);
+        const auto events = RunToEnd(*encoder);
+        ASSERT_FALSE(events.empty());
+        ASSERT_TRUE(events[0].TaskCompleted) << events[0].FailureMessage.toStdString();
+        auto decoder = Engine().NewDecoder();
+        ASSERT_TRUE(decoder->Open(output));
+        int pictures = 0;
+        while (decoder->DecodeNextVideoFrame()) {
+            ++pictures;
+        }
+        EXPECT_EQ(pictures, c.pictures) << "-r " << c.rate;
+    }
+}
+
 TEST(Encoder, HookDrawingReachesTheOutput) {
     QTemporaryDir folder;
     const QString output = folder.filePath("hooked.avi");

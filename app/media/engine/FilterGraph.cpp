@@ -50,6 +50,10 @@ bool FilterGraph::Push(AVFrame* frame, std::string* error) {
     return true;
 }
 
+void FilterGraph::Close(int64_t endPts) {
+    av_buffersrc_close(source_, endPts, AV_BUFFERSRC_FLAG_PUSH);
+}
+
 int FilterGraph::Pull(AVFrame* frame, std::string* error) {
     const int result = av_buffersink_get_frame(sink_, frame);
     if (result >= 0) {

@@ -16,6 +16,9 @@ public:
     // Pushes a frame (nullptr: end of the stream). Returns false once the chain accepts no more
     // (it has reached its end, e.g. a duration limit), or with `error` set on failure.
     bool Push(AVFrame* frame, std::string* error);
+    // Ends the input at `endPts` (the source's time base): the end of the last picture's showing,
+    // so that a frame-rate filter keeps that picture instead of treating it as lasting no time.
+    void Close(int64_t endPts);
     // The next frame out: 1 got one, 0 needs more input, -1 the chain has ended, < -1 error.
     int Pull(AVFrame* frame, std::string* error);
 

@@ -119,10 +119,24 @@ bool VideoStream::Packet(const AVPacket* packet, std::string* error) {
         [this, error] { return Finish(error); });
 }
 
+// How long a decoded picture is shown, in the source's time base: as the file says, else one frame
+// at the source's rate.
+int64_t VideoStream::ShownDuration(const AVFrame* frame) const {
+    if (frame->pkt_duration > 0) {
+        return frame->pkt_duration;
+    }
+    const AVRational rate = av_guess_frame_rate(nullptr, const_cast<AVStream*>(setup_.input), nullptr);
+    return av_rescale_q(1, rate.num > 0 && rate.den > 0 ? av_inv_q(rate) : AVRational{1, 25},
+                        setup_.input->time_base);
+}
+
 bool VideoStream::Deliver(AVFrame* frame, std::string* error) {
     const int64_t start = av_rescale_q(setup_.inputStartUs, AV_TIME_BASE_Q, setup_.input->time_base);
     frame->pts = frame->best_effort_timestamp == AV_NOPTS_VALUE ? AV_NOPTS_VALUE
                                                                 : frame->best_effort_timestamp - start;
+    if (frame->pts != AV_NOPTS_VALUE) {
+        sourceEnd_ = frame->pts + ShownDuration(frame);
+    }
     FramePtr turned;
     if (upright_ != nullptr) {
         if ((turned = upright_->Turn(frame, error)) == nullptr) {
@@ -192,7 +206,11 @@ bool VideoStream::Finish(std::string* error) {
     }
     finished_ = true;
     if (graph_ != nullptr) {
-        graph_->Push(nullptr, error);
+        if (sourceEnd_ != AV_NOPTS_VALUE) {
+            graph_->Close(sourceEnd_);
+        } else {
+            graph_->Push(nullptr, error);
+        }
         if (EncodeFiltered(error) < -1) {
             return false;
         }

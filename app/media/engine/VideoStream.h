@@ -22,6 +22,7 @@ private:
     // more input, -1 ended; below -1 when filtering or encoding failed.
     int EncodeFiltered(std::string* error);
     bool Finish(std::string* error);
+    int64_t ShownDuration(const AVFrame* frame) const;
     std::string FilterChain(AVPixelFormat target) const;
 
     StreamSetup setup_;
@@ -35,4 +36,5 @@ private:
     FramePtr frame_ = NewFrame();
     FramePtr filtered_ = NewFrame();
     int64_t lastPts_ = AV_NOPTS_VALUE;
+    int64_t sourceEnd_ = AV_NOPTS_VALUE; // where the last picture given to the chain stops showing
 };
