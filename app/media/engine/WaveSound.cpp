@@ -16,14 +16,14 @@ bool WaveSound::Play(const QString& waveFile) {
         }
         audioInitialised_ = true;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(QFile::encodeName(waveFile).constData(), &spec, &samples, &length) == nullptr) {
+    if (SDL_LoadWAV(QFile::encodeName(waveFile).constData(), &format, &samples, &length) == nullptr) {
         return false;
     }
     Close(); // the previous sound, if still playing, gives way
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
     // The device keeps its own copy of queued samples.
     const bool queued = device_ != 0 && SDL_QueueAudio(device_, samples, length) == 0;
     SDL_FreeWAV(samples);
