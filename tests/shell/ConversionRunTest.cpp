@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "PowerRecorder.h"
 #include "PromptRecorder.h"
 #include "ScriptedEncoder.h"
 #include "ShellFixtures.h"
@@ -52,15 +53,6 @@ public:
 private:
     TOutputChoices choices_;
     bool aborted_ = false;
-};
-
-class TPowerRecorder : public TPowerControl {
-public:
-    bool Shutdown(bool restart) override {
-        Requests.push_back(restart);
-        return true;
-    }
-    std::vector<bool> Requests;
 };
 
 bool WaitUntil(const std::function<bool()>& done) {

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "ForwardingDecoder.h"
+#include "PowerRecorder.h"
 #include "PromptRecorder.h"
 #include "ScriptedEncoder.h"
 #include "ShellFixtures.h"
@@ -86,15 +87,6 @@ public:
 private:
     TOutputChoices choices_;
     bool aborted_ = false;
-};
-
-class TPowerRecorder : public TPowerControl {
-public:
-    bool Shutdown(bool restart) override {
-        Requests.push_back(restart);
-        return true;
-    }
-    std::vector<bool> Requests;
 };
 
 class MainWindowRunTest : public ::testing::Test {

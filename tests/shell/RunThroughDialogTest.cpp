@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "PowerRecorder.h"
 #include "PromptRecorder.h"
 #include "ShellFixtures.h"
 #include "media/MediaEngine.h"
@@ -21,15 +22,6 @@
 #include "widgets/ZemButton.h"
 
 namespace {
-
-class TPowerRecorder : public TPowerControl {
-public:
-    bool Shutdown(bool restart) override {
-        Requests.push_back(restart);
-        return true;
-    }
-    std::vector<bool> Requests;
-};
 
 TEST(RunThroughDialog, StartWatermarkingConvertsEveryClipAndTheDialogClosesItself) {
     TPromptRecorder prompts; // "Ok" to converting without changes, Yes to everything else
