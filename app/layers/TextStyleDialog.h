@@ -63,21 +63,24 @@ private:
     TTextStyleEditing editing_;
     bool filling_ = false; // ShowValues is setting the controls
 
-    QToolButton *checkbox16, *CheckBox9;
-    QToolButton *SpeedButton5, *SpeedButton6, *SpeedButton7;
-    QToolButton *SpeedButton8, *SpeedButton1, *SpeedButton2;
-    QFontComboBox* font_list1;
-    QComboBox* fontsizeBox;
-    TColorSwatch* Shape12;
-    QSpinBox *bsSkinSpinEdit1, *LabeledEdit1, *Scale_w, *Scale_h;
-    QCheckBox* CheckBox14;
-    QSpinBox* edit2;
-    TColorSwatch* Shape43;
-    QCheckBox* TEXTStroke;
-    QSpinBox* bsSkinSpinEdit2;
-    QCheckBox* CheckBox2;
-    TColorSwatch* Shape1;
-    QCheckBox* TEXT3D;
-    QSpinBox *circle_box1, *circle_box2, *circle_box3, *circle_box4;
-    TZemButton *ADD_TEXT_BUTTON, *ZemButton1;
+    // The controls, by the names the editor and the tests look them up by.
+    QToolButton *checkbox16{}, *CheckBox9{};                       // bold, italic
+    QToolButton *SpeedButton5{}, *SpeedButton6{}, *SpeedButton7{}; // align left, centre, right
+    QToolButton *SpeedButton8{}, *SpeedButton1{}, *SpeedButton2{}; // add ©, ®, ™
+    QFontComboBox* font_list1{};
+    QComboBox* fontsizeBox{};
+    TColorSwatch* Shape12{};                      // text colour
+    QSpinBox *bsSkinSpinEdit1{}, *LabeledEdit1{}; // character and line spacing
+    QSpinBox *Scale_w{}, *Scale_h{};
+    QCheckBox* CheckBox14{};                      // shadow on
+    QSpinBox* edit2{};                            // shadow offset
+    TColorSwatch* Shape43{};                      // shadow colour
+    QCheckBox* TEXTStroke{};                      // outline on
+    QSpinBox* bsSkinSpinEdit2{};                  // outline width
+    QCheckBox* CheckBox2{};                       // fill the outlined glyphs
+    TColorSwatch* Shape1{};                       // their fill colour
+    QCheckBox* TEXT3D{};                          // text on an arc
+    QSpinBox *circle_box1{}, *circle_box2{};      // the arc's radii
+    QSpinBox *circle_box3{}, *circle_box4{};      // its start and end, shown as 180 − the stored angle
+    TZemButton *ADD_TEXT_BUTTON{}, *ZemButton1{}; // OK, Cancel
 };
