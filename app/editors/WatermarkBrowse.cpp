@@ -65,7 +65,7 @@ Twatermark_browse::Twatermark_browse(const TGalleryFolders& folders, QWidget* pa
 
     buildTimer_.setSingleShot(true);
     buildTimer_.setInterval(BuildDelay);
-    connect(&buildTimer_, &QTimer::timeout, this, &Twatermark_browse::BuildThumbnails);
+    connect(&buildTimer_, &QTimer::timeout, this, &Twatermark_browse::BuildNextThumbnail);
     animationTimer_.setInterval(AnimationPeriod);
     connect(&animationTimer_, &QTimer::timeout, this, &Twatermark_browse::AnimationTick);
 
@@ -152,27 +152,35 @@ void Twatermark_browse::RebuildStrip() {
     strip_ = WhiteStrip(gallery::StripWidth(static_cast<int>(pictures_.size())));
     selected_ = 0;
     ShowStripWidth();
-    buildTimer_.start();
+    nextThumbnail_ = 0;
+    buildTimer_.start(BuildDelay);
     StartOrStopAnimation();
     RepaintView();
 }
 
-void Twatermark_browse::BuildThumbnails() {
-    for (int index = 0; index < pictures_.size();) {
-        const QString& path = pictures_[index];
-        const std::optional<QImage> thumbnail =
-            HasPictureExtension(path) ? ReadThumbnail(path) : std::optional<QImage>();
-        if (!thumbnail) {
-            RemoveEntry(index);
-            RepaintView();
-            continue;
-        }
+// One picture per timer tick, left to right, so the window keeps answering while large pictures
+// decode; entries that are no readable pictures leave the strip.
+void Twatermark_browse::BuildNextThumbnail() {
+    if (nextThumbnail_ >= pictures_.size()) {
+        return;
+    }
+    const QString& path = pictures_[nextThumbnail_];
+    const std::optional<QImage> thumbnail =
+        HasPictureExtension(path) ? ReadThumbnail(path) : std::optional<QImage>();
+    if (thumbnail) {
         const QRect place = gallery::ThumbnailPlace(thumbnail->size());
+        const QPoint cell = gallery::CellOrigin(nextThumbnail_);
         QPainter painter(&strip_);
-        painter.drawImage(gallery::CellOrigin(index) + place.topLeft(), *thumbnail);
+        painter.fillRect(QRect(cell, QSize(gallery::kCellSize, gallery::kCellSize)), Qt::white);
+        painter.drawImage(cell + place.topLeft(), *thumbnail);
         painter.end();
-        RepaintView();
-        ++index;
+        ++nextThumbnail_;
+    } else {
+        RemoveEntry(nextThumbnail_);
+    }
+    RepaintView();
+    if (nextThumbnail_ < pictures_.size()) {
+        buildTimer_.start(0);
     }
 }
 
@@ -183,9 +191,14 @@ void Twatermark_browse::RemoveEntry(int index) {
         selected_ = -1;
         StartOrStopAnimation();
     } else {
-        // The cells after `index` are not drawn yet, so cutting the strip's right end suffices.
+        // The cells from `index` on are not drawn yet, so cutting the strip's right end suffices.
         strip_ = strip_.copy(0, 0, strip_.width() - gallery::kCellPitch, gallery::kStripHeight);
-        selected_ = std::min(selected_, static_cast<int>(pictures_.size()) - 1);
+        if (index < selected_) {
+            --selected_; // the selected picture moved one cell to the left
+        } else if (index == selected_) {
+            selected_ = std::min(selected_, static_cast<int>(pictures_.size()) - 1);
+            StartOrStopAnimation(); // the entry that moved into its place is selected now
+        }
     }
     ShowStripWidth();
 }

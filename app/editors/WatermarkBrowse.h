@@ -25,7 +25,7 @@ class TZemButton;
 class Twatermark_browse : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int BuildDelay = 30;       // milliseconds from a rebuild to its thumbnails
+    static constexpr int BuildDelay = 30;       // milliseconds from a rebuild to its first thumbnail
     static constexpr int AnimationPeriod = 100; // milliseconds per frame of a selected GIF
 
     explicit Twatermark_browse(const TGalleryFolders& folders, QWidget* parent = nullptr);
@@ -82,7 +82,7 @@ private:
     void CreateCategoryButtons();
     void CreateFooterButtons();
     void RebuildStrip();
-    void BuildThumbnails();
+    void BuildNextThumbnail();
     void RemoveEntry(int index);
     void ShowStripWidth();
     void StartOrStopAnimation();
@@ -101,6 +101,7 @@ private:
     TGalleryAnimation animation_;
     QTimer animationTimer_;
     QTimer buildTimer_;
+    int nextThumbnail_ = 0; // the entry the build reaches next
     QString selectedPicturePath_;
     std::optional<QString> chosen_;
 };

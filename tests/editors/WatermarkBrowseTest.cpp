@@ -37,6 +37,8 @@ protected:
         ASSERT_TRUE(WriteBytes(Protection("notes.txt"), "not a picture"));
         ASSERT_TRUE(WriteTestGif(root.filePath("Example/Animated/01.gif"), {8, 8},
                                  {{0xFF0000}, {0x00FF00}, {0x0000FF}}));
+        ASSERT_TRUE(
+            WriteBytes(root.filePath("Example/Animated/00 read me.txt"), "listed first, then dropped"));
         ASSERT_TRUE(WriteSolidPng(root.filePath("mine.PNG"), {40, 80}, Qt::yellow));
         ASSERT_TRUE(WriteBytes(root.filePath("broken.png"), QByteArray("\x89PNG\r\n\x1a\nbroken", 14)));
         folders_ = {root.filePath("Example"), root.filePath("data/Lumetra/Example/User")};
@@ -170,6 +172,8 @@ TEST_F(WatermarkBrowseTest, SelectedGifPlaysInItsCell) {
     QTest::mouseClick(browse.CategoryButtons[9], Qt::LeftButton);
     ASSERT_EQ(browse.CurrentCategory(), 9);
     Built(browse);
+    // The text file listed first is dropped; the GIF moves into the selected first cell and plays.
+    EXPECT_EQ(Names(browse), QStringList{"01.gif"});
     EXPECT_TRUE(browse.AnimationTimerActive());
     const QPoint centre(9 + 33, 4 + 33);
     QRgb shown[4];
