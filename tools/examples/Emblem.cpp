@@ -359,7 +359,7 @@ QRectF PaintFrame(QPainter& p, const QRectF& box, const TEmblem& e, const TSchem
                                 radius * 0.22, radius * 0.22);
         }
         scallops.addEllipse(medal, radius * 0.9, radius * 0.9);
-        fill(scallops.simplified());
+        fill(MergedOutline(scallops));
         p.setPen(line);
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(medal, radius * 0.72, radius * 0.72);

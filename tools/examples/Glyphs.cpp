@@ -107,7 +107,7 @@ void Camera(QPainter& p, const TGlyphInk& ink, qreal) {
     QPainterPath body;
     body.addRoundedRect(QRectF(8, 28, 84, 58), 10, 10);
     body.addRoundedRect(QRectF(34, 18, 32, 16), 4, 4);
-    Fill(p, body.simplified(), ink.Body, ink, 4);
+    Fill(p, MergedOutline(body), ink.Body, ink, 4);
     Fill(p, Circle(QPointF(50, 57), 20), ink.Light, ink, 4);
     Fill(p, Circle(QPointF(50, 57), 10), ink.Line, ink, 1);
     p.setBrush(ink.Light);
@@ -191,7 +191,7 @@ QPainterPath CloudPath() {
     cloud.addEllipse(QRectF(24, 20, 46, 46));
     cloud.addEllipse(QRectF(52, 36, 40, 40));
     cloud.addRoundedRect(QRectF(20, 56, 62, 22), 10, 10);
-    return cloud.simplified();
+    return MergedOutline(cloud);
 }
 
 void Cloud(QPainter& p, const TGlyphInk& ink, qreal) {
@@ -530,7 +530,7 @@ void BearFace(QPainter& p, const TGlyphInk& ink, qreal phase) {
     head.addEllipse(QRectF(12, 20, 76, 72));
     head.addEllipse(QRectF(8, 10, 30, 30));
     head.addEllipse(QRectF(62, 10, 30, 30));
-    Fill(p, head.simplified(), ink.Body, ink, 4);
+    Fill(p, MergedOutline(head), ink.Body, ink, 4);
     p.setPen(Qt::NoPen);
     p.setBrush(ink.Light);
     p.drawEllipse(QRectF(34, 58, 32, 24));
@@ -544,7 +544,7 @@ void Bunny(QPainter& p, const TGlyphInk& ink, qreal phase) {
     head.addEllipse(QRectF(16, 40, 68, 56));
     head.addEllipse(QRectF(24, 2, 18, 50));
     head.addEllipse(QRectF(58, 2, 18, 50));
-    Fill(p, head.simplified(), ink.Body, ink, 4);
+    Fill(p, MergedOutline(head), ink.Body, ink, 4);
     p.setPen(Qt::NoPen);
     p.setBrush(ink.Light);
     p.drawEllipse(QRectF(29, 10, 8, 32));
@@ -869,6 +869,11 @@ TGlyphPainter PainterOf(TGlyph glyph) {
 }
 
 } // namespace
+
+QPainterPath MergedOutline(QPainterPath path) {
+    path.setFillRule(Qt::WindingFill);
+    return path.simplified();
+}
 
 void PaintGlyph(QPainter& painter, const QRectF& box, TGlyph glyph, const TGlyphInk& ink, qreal phase) {
     const TGlyphPainter paint = PainterOf(glyph);

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRectF>
 
 enum class TGlyph {
@@ -68,3 +69,6 @@ struct TGlyphInk {
 // Paints `glyph` into the largest square centred in `box`. `phase` (0 … 1) moves the parts some
 // glyphs animate on their own (a flame, the arms of a snowflake, a battery's charge).
 void PaintGlyph(QPainter& painter, const QRectF& box, TGlyph glyph, const TGlyphInk& ink, qreal phase = 0);
+
+// One outline around all the shapes of `path`, overlaps filled rather than cut out.
+QPainterPath MergedOutline(QPainterPath path);
