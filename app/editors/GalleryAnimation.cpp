@@ -14,8 +14,9 @@ bool TGalleryAnimation::Start(const QString& path) {
     }
     frames_ = ReadGifFrameInfo(file);
     auto reader = std::make_unique<QImageReader>(path);
+    const bool readable = reader->canRead(); // before the size, which moves some readers on
     const QSize size = reader->size();
-    if (frames_.size() < 2 || !reader->canRead() || size.isEmpty() ||
+    if (frames_.size() < 2 || !readable || size.isEmpty() ||
         static_cast<qint64>(size.width()) * size.height() > kLargestPicturePixels) {
         frames_.clear();
         return false;

@@ -16,8 +16,12 @@ bool DeclaresAcceptableSize(const QSize& size) {
 
 std::optional<QImage> ReadThumbnail(const QString& path) {
     QImageReader reader(path);
+    // Asked before the size: some readers (icons) answer it only at the start of the file.
+    if (!reader.canRead()) {
+        return std::nullopt;
+    }
     const QSize declared = reader.size();
-    if (!reader.canRead() || !DeclaresAcceptableSize(declared)) {
+    if (!DeclaresAcceptableSize(declared)) {
         return std::nullopt;
     }
     const QRect place = gallery::ThumbnailPlace(declared);

@@ -155,6 +155,26 @@ TEST(GalleryPicture, ThumbnailIsFittedOverWhite) {
     EXPECT_EQ(thumbnail->pixel(56, 16) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+TEST(GalleryPicture, OfferedFormatsQtWritesGiveThumbnails) {
+    QTemporaryDir folder;
+    QImage picture(120, 60, QImage::Format_ARGB32);
+    picture.fill(QColor(255, 0, 0, 200));
+    for (const char* format :
+         {"png", "bmp", "jpg", "tif", "ico", "cur", "ppm", "pgm", "pbm", "wbmp", "gif"}) {
+        const QString path = folder.filePath(QString("picture.") + format);
+        if (QString(format) == "gif") {
+            ASSERT_TRUE(WriteTestGif(path, {120, 60}, {{0xFF0000}}));
+        } else {
+            ASSERT_TRUE(picture.save(path, format)) << format;
+        }
+        ASSERT_TRUE(HasPictureExtension(path)) << format;
+        const std::optional<QImage> thumbnail = ReadThumbnail(path);
+        ASSERT_TRUE(thumbnail) << format;
+        EXPECT_EQ(thumbnail->size(), QSize(66, 33)) << format;
+        EXPECT_EQ(PictureFrameCount(path), 1) << format;
+    }
+}
+
 // A BMP header that declares a 20000 × 20000 picture (1.2 GB of pixels) and holds none of it.
 QByteArray HugeBitmapHeader() {
     QByteArray bmp("BM");
