@@ -9,7 +9,6 @@
 // bytes change, so a build that changed nothing leaves it alone.
 #include <cstdio>
 
-#include <QCollator>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -34,6 +33,34 @@ QByteArray ReadWhole(const QString& path) {
     return file.readAll();
 }
 
+// Compares runs of digits by their value, so "09.gif" comes before "010.gif".
+bool NaturalLess(const QString& a, const QString& b) {
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            const qsizetype startA = i, startB = j;
+            while (i < a.size() && a[i].isDigit()) {
+                ++i;
+            }
+            while (j < b.size() && b[j].isDigit()) {
+                ++j;
+            }
+            const qulonglong numberA = a.mid(startA, i - startA).toULongLong();
+            const qulonglong numberB = b.mid(startB, j - startB).toULongLong();
+            if (numberA != numberB) {
+                return numberA < numberB;
+            }
+        } else {
+            if (a[i] != b[j]) {
+                return a[i] < b[j];
+            }
+            ++i;
+            ++j;
+        }
+    }
+    return a.size() - i < b.size() - j || (a.size() - i == b.size() - j && a < b);
+}
+
 struct TPacking {
     TPayloadIndex Index;
     QByteArray Data;
@@ -54,16 +81,15 @@ struct TPacking {
     }
 
     void AddTree(const QString& prefix, const QString& folder) {
+        const QDir root(QFileInfo(folder).absoluteFilePath());
         QStringList names;
-        QDirIterator it(folder, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator it(root.path(), QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
-            names << QDir(folder).relativeFilePath(it.next());
+            names << root.relativeFilePath(it.next());
         }
-        QCollator natural;
-        natural.setNumericMode(true);
-        std::sort(names.begin(), names.end(), natural);
+        std::sort(names.begin(), names.end(), NaturalLess);
         for (const QString& name : names) {
-            Add(prefix + u'/' + name, folder + u'/' + name);
+            Add(prefix + u'/' + name, root.filePath(name));
         }
     }
 };
