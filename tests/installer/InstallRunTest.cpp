@@ -68,7 +68,7 @@ TEST(InstallRun, WritesThePayloadLaunchersListAndEntry) {
         const QByteArray written = ReadFile(folder + entry.Name);
         EXPECT_EQ(written, *BuiltPayload().Read(entry)) << entry.Name.toStdString();
         const QString source = QStringLiteral(LUMETRA_PROGRAM_DIR "/") + entry.Name;
-        if (QFile::exists(source)) {
+        if (!entry.Executable && QFile::exists(source)) { // programs travel stripped
             EXPECT_EQ(written, ReadFile(source)) << entry.Name.toStdString();
         }
         EXPECT_EQ(QFileInfo(folder + entry.Name).isExecutable(), entry.Executable)
