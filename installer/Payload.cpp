@@ -1,47 +1,52 @@
 #include "Payload.h"
 
-#include <QCryptographicHash>
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 #include <QFile>
 #include <QtEndian>
 
 namespace {
 
-std::optional<QByteArray> ReadAt(QFile& file, qint64 offset, qint64 size) {
-    if (!file.seek(offset)) {
-        return std::nullopt;
-    }
-    QByteArray bytes = file.read(size);
-    if (bytes.size() != size) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-bool Matches(const QByteArray& bytes, const QByteArray& sha256) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) == sha256;
+bool Matches(const QByteArray& bytes, const QByteArray& checksum) {
+    return PayloadFormat::Checksum(bytes) == checksum;
 }
 
 } // namespace
 
-std::optional<TPayload> TPayload::Open(const QString& installerFile, QString& error) {
-    QFile file(installerFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("the setup file cannot be read (%1)").arg(file.errorString());
+// The file is mapped once: checking and copying read straight from the mapping, with no copy
+// of their own.
+std::optional<QByteArray> TPayload::Slice(qint64 offset, qint64 size) const {
+    if (offset < 0 || size < 0 || offset > size_ || size > size_ - offset) {
         return std::nullopt;
     }
-    const qint64 fileSize = file.size();
-    const auto trailer = ReadAt(file, fileSize - PayloadFormat::TrailerSize, PayloadFormat::TrailerSize);
-    if (fileSize < PayloadFormat::TrailerSize || !trailer ||
-        !trailer->startsWith(QByteArray(PayloadFormat::Magic, PayloadFormat::MagicSize))) {
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(map_) + offset, size);
+}
+
+std::optional<TPayload> TPayload::Open(const QString& installerFile, QString& error) {
+    auto file = std::make_shared<QFile>(installerFile);
+    if (!file->open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("the setup file cannot be read (%1)").arg(file->errorString());
+        return std::nullopt;
+    }
+    const qint64 fileSize = file->size();
+    const uchar* map = fileSize > 0 ? file->map(0, fileSize) : nullptr;
+    if (map == nullptr) {
+        error = QStringLiteral("the setup file cannot be read (%1)").arg(file->errorString());
+        return std::nullopt;
+    }
+    TPayload payload(std::move(file), map, fileSize);
+    const auto trailer = payload.Slice(fileSize - PayloadFormat::TrailerSize, PayloadFormat::TrailerSize);
+    if (!trailer || !trailer->startsWith(QByteArray(PayloadFormat::Magic, PayloadFormat::MagicSize))) {
         error = QStringLiteral("the setup file is incomplete: its file index is missing");
         return std::nullopt;
     }
     const qint64 indexSize =
         qint64(qFromLittleEndian<quint64>(trailer->constData() + PayloadFormat::MagicSize));
     const qint64 indexStart = fileSize - PayloadFormat::TrailerSize - indexSize;
-    const auto indexText =
-        indexSize >= 0 && indexStart >= 0 ? ReadAt(file, indexStart, indexSize) : std::nullopt;
-    if (!indexText || !Matches(*indexText, trailer->right(32))) {
+    const auto indexText = payload.Slice(indexStart, indexSize);
+    if (!indexText || !Matches(*indexText, trailer->right(PayloadFormat::ChecksumSize))) {
         error = QStringLiteral("the setup file is damaged: its file index does not match its checksum");
         return std::nullopt;
     }
@@ -50,21 +55,44 @@ std::optional<TPayload> TPayload::Open(const QString& installerFile, QString& er
         error = QStringLiteral("the setup file is damaged: %1").arg(error);
         return std::nullopt;
     }
-    const qint64 dataStart = indexStart - index->DataSize();
-    if (dataStart < 0) {
+    payload.dataStart_ = indexStart - index->DataSize();
+    if (payload.dataStart_ < 0) {
         error = QStringLiteral("the setup file is incomplete: it is shorter than its files");
         return std::nullopt;
     }
-    TPayload payload(installerFile, dataStart, std::move(*index));
+    payload.index_ = std::move(*index);
     for (const TPayloadEntry& entry : payload.index_.Entries) {
-        const auto bytes = ReadAt(file, dataStart + entry.Offset, entry.Size);
-        if (!bytes || !Matches(*bytes, entry.Sha256)) {
+        const auto bytes = payload.Read(entry);
+        if (!bytes || !Matches(*bytes, entry.Checksum)) {
             error = QStringLiteral("the setup file is damaged: \"%1\" does not match its checksum")
                         .arg(entry.Name);
             return std::nullopt;
         }
     }
     return payload;
+}
+
+// Checking is most of an installation's time, so every processor takes a share of the entries.
+const TPayloadEntry* TPayload::FirstDamagedEntry() const {
+    const qsizetype count = index_.Entries.size();
+    std::vector<char> damaged(count, 0);
+    const auto check = [&](qsizetype first, qsizetype step) {
+        for (qsizetype i = first; i < count; i += step) {
+            const auto bytes = Read(index_.Entries[i]);
+            damaged[i] = !bytes || !Matches(*bytes, index_.Entries[i].Checksum);
+        }
+    };
+    const qsizetype workers = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> helpers;
+    for (qsizetype worker = 1; worker < workers; ++worker) {
+        helpers.emplace_back(check, worker, workers);
+    }
+    check(0, workers);
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    const auto first = std::find(damaged.begin(), damaged.end(), 1);
+    return first == damaged.end() ? nullptr : &index_.Entries[first - damaged.begin()];
 }
 
 const TPayloadEntry* TPayload::Find(const QString& name) const {
@@ -77,13 +105,5 @@ const TPayloadEntry* TPayload::Find(const QString& name) const {
 }
 
 std::optional<QByteArray> TPayload::Read(const TPayloadEntry& entry) const {
-    QFile file(file_);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    auto bytes = ReadAt(file, dataStart_ + entry.Offset, entry.Size);
-    if (!bytes || !Matches(*bytes, entry.Sha256)) {
-        return std::nullopt;
-    }
-    return bytes;
+    return Slice(dataStart_ + entry.Offset, entry.Size);
 }

@@ -1,10 +1,13 @@
 // The payload carried at the end of an installer file, opened and checked in full before anything
-// is written: the trailer, the index, every entry name and every entry's checksum. Main thread only.
+// is written: the trailer, the index, every entry name and every entry's checksum. Main thread only
+// (Open checks the entries on helper threads it joins before returning).
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include "PayloadFormat.h"
@@ -19,15 +22,20 @@ public:
     const TPayloadIndex& Index() const { return index_; }
     // The entry named `name`, or nullptr; the pointer stays valid as long as this object.
     const TPayloadEntry* Find(const QString& name) const;
-    // The bytes of one entry, read afresh from the file; nullopt when it cannot be read or no
-    // longer matches its checksum.
+    // The bytes of one entry (checked against its checksum when the payload was opened). They
+    // share the file's mapping and stay valid as long as this object or a copy of it.
     std::optional<QByteArray> Read(const TPayloadEntry& entry) const;
 
 private:
-    TPayload(QString file, qint64 dataStart, TPayloadIndex index)
-        : file_(std::move(file)), dataStart_(dataStart), index_(std::move(index)) {}
+    TPayload(std::shared_ptr<QFile> file, const uchar* map, qint64 size)
+        : file_(std::move(file)), map_(map), size_(size) {}
+    std::optional<QByteArray> Slice(qint64 offset, qint64 size) const;
+    // The first entry (in copy order) that cannot be read or does not match its checksum.
+    const TPayloadEntry* FirstDamagedEntry() const;
 
-    QString file_;
-    qint64 dataStart_;
+    std::shared_ptr<QFile> file_; // keeps the mapping alive
+    const uchar* map_;
+    qint64 size_;
+    qint64 dataStart_ = 0;
     TPayloadIndex index_;
 };

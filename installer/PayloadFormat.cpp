@@ -1,6 +1,7 @@
 #include "PayloadFormat.h"
 
-#include <QCryptographicHash>
+#include <sodium.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +16,15 @@ qint64 TPayloadIndex::DataSize() const {
 }
 
 namespace PayloadFormat {
+
+QByteArray Checksum(const QByteArray& bytes) {
+    static const bool ready = sodium_init() >= 0;
+    Q_UNUSED(ready);
+    QByteArray checksum(ChecksumSize, Qt::Uninitialized);
+    crypto_generichash(reinterpret_cast<unsigned char*>(checksum.data()), ChecksumSize,
+                       reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size(), nullptr, 0);
+    return checksum;
+}
 
 bool IsSafeEntryName(const QString& name) {
     if (name.isEmpty() || name.startsWith(u'/') || name.contains(u'\\')) {
@@ -39,7 +49,7 @@ QByteArray EncodeIndex(const TPayloadIndex& index) {
         entries.append(QJsonObject{{"name", entry.Name},
                                    {"offset", entry.Offset},
                                    {"size", entry.Size},
-                                   {"sha256", QString::fromLatin1(entry.Sha256.toHex())},
+                                   {"checksum", QString::fromLatin1(entry.Checksum.toHex())},
                                    {"executable", entry.Executable}});
     }
     QJsonArray libraries;
@@ -65,13 +75,13 @@ std::optional<TPayloadIndex> DecodeIndex(const QByteArray& text, QString& error)
         entry.Name = object.value("name").toString();
         entry.Offset = object.value("offset").toInteger(-1);
         entry.Size = object.value("size").toInteger(-1);
-        entry.Sha256 = QByteArray::fromHex(object.value("sha256").toString().toLatin1());
+        entry.Checksum = QByteArray::fromHex(object.value("checksum").toString().toLatin1());
         entry.Executable = object.value("executable").toBool();
         if (!IsSafeEntryName(entry.Name)) {
             error = QStringLiteral("the file index names an unsafe path \"%1\"").arg(entry.Name);
             return std::nullopt;
         }
-        if (entry.Offset != expectedOffset || entry.Size < 0 || entry.Sha256.size() != 32) {
+        if (entry.Offset != expectedOffset || entry.Size < 0 || entry.Checksum.size() != ChecksumSize) {
             error = QStringLiteral("the file index is inconsistent at \"%1\"").arg(entry.Name);
             return std::nullopt;
         }
@@ -90,7 +100,7 @@ QByteArray EncodeTrailer(const QByteArray& encodedIndex) {
     char size[8];
     qToLittleEndian<quint64>(quint64(encodedIndex.size()), size);
     trailer.append(size, 8);
-    trailer.append(QCryptographicHash::hash(encodedIndex, QCryptographicHash::Sha256));
+    trailer.append(Checksum(encodedIndex));
     return trailer;
 }
 

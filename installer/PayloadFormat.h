@@ -1,10 +1,10 @@
 // The payload that the packer appends to the installer's own file and the installer reads back:
 //
 //   [entry bytes, one after another][index (JSON, UTF-8)][trailer]
-//   trailer = magic "LMTRPAY1" (8 bytes), index size (8 bytes, little-endian), SHA-256 of the index
+//   trailer = magic "LMTRPAY1" (8 bytes), index size (8 bytes, little-endian), checksum of the index
 //
 // The index names each entry (a relative path inside the installation folder, '/'-separated), its
-// offset from the first entry byte, its size, its SHA-256 and whether it is a program; it also lists
+// offset from the first entry byte, its size, its checksum and whether it is a program; it also lists
 // the shared libraries the program needs with the Debian package that ships each one.
 // Plain values and functions, safe on any thread.
 #pragma once
@@ -19,7 +19,7 @@ struct TPayloadEntry {
     QString Name;
     qint64 Offset = 0;
     qint64 Size = 0;
-    QByteArray Sha256; // raw 32 bytes
+    QByteArray Checksum; // raw 32 bytes (see PayloadFormat::Checksum)
     bool Executable = false;
 };
 
@@ -38,7 +38,12 @@ struct TPayloadIndex {
 namespace PayloadFormat {
 inline constexpr char Magic[] = "LMTRPAY1";
 inline constexpr int MagicSize = 8;
-inline constexpr int TrailerSize = MagicSize + 8 + 32;
+inline constexpr int ChecksumSize = 32;
+inline constexpr int TrailerSize = MagicSize + 8 + ChecksumSize;
+
+// The 32-byte BLAKE2b checksum of `bytes`: it finds damaged and truncated files several times
+// faster than SHA-256 would.
+QByteArray Checksum(const QByteArray& bytes);
 
 // A relative path that stays inside the folder it is joined to: not empty, not absolute, no
 // empty, "." or ".." parts, no backslashes or control characters.

@@ -1,9 +1,10 @@
 #include "RegistryFile.h"
 
+#include <cstdio>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include "InstallPlaces.h"
@@ -23,16 +24,21 @@ QStringList ReadLines(const QString& path) {
     return lines;
 }
 
+// Written beside and renamed over the old file, so other keys never meet a half-written file
+// (without a flush to disk, which would cost more than the whole installation).
 bool WriteLines(const QString& path, const QStringList& lines) {
     QDir().mkpath(QFileInfo(path).path());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    QByteArray text;
+    for (const QString& line : lines) {
+        text += (line + u'\n').toUtf8();
+    }
+    const QString temporary = path + QStringLiteral(".new");
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()) {
         return false;
     }
-    for (const QString& line : lines) {
-        file.write((line + u'\n').toUtf8());
-    }
-    return file.commit();
+    file.close();
+    return std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
 }
 
 bool IsSection(const QString& line) {

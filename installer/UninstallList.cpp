@@ -1,7 +1,6 @@
 #include "UninstallList.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace UninstallList {
 
@@ -36,14 +35,12 @@ QStringList ListedFolders() {
 }
 
 bool Save(const QString& path, const QStringList& lines) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
+    QByteArray text;
     for (const QString& line : lines) {
-        file.write(line.toUtf8() + "\r\n");
+        text += line.toUtf8() + "\r\n";
     }
-    return file.commit();
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }
 
 std::optional<QStringList> Load(const QString& path) {

@@ -10,7 +10,6 @@
 #include <cstdio>
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -74,9 +73,8 @@ struct TPacking {
             Fail(QStringLiteral("unsafe entry name %1").arg(name));
         }
         const QByteArray bytes = ReadWhole(source);
-        Index.Entries.append({name, Data.size(), bytes.size(),
-                              QCryptographicHash::hash(bytes, QCryptographicHash::Sha256),
-                              info.isExecutable()});
+        Index.Entries.append(
+            {name, Data.size(), bytes.size(), PayloadFormat::Checksum(bytes), info.isExecutable()});
         Data.append(bytes);
     }
 

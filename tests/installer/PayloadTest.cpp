@@ -2,7 +2,6 @@
 // setup files, and the packer's order.
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -79,8 +78,7 @@ TEST(Payload, DamagedOrTruncatedSetupFilesAreRefused) {
 TEST(Payload, AnIndexNamingAPathOutsideIsRefused) {
     TPayloadIndex index;
     const QByteArray bytes = "x";
-    index.Entries.append(
-        {"../escape", 0, 1, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256), false});
+    index.Entries.append({"../escape", 0, 1, PayloadFormat::Checksum(bytes), false});
     const QByteArray text = PayloadFormat::EncodeIndex(index);
     QTemporaryDir dir;
     WriteFile(dir.filePath("setup"), "stub" + bytes + text + PayloadFormat::EncodeTrailer(text));
