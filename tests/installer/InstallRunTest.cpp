@@ -152,6 +152,19 @@ TEST(InstallRun, AFolderThatCannotBeMadeBringsBackTheDestinationPage) {
     }
 }
 
+TEST(InstallRun, AMenuFolderLeavingTheApplicationMenuIsRefused) {
+    TTestHome home;
+    TPromptRecorder prompts;
+    TSetup setup(home);
+    setup.Wizard.Edit2->setText("../../escape");
+    setup.Install(home.Path("apps"));
+    EXPECT_EQ(setup.Wizard.CurrentPage(), FinishedPage);
+    EXPECT_EQ(prompts.Messages, QStringList{InstallMessages::MenuFolderFailed()});
+    EXPECT_FALSE(QFileInfo::exists(home.Path("home/.local/escape")));
+    const QString folder = home.Path("apps/Norvane Lumetra/");
+    EXPECT_EQ(UninstallList::Load(folder + "Uninstall.txt")->last(), "<SDIR>" + folder);
+}
+
 // A folder in the place of the program: writing it fails as it does for a running program.
 void BlockProgramFile(const QString& folder) {
     WriteFile(folder + "Lumetra/blocker", "x");
