@@ -63,9 +63,10 @@ private:
     bool headerBand_;
 };
 
-QLabel* AddLabel(QWidget* page, const QString& text, int x, int y, int width = 440) {
+// A one-line label; by default it reaches to the window's right margin.
+QLabel* AddLabel(QWidget* page, const QString& text, int x, int y, int width = 0) {
     auto* label = new QLabel(text, page);
-    label->setGeometry(x, y, width, 16);
+    label->setGeometry(x, y, width > 0 ? width : WindowWidth - 8 - x, 16);
     return label;
 }
 
@@ -113,6 +114,8 @@ TSetupWizard::TSetupWizard(const TPayload* payload, TInstallPlaces places, const
     setFixedSize(WindowWidth, WindowHeight);
     QFont font(QStringLiteral("Microsoft Sans Serif"));
     font.setPointSize(8);
+    // The page texts are broken into lines for that narrow font; wider stand-ins are narrowed a little.
+    font.setStretch(QFont::SemiCondensed);
     setFont(font);
     setAutoFillBackground(true);
     setPalette(QPalette(Qt::white));
@@ -151,8 +154,8 @@ QWidget* TSetupWizard::CreateLicencePage(const QString& licenceText) {
                    QStringLiteral("Please read the following important information before continuing."));
     AddLabel(page,
              QStringLiteral("Please read the following License Agreement. You must accept the terms of this"),
-             36, 64);
-    AddLabel(page, QStringLiteral("agreement before continuing with the installation."), 36, 80);
+             24, 64);
+    AddLabel(page, QStringLiteral("agreement before continuing with the installation."), 24, 80);
     LicenceBox = new QPlainTextEdit(licenceText, page);
     LicenceBox->setReadOnly(true);
     LicenceBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -198,8 +201,8 @@ QWidget* TSetupWizard::CreateMenuPage() {
     AddLabel(page,
              QStringLiteral("Select the Start Menu folder in which you would like to create the program's "
                             "shortcuts. You"),
-             36, 64);
-    AddLabel(page, QStringLiteral("can also enter a name to create a new folder."), 36, 80);
+             24, 64);
+    AddLabel(page, QStringLiteral("can also enter a name to create a new folder."), 24, 80);
     Edit2 = new QLineEdit(WizardLogic::DefaultMenuFolder(), page);
     Edit2->setGeometry(36, 102, 424, 21);
     MenuFolderList = new QListWidget(page);
@@ -221,8 +224,8 @@ QWidget* TSetupWizard::CreateTasksPage() {
     AddLabel(page,
              QStringLiteral(
                  "Select the additional tasks you would like setup to perform while installing Norvane"),
-             36, 64);
-    AddLabel(page, QStringLiteral("Lumetra, then click Next."), 36, 80);
+             24, 64);
+    AddLabel(page, QStringLiteral("Lumetra, then click Next."), 24, 80);
     AddLabel(page, QStringLiteral("Additional icons:"), 36, 110);
     CheckBox1 = new QCheckBox(QStringLiteral("Create a desktop icon"), page);
     CheckBox1->setGeometry(52, 130, 300, 18);
@@ -237,8 +240,8 @@ QWidget* TSetupWizard::CreateReadyPage() {
     AddLabel(page,
              QStringLiteral(
                  "Click install to continue with the installation,or click Back if you want to review or"),
-             36, 64);
-    AddLabel(page, QStringLiteral("change any settings."), 36, 80);
+             24, 64);
+    AddLabel(page, QStringLiteral("change any settings."), 24, 80);
     auto* summary = new QFrame(page);
     summary->setFrameShape(QFrame::Box);
     summary->setGeometry(36, 104, 424, 196);
