@@ -49,8 +49,9 @@ const TPayload& BuiltPayload() {
     return *payload;
 }
 
+// On the button's left end: check boxes and radio buttons answer only on their box and text.
 void Click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
 }
 
 TSetup::TSetup(const TTestHome& home, const TPayload& payload) : Wizard(&payload, home.Places, {}) {
