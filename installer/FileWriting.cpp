@@ -23,12 +23,26 @@ bool ResolvesInside(const QString& root, const QString& path) {
            canonicalParent.startsWith(canonicalRoot == u"/" ? canonicalRoot : canonicalRoot + u'/');
 }
 
+bool MakeFolderInside(const QString& folder, const QString& relative) {
+    const QString path = QDir(folder).filePath(relative);
+    // Judged before anything is made, so a planted link cannot get folders made elsewhere.
+    if (!PayloadFormat::IsSafeEntryName(relative) || !ResolvesInside(folder, path)) {
+        return false;
+    }
+    const QFileInfo existing(path);
+    if (existing.exists() && !ResolvesInside(folder, existing.canonicalFilePath() + QStringLiteral("/x"))) {
+        return false;
+    }
+    return QDir().mkpath(path);
+}
+
 bool WriteInside(const QString& folder, const QString& name, const QByteArray& bytes, bool executable) {
     if (!PayloadFormat::IsSafeEntryName(name)) {
         return false;
     }
     const QString target = QDir(folder).filePath(name);
-    if (!QDir().mkpath(QFileInfo(target).path()) || !ResolvesInside(folder, target)) {
+    const qsizetype slash = name.lastIndexOf(u'/');
+    if (slash > 0 && !MakeFolderInside(folder, name.left(slash))) {
         return false;
     }
     if (QFileInfo(target).isSymLink() && !QFile::remove(target)) {

@@ -13,6 +13,10 @@ namespace FileWriting {
 // program that is running).
 bool WriteInside(const QString& folder, const QString& name, const QByteArray& bytes, bool executable);
 
+// Makes folder + relative with its missing parents, refusing when a link on the way (or the folder
+// itself being a link) leads out of `folder`.
+bool MakeFolderInside(const QString& folder, const QString& relative);
+
 // True when `path` lies inside `root` once every link on the way to its parent (or to the nearest
 // existing ancestor of a parent that does not exist) is resolved.
 bool ResolvesInside(const QString& root, const QString& path);

@@ -68,7 +68,7 @@ TInstallOutcome TInstallRun::Attempt(const TInstallChoices& choices, bool mayRet
     view_.ShowPage(InstallingPage);
     view_.SetProgress(1, int(payload_.Index().Entries.size()), 1);
     for (const QString& folder : UninstallList::CreatedFolders()) {
-        QDir().mkpath(folder_ + folder);
+        FileWriting::MakeFolderInside(folder_, folder);
     }
     lines_ = QStringList{QLatin1String(UninstallList::Title)};
     if (!CopyPayload()) {

@@ -206,6 +206,22 @@ TEST(InstallRun, AFileThatCannotBeWrittenMovesToTheDocumentsFolderOnce) {
     }
 }
 
+TEST(InstallRun, ALinkPlantedInTheFolderCannotRedirectWrites) {
+    TTestHome home;
+    const QString folder = home.Path("apps/Norvane Lumetra/");
+    QDir().mkpath(folder);
+    QDir().mkpath(home.Path("elsewhere"));
+    for (const char* planted : {"Data", "Example"}) {
+        ASSERT_TRUE(QFile::link(home.Path("elsewhere"), folder + planted));
+    }
+    TPromptRecorder prompts;
+    TSetup setup(home);
+    setup.Install(home.Path("apps"));
+    EXPECT_EQ(setup.Wizard.CurrentPage(), DestinationPage);
+    EXPECT_EQ(prompts.Messages, QStringList{InstallMessages::InstallationError()});
+    EXPECT_TRUE(QDir(home.Path("elsewhere")).isEmpty());
+}
+
 TEST(InstallRun, MissingLibrariesStopBeforeAnythingIsWritten) {
     QTemporaryDir dir;
     WriteFile(dir.filePath("stub"), "stub");
