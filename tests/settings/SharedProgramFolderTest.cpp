@@ -50,6 +50,12 @@ TEST(SharedProgramFolder, AnOrdinaryUserKeepsSettingsAndOutputsInTheirOwnFolders
     }
     ASSERT_EQ(chown(QFile::encodeName(home).constData(), OrdinaryUser, OrdinaryUser), 0);
 
+    // A copy of this test program the other user can reach whatever the build folder's permissions.
+    const QString testProgram = dir.path() + "/settings_tests";
+    ASSERT_TRUE(QFile::copy("/proc/self/exe", testProgram));
+    QFile::setPermissions(testProgram,
+                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+
     QProcess child;
     QProcessEnvironment environment;
     environment.insert("HOME", home);
@@ -58,8 +64,7 @@ TEST(SharedProgramFolder, AnOrdinaryUserKeepsSettingsAndOutputsInTheirOwnFolders
     environment.insert(ChildFolderVariable, program);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
-                          QFileInfo("/proc/self/exe").canonicalFilePath(), // this test program
+    child.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", "--", testProgram,
                           "--gtest_filter=SharedProgramFolderChild.*"});
     ASSERT_TRUE(child.waitForFinished(60000));
     const QByteArray output = child.readAll();
