@@ -1,8 +1,11 @@
 // Every persistent preference of the program: the keys of section "Setup" in Setup.ini beside the
 // executable, each with its default, read at the moment of use and written at the moment of change.
-// Main thread only.
+// When the program folder cannot be written (a program installed by root for everyone), the user's
+// own Setup.ini in the XDG config folder takes its place, seeded from the program folder's copy on
+// the first write. Main thread only.
 #pragma once
 
+#include <QStandardPaths>
 #include <QString>
 
 #include "settings/ProfileFile.h"
@@ -43,8 +46,10 @@ extern const TTextSetting ScrollTip;     // "1" once the scrolling-text notice h
 extern const TTextSetting logo;          // last picture used for an image watermark
 } // namespace SettingKeys
 
-// program folder + subfolder + separator when that folder exists, else the program folder.
-QString DefaultFolder(const QString& programFolder, const QString& subfolder);
+// program folder + subfolder + separator when that folder exists, else the program folder; for a
+// program folder the user cannot write, the user's `userLocation` folder + "/Lumetra/" (created).
+QString DefaultFolder(const QString& programFolder, const QString& subfolder,
+                      QStandardPaths::StandardLocation userLocation);
 
 // The settings file of one program folder. Writes throw TProfileWriteError ("Unable to write to
 // <path>") when refused; the value is then not stored.
@@ -54,7 +59,9 @@ public:
     explicit TSettingsStore(QString programFolder = QString());
 
     const QString& ProgramFolder() const { return programFolder_; }
-    QString FilePath() const { return programFolder_ + QLatin1String(SettingKeys::FileName); }
+    // Where the settings are written: beside the program, or the user's copy when the program
+    // folder cannot be written.
+    QString FilePath() const;
 
     QString Read(const TTextSetting& key) const;
     int Read(const TIntegerSetting& key) const;
@@ -65,7 +72,12 @@ public:
     void Write(const TBoolSetting& key, bool value);
 
 private:
-    TProfileFile File() const { return TProfileFile(FilePath()); }
+    QString ProgramFile() const { return programFolder_ + QLatin1String(SettingKeys::FileName); }
+    // The file reads come from: the user's copy once it exists, else the program folder's.
+    TProfileFile ReadFile() const;
+    // The file writes go to, the user's copy seeded from the program folder's first.
+    TProfileFile WriteFile();
 
     QString programFolder_;
+    bool shared_; // the program folder exists but cannot be written
 };

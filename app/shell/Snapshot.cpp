@@ -18,7 +18,8 @@ QString SnapshotFolder(const TSettingsStore& settings) {
     if (!stored.isEmpty() && QFileInfo(stored).isDir()) {
         return WithTrailingSeparator(stored);
     }
-    return WithTrailingSeparator(DefaultFolder(settings.ProgramFolder(), QStringLiteral("OutputPicture")));
+    return WithTrailingSeparator(DefaultFolder(settings.ProgramFolder(), QStringLiteral("OutputPicture"),
+                                               QStandardPaths::PicturesLocation));
 }
 
 TSnapFormat SnapshotFormat(const TSettingsStore& settings) {

@@ -1,0 +1,45 @@
+# The Debian package of the program: the same program files as the setup program lays out, under
+# /opt/Norvane Lumetra, with the menu launcher in /usr/share/applications. `scripts/package` (or
+# `cpack -G DEB` in the build folder) writes lumetra_<version>_<arch>.deb; Depends comes from the
+# shared libraries the program and its plugin use (dpkg-shlibdeps).
+set(deb_folder "/opt/Norvane Lumetra")
+install(TARGETS Lumetra RUNTIME DESTINATION "${deb_folder}")
+install(TARGETS lumetra_media LIBRARY DESTINATION "${deb_folder}/Data")
+install(FILES ${LUMETRA_DATA_DIR}/OldFilm.Dat DESTINATION "${deb_folder}/Data")
+install(FILES
+    ${LUMETRA_PROGRAM_DIR}/Help.html
+    ${LUMETRA_PROGRAM_DIR}/Complete.wav
+    ${LUMETRA_PROGRAM_DIR}/Lumetra.png
+    ${CMAKE_BINARY_DIR}/installer/Setup.ini
+    ${PROJECT_SOURCE_DIR}/installer/Updata.dat
+    DESTINATION "${deb_folder}")
+install(DIRECTORY ${LUMETRA_PROGRAM_DIR}/Example DESTINATION "${deb_folder}" OPTIONAL)
+
+set(deb_launcher ${CMAKE_BINARY_DIR}/installer/lumetra.desktop)
+file(WRITE ${deb_launcher}
+    "[Desktop Entry]\n"
+    "Version=1.0\n"
+    "Type=Application\n"
+    "Name=Norvane Lumetra\n"
+    "Comment=Put watermarks on videos\n"
+    "Exec=\"${deb_folder}/Lumetra\"\n"
+    "Path=${deb_folder}\n"
+    "Icon=${deb_folder}/Lumetra.png\n"
+    "Terminal=false\n"
+    "Categories=AudioVideo;Video;\n")
+install(FILES ${deb_launcher} DESTINATION share/applications)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME lumetra)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Norvane Soft")
+set(CPACK_PACKAGE_CONTACT "Norvane Soft <${LUMETRA_SUPPORT_MAIL}>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Norvane Lumetra, a video watermarker")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION video)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${LUMETRA_HOME_PAGE})
+set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
+include(CPack)

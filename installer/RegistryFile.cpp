@@ -1,0 +1,134 @@
+#include "RegistryFile.h"
+
+#include <cstdio>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "InstallPlaces.h"
+#include "ProductSettings.h"
+
+namespace {
+
+QStringList ReadLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) {
+        lines.removeLast();
+    }
+    return lines;
+}
+
+// Written beside and renamed over the old file, so other keys never meet a half-written file
+// (without a flush to disk, which would cost more than the whole installation).
+bool WriteLines(const QString& path, const QStringList& lines) {
+    QDir().mkpath(QFileInfo(path).path());
+    QByteArray text;
+    for (const QString& line : lines) {
+        text += (line + u'\n').toUtf8();
+    }
+    const QString temporary = path + QStringLiteral(".new");
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()) {
+        return false;
+    }
+    file.close();
+    return std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+bool IsSection(const QString& line) {
+    return line.trimmed().startsWith(u'[');
+}
+
+bool IsSectionNamed(const QString& line, const QString& key) {
+    const QString trimmed = line.trimmed();
+    return IsSection(trimmed) && trimmed.endsWith(u']') &&
+           trimmed.mid(1, trimmed.size() - 2).compare(key, Qt::CaseInsensitive) == 0;
+}
+
+// [first line of the section's body, end of its body); first = -1 when the section is missing.
+QPair<qsizetype, qsizetype> SectionBody(const QStringList& lines, const QString& key) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (IsSectionNamed(lines[i], key)) {
+            qsizetype end = i + 1;
+            while (end < lines.size() && !IsSection(lines[end])) {
+                ++end;
+            }
+            return {i + 1, end};
+        }
+    }
+    return {-1, -1};
+}
+
+bool IsValueNamed(const QString& line, const QString& name) {
+    const qsizetype equals = line.indexOf(u'=');
+    return equals > 0 && line.left(equals).trimmed().compare(name, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString TRegistryFile::PathIn(const QString& configFolder) {
+    return configFolder + u'/' + QLatin1String(InstallNames::Maker) + QStringLiteral("/Registry.ini");
+}
+
+bool TRegistryFile::WriteValues(const QString& key, const QList<QPair<QString, QString>>& values) {
+    QStringList lines = ReadLines(path_);
+    auto [begin, end] = SectionBody(lines, key);
+    if (begin < 0) {
+        lines << u'[' + key + u']';
+        begin = end = lines.size();
+    }
+    for (const auto& [name, value] : values) {
+        const QString line = name + u'=' + value;
+        qsizetype at = begin;
+        while (at < end && !IsValueNamed(lines[at], name)) {
+            ++at;
+        }
+        if (at < end) {
+            lines[at] = line;
+        } else {
+            lines.insert(end++, line);
+        }
+    }
+    return WriteLines(path_, lines);
+}
+
+QString TRegistryFile::ReadValue(const QString& key, const QString& name) const {
+    const QStringList lines = ReadLines(path_);
+    const auto [begin, end] = SectionBody(lines, key);
+    for (qsizetype at = begin; at >= 0 && at < end; ++at) {
+        if (IsValueNamed(lines[at], name)) {
+            return lines[at].mid(lines[at].indexOf(u'=') + 1);
+        }
+    }
+    return QString();
+}
+
+bool TRegistryFile::RemoveKey(const QString& key) {
+    QStringList lines = ReadLines(path_);
+    const auto [begin, end] = SectionBody(lines, key);
+    if (begin < 0) {
+        return true;
+    }
+    lines.remove(begin - 1, end - begin + 1);
+    return WriteLines(path_, lines);
+}
+
+namespace UninstallEntry {
+QList<QPair<QString, QString>> Values(const QString& folder) {
+    const QString page = ProductSettings::HomePage();
+    return {{"DisplayName", QLatin1String(InstallNames::Product)},
+            {"UninstallString", u'"' + folder + QLatin1String(InstallNames::Uninstaller) + u'"'},
+            {"DisplayIcon", folder + QLatin1String(InstallNames::Program)},
+            {"InstallLocation", folder},
+            {"Publisher", ProductSettings::Publisher()},
+            {"URLInfoAbout", page},
+            {"HelpLink", page},
+            {"URLUpdateInfo", page}};
+}
+} // namespace UninstallEntry

@@ -1,0 +1,57 @@
+// Launchers: the Exec quoting of paths with awkward characters, link launchers for web pages and
+// documents, the extension rule.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "InstallerFixtures.h"
+#include "Launcher.h"
+
+namespace {
+
+TEST(Launcher, ExecArgumentsAreQuotedAndEscapedTwice) {
+    const struct {
+        const char* path;
+        const char* quoted;
+    } cases[] = {
+        {"/opt/Norvane Soft/Norvane Lumetra/Lumetra", R"("/opt/Norvane Soft/Norvane Lumetra/Lumetra")"},
+        {"/home/a$b/x", R"("/home/a\\$b/x")"},
+        {"/home/q\"t/x", R"("/home/q\\"t/x")"},
+        {"/home/back\\slash/x", R"("/home/back\\\\slash/x")"},
+        {"/home/100%/x", R"("/home/100%%/x")"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Launcher::QuotedExecArgument(QString::fromUtf8(c.path)), QString::fromUtf8(c.quoted))
+            << c.path;
+    }
+}
+
+TEST(Launcher, ProgramsRunInTheirFolderAndOtherTargetsBecomeLinks) {
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("Lumetra"), "program");
+    QFile(dir.filePath("Lumetra")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteFile(dir.filePath("Help.html"), "<html>");
+
+    const QString program = Launcher::DesktopEntry(dir.filePath("Lumetra"), "Norvane Lumetra", "/icon.png");
+    EXPECT_TRUE(
+        program.contains("Type=Application\nExec=\"" + dir.filePath("Lumetra") + "\"\nPath=" + dir.path()));
+    EXPECT_TRUE(program.contains("Icon=/icon.png\n"));
+    EXPECT_TRUE(Launcher::DesktopEntry(dir.filePath("Help.html"), "Help", {})
+                    .contains("Type=Link\nURL=file://" + dir.filePath("Help.html")));
+    EXPECT_TRUE(Launcher::DesktopEntry("https://example.com/a", "Web", {})
+                    .contains("Type=Link\nURL=https://example.com/a"));
+}
+
+TEST(Launcher, OnlyDesktopFileNamesAreWritten) {
+    QTemporaryDir dir;
+    EXPECT_NO_THROW(Launcher::WriteShortcut("https://example.com", dir.filePath("Web.DESKTOP"), {}));
+    try {
+        Launcher::WriteShortcut("https://example.com", dir.filePath("Web.lnk"), {});
+        FAIL() << "a .lnk name was accepted";
+    } catch (const TLauncherError& error) {
+        EXPECT_STREQ(error.what(), "EXT name only is 'DESKTOP'!");
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("Web.lnk")));
+}
+
+} // namespace
