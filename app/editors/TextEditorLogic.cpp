@@ -1,6 +1,7 @@
 #include "editors/TextEditorLogic.h"
 
 #include "layers/Rounding.h"
+#include "layers/TextSizeText.h"
 
 std::unique_ptr<TTextLayer> NewTextLayer(const QStringList& lines, const TTextStyleValues& style,
                                          QRandomGenerator& random) {
@@ -11,9 +12,7 @@ std::unique_ptr<TTextLayer> NewTextLayer(const QStringList& lines, const TTextSt
     r.TextColor = style.TextColor;
     r.Opacity = 255;
     r.FontName = style.FontName;
-    bool isNumber = false;
-    const int size = style.FontSizeText.trimmed().toInt(&isNumber);
-    r.FontSize = isNumber ? size : kDefaultTextSize;
+    r.FontSize = FontSizeOfText(style.FontSizeText, kDefaultTextSize);
     r.LineSpacing = style.LineSpacing;
     r.ScaleW = 100;
     r.ScaleH = 100;
