@@ -47,6 +47,36 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint
     return label;
 }
 
+// The small number beside a slider's track, in the gap before the layer list.
+QLabel* MakeValueLabel(QWidget* parent, const char* name, QPoint at) {
+    QLabel* label = MakeLabel(parent, name, QStringLiteral("0"), at, 19);
+    QFont font = label->font();
+    font.setPixelSize(10);
+    label->setFont(font);
+    return label;
+}
+
+// A padlock on a plain button, open or closed.
+QImage LockStrip(bool closed, QSize cell) {
+    QImage strip = MakeButtonStrip(QString(), cell.width(), cell.height());
+    QPainter painter(&strip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int index = 0; index < 4; ++index) {
+        const QPointF centre(index * cell.width() + cell.width() / 2.0, cell.height() / 2.0 + 3);
+        painter.setPen(QPen(QColor(40, 40, 40), 1.6));
+        painter.setBrush(Qt::NoBrush);
+        const QRectF shackle(centre.x() - 4, centre.y() - 10, 8, 9);
+        painter.drawArc(closed ? shackle : shackle.translated(4, -2), 0, 180 * 16);
+        painter.drawLine(QPointF(shackle.left() + (closed ? 0 : 4), shackle.center().y() - (closed ? 0 : 2)),
+                         QPointF(shackle.left() + (closed ? 0 : 4), centre.y() - 2));
+        painter.drawLine(QPointF(shackle.right() + (closed ? 0 : 4), shackle.center().y() - (closed ? 0 : 2)),
+                         QPointF(shackle.right() + (closed ? 0 : 4), centre.y() - 2));
+        painter.setBrush(QColor(230, 180, 40));
+        painter.drawRoundedRect(QRectF(centre.x() - 6, centre.y() - 3, 12, 9), 2, 2);
+    }
+    return strip;
+}
+
 QImage MakeBackground() {
     QImage background(EditorLayout::kWindow, QImage::Format_RGB32);
     background.fill(QColor(52, 56, 66));
@@ -76,7 +106,7 @@ TEditorFrame::TEditorFrame(TEditorSources sources, TLayerKind kind, const QStrin
 
     AddButton = MakeButton(this, "ADD_BUTTON", QStringLiteral("Add"),
                            QRect(EditorLayout::kAddButtonAt, EditorLayout::kAddButton));
-    Label8 = MakeLabel(this, "Label8", QStringLiteral("Click the 'Add' button to start ->"), {462, 416}, 180);
+    Label8 = MakeLabel(this, "Label8", QStringLiteral("Click the 'Add' button to start ->"), {432, 416}, 212);
     CloseButton = MakeButton(this, "CloseButton", QStringLiteral("Close"), {799, 556, 67, 22});
     connect(AddButton, &TZemButton::Click, this, [this] { AddLayer(CreateLayer()); });
     connect(CloseButton, &TZemButton::Click, this, &QDialog::accept);
@@ -129,7 +159,7 @@ void TEditorFrame::CreatePlaybackControls() {
     connect(speed_box, &QComboBox::currentIndexChanged, this, &TEditorFrame::speed_boxChange);
 
     Label10 = MakeLabel(this, "Label10", FormatTime(0), {15, 450});
-    Label13 = MakeLabel(this, "Label13", QStringLiteral("/"), {64, 450}, 8);
+    Label13 = MakeLabel(this, "Label13", QStringLiteral("/"), {67, 450}, 8);
     Label12 = MakeLabel(this, "Label12", FormatTime(0), {75, 450});
 }
 
@@ -188,8 +218,15 @@ void TEditorFrame::CreateLayerControls() {
     connect(SpeedButton3, &TZemButton::Click, this, &TEditorFrame::SpeedButton3Click);
     connect(SpeedButton4, &TZemButton::Click, this, &TEditorFrame::SpeedButton4Click);
 
-    lock_1 = MakeButton(this, "lock_1", QStringLiteral("\U0001F513"), {755, 413, 28, 24});
-    lock_2 = MakeButton(this, "lock_2", QStringLiteral("\U0001F512"), {755, 413, 28, 24});
+    const QSize lockSize(28, 24);
+    lock_1 = new TZemButton(this);
+    lock_1->setObjectName(QStringLiteral("lock_1"));
+    lock_1->SetPicture(LockStrip(false, lockSize));
+    lock_1->move(755, 413);
+    lock_2 = new TZemButton(this);
+    lock_2->setObjectName(QStringLiteral("lock_2"));
+    lock_2->SetPicture(LockStrip(true, lockSize));
+    lock_2->move(755, 413);
     lock_1->setToolTip(QStringLiteral("Freeze others"));
     lock_2->hide();
     connect(lock_1, &TZemButton::Click, this, &TEditorFrame::LockClick);
@@ -201,8 +238,8 @@ void TEditorFrame::CreatePropertyControls() {
     Rotate_JD = MakeKnob("Rotate_JD", {EditorPropertySlider::kLeft, 190});
     ConnectKnob(Opacity_JD, [this](int left) { OpacityKnobMoved(left); });
     ConnectKnob(Rotate_JD, [this](int left) { RotateKnobMoved(left); });
-    Label5 = MakeLabel(this, "Label5", QStringLiteral("0"), {730, 153}, 40);
-    Label6 = MakeLabel(this, "Label6", QStringLiteral("0"), {730, 188}, 40);
+    Label5 = MakeValueLabel(this, "Label5", {EditorPropertySlider::kRight + 15, 153});
+    Label6 = MakeValueLabel(this, "Label6", {EditorPropertySlider::kRight + 15, 188});
 
     ROTATE_X = new QSpinBox(this);
     ROTATE_X->setObjectName(QStringLiteral("ROTATE_X"));

@@ -115,7 +115,8 @@ int TEditorFrameLogic::SnapKey(int key) {
 
 bool TEditorFrameLogic::AddKey() {
     auto layer = SelectedOwn();
-    if (!layer) {
+    // Without a known duration there is no timeline to show, select or delete the key on.
+    if (!layer || state_.VideoDuration <= 0) {
         return false;
     }
     layer->AddKeyAt(CurrentTime());

@@ -72,7 +72,7 @@ public:
     int KeyAt(QPoint point) const;
     // A press on key `key` snaps it to its column's time; returns that column.
     int SnapKey(int key);
-    // Adds a key at the current time (when none stands on the playhead).
+    // Adds a key at the current time (when none stands on the playhead and the duration is known).
     bool AddKey();
     bool DeleteSelectedKey();
     // The column of the key before (−1) or after (+1) the selected one; none when there is none.

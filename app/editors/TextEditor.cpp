@@ -92,11 +92,11 @@ void TADD_TEXT_Form::CreateTextControls() {
     ConnectKnob(TITLE_JD, [this](int left) { TileGapKnobMoved(left); });
     Label9 = new QLabel(QStringLiteral("0"), this);
     Label9->setObjectName(QStringLiteral("Label9"));
-    Label9->setGeometry(TileGapSlider::kRight + 16, 219, 26, 16);
-    Label9->setStyleSheet(QStringLiteral("color: white"));
+    Label9->setGeometry(TileGapSlider::kRight + 15, 219, 19, 16);
+    Label9->setStyleSheet(QStringLiteral("color: white; font-size: 10px"));
 
-    AutoSizeCheck = MakeCheckBox(this, "AutoSizeCheck", QStringLiteral("Auto text size to adapt each videos."),
-                                 {490, 346, 250, 20});
+    AutoSizeCheck = MakeCheckBox(this, "AutoSizeCheck",
+                                 QStringLiteral("Auto text size to adapt each videos."), {490, 346, 250, 20});
     connect(AutoSizeCheck, &QCheckBox::clicked, this, &TADD_TEXT_Form::AutoSizeCheckClick);
 }
 
@@ -188,8 +188,7 @@ TTextLayer* TADD_TEXT_Form::EditableLayer() {
     return state_.Updating ? nullptr : SelectedTextLayer();
 }
 
-template <class Change>
-void TADD_TEXT_Form::EditLayer(Change change) {
+template <class Change> void TADD_TEXT_Form::EditLayer(Change change) {
     if (TTextLayer* layer = EditableLayer()) {
         change(*layer);
         RenderPreview();
@@ -233,10 +232,11 @@ void TADD_TEXT_Form::CheckBox14Click(bool checked) {
     if (checked) {
         TSettingsStore store(programFolder_);
         if (store.Read(SettingKeys::ScrollTip) == QLatin1String("0")) {
-            Prompts().ShowMessage(this,
-                                  QStringLiteral("After activated the \"Scrolling\" function, you will can not \r"
-                                                 "use \"Tile\" and \"Distorted Text\" function."),
-                                  QStringLiteral("Tips"), TPromptIcon::Information);
+            Prompts().ShowMessage(
+                this,
+                QStringLiteral("After activated the \"Scrolling\" function, you will can not \r"
+                               "use \"Tile\" and \"Distorted Text\" function."),
+                QStringLiteral("Tips"), TPromptIcon::Information);
             GuardSettingsWrite(this, [&store] { store.Write(SettingKeys::ScrollTip, QStringLiteral("1")); });
         }
     }

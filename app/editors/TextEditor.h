@@ -35,13 +35,13 @@ public:
     QComboBox* TITLE_box;
     TZemButton* TITLE_JD;
     QLabel* Label9;
-    QCheckBox* CheckBox14; // "Enable Scrolling"
+    QCheckBox* CheckBox14;     // "Enable Scrolling"
     QSpinBox* bsSkinSpinEdit1; // scroll window
     QComboBox* SCROLL_HVBox;
-    QSpinBox* bsSkinSpinEdit2;                       // scroll speed
-    QCheckBox *CheckBox3, *checkbox1, *checkbox2;    // loop, fade in, fade out
+    QSpinBox* bsSkinSpinEdit2;                    // scroll speed
+    QCheckBox *CheckBox3, *checkbox1, *checkbox2; // loop, fade in, fade out
     QCheckBox* AutoSizeCheck;
-    std::array<TZemButton*, 9> ZemButtons{};         // ZemButton1 … ZemButton9, the presets
+    std::array<TZemButton*, 9> ZemButtons{}; // ZemButton1 … ZemButton9, the presets
     TZemButton* Font_Button;
     TZemButton* ADD_TEXT_BUTTON;
 
@@ -83,8 +83,7 @@ private:
     // The selected text layer, or nullptr while Updating or when none is selected.
     TTextLayer* EditableLayer();
     // Applies `change` to the editable layer and redraws; nothing without one.
-    template <class Change>
-    void EditLayer(Change change);
+    template <class Change> void EditLayer(Change change);
 
     QString programFolder_;
     QRandomGenerator random_;
