@@ -134,7 +134,7 @@ void PaintTimelines(benchmark::State& state, int64_t duration) {
         QPainter painter(&view);
         painter.translate(-scene.ScrollPos, 0);
         painter.setClipRect(scene.ScrollPos, 0, view.width(), view.height());
-        PaintTimeline(painter, scene);
+        PaintTimeline(painter, scene, TimelineRuler(scene.ScrollPos, scene.Height)); // drawn anew each time
     }
 }
 

@@ -171,6 +171,7 @@ private:
     void LoadSelected(); // the selected layer (own kind) into every control
     void LoadKey(int key);
     void ShowSelectedRow();
+    void ShowKeyCommands(const TKeyCommands& commands);
     bool DecodeAt(int64_t timeUs);
     void StartDrag(QPoint origin);
 

@@ -15,25 +15,27 @@ void TEditorFrame::TimeLinePaint() {
         return;
     }
     TKeyCommands commands;
-    TTimelineScene scene;
-    if (state_.VideoDuration > 0) {
-        scene.Markers = logic_.RefreshKeys(commands);
-        scene.Width = logic_.TimelineWidth();
-    } else {
-        // Nothing loaded: an empty black box as wide as the view, and no key commands.
-        scene.Width = ScrollBox1->viewport()->width();
-        scene.PlayheadX = -kMargin;
+    if (state_.VideoDuration <= 0) {
+        // Nothing loaded: no ruler, no playhead, no key commands.
+        ShowKeyCommands(commands);
+        TimeLine->Clear(ScrollBox1->viewport()->width());
+        return;
     }
+    TTimelineScene scene;
+    scene.Markers = logic_.RefreshKeys(commands);
+    scene.Width = logic_.TimelineWidth();
     scene.Height = TimeLine->height();
     scene.ScrollPos = ScrollBox1->horizontalScrollBar()->value();
-    if (state_.VideoDuration > 0) {
-        scene.PlayheadX = state_.PlayheadX;
-    }
+    scene.PlayheadX = state_.PlayheadX;
+    ShowKeyCommands(commands);
+    TimeLine->SetScene(std::move(scene));
+}
+
+void TEditorFrame::ShowKeyCommands(const TKeyCommands& commands) {
     ADD_KEY->setEnabled(commands.Add);
     DEL_KEY->setEnabled(commands.Delete);
     PRV_KEY->setEnabled(commands.Previous);
     NEXT_KEY->setEnabled(commands.Next);
-    TimeLine->SetScene(std::move(scene));
 }
 
 void TEditorFrame::TimeLineMouseDown(QPoint point, bool shift) {

@@ -62,11 +62,11 @@ QImage TimelineRuler(int scrollPos, int height) {
     return ruler;
 }
 
-void PaintTimeline(QPainter& painter, const TTimelineScene& scene) {
+void PaintTimeline(QPainter& painter, const TTimelineScene& scene, const QImage& ruler) {
     const int w = scene.Width;
     const int h = scene.Height;
     painter.fillRect(0, 0, w, h, Qt::black);
-    painter.drawImage(RulerColumn(scene.ScrollPos), 0, TimelineRuler(scene.ScrollPos, h));
+    painter.drawImage(RulerColumn(scene.ScrollPos), 0, ruler);
     painter.fillRect(0, 0, kMargin, h, Qt::black);
     painter.fillRect(w - kMargin, 0, kMargin, h, Qt::black);
 

@@ -26,5 +26,6 @@ int RulerFirstUnit(int scrollPos);
 // The column where that ruler is drawn, so that unit n stands at column 10 + 50 × n.
 int RulerColumn(int scrollPos);
 
-// Paints `scene` in timeline columns (the painter's origin is column 0).
-void PaintTimeline(QPainter& painter, const TTimelineScene& scene);
+// Paints `scene` in timeline columns (the painter's origin is column 0) with `ruler`, the
+// TimelineRuler for the scene's scroll position and height.
+void PaintTimeline(QPainter& painter, const TTimelineScene& scene, const QImage& ruler);

@@ -15,6 +15,13 @@ void TTimelineView::SetScene(TTimelineScene scene) {
     update();
 }
 
+void TTimelineView::Clear(int width) {
+    scene_ = TTimelineScene{};
+    empty_ = true;
+    setFixedSize(width, height());
+    update();
+}
+
 void TTimelineView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRect(event->rect());
@@ -22,7 +29,12 @@ void TTimelineView::paintEvent(QPaintEvent* event) {
         painter.fillRect(event->rect(), Qt::black);
         return;
     }
-    PaintTimeline(painter, scene_);
+    const int firstUnit = RulerFirstUnit(scene_.ScrollPos);
+    if (firstUnit != rulerFirstUnit_ || ruler_.height() != scene_.Height) {
+        ruler_ = TimelineRuler(scene_.ScrollPos, scene_.Height);
+        rulerFirstUnit_ = firstUnit;
+    }
+    PaintTimeline(painter, scene_, ruler_);
 }
 
 void TTimelineView::mousePressEvent(QMouseEvent* event) {

@@ -13,6 +13,9 @@ public:
 
     // Takes `scene` (its Width sizes the box) and repaints.
     void SetScene(TTimelineScene scene);
+    // Nothing loaded: a black box `width` wide, nothing painted on it.
+    void Clear(int width);
+    bool Empty() const { return empty_; }
     const TTimelineScene& Scene() const { return scene_; }
 
 signals:
@@ -28,5 +31,8 @@ protected:
 
 private:
     TTimelineScene scene_;
+    // The ruler is drawn again only when the scroll position reaches another unit.
+    QImage ruler_;
+    int rulerFirstUnit_ = -1;
     bool empty_ = true; // nothing loaded: the box stays black
 };

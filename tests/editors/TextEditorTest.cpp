@@ -20,6 +20,7 @@
 #include "editors/EditorDisplay.h"
 #include "editors/EditorLayerList.h"
 #include "editors/TextEditor.h"
+#include "editors/TimelineView.h"
 #include "layers/TextLayer.h"
 #include "layers/TextStyleDialog.h"
 #include "media/MediaEngine.h"
@@ -251,6 +252,7 @@ TEST_F(TextEditor, AnUnknownDurationGivesAnEmptyTimeline) {
     auto editor = Open();
     editor->ADD_TEXT_BUTTON->Click();
     EXPECT_EQ(state_.VideoDuration, 0);
+    EXPECT_TRUE(editor->TimeLine->Empty());
     EXPECT_FALSE(editor->ADD_KEY->isEnabled());
     PressTimeline(*editor, {30, 60});
     editor->TimeLineMouseUp();
