@@ -58,9 +58,6 @@ inline constexpr int kFormPlayInterval = 30;
 class TEditorFrame : public QDialog {
     Q_OBJECT
 public:
-    // Playback ticks that find no picture in a row before playback stops (a broken file).
-    static constexpr int kMaxFailedTicks = 3;
-
     TEditorFrame(TEditorSources sources, TLayerKind kind, const QString& caption, QWidget* parent = nullptr);
     ~TEditorFrame() override;
 
@@ -184,7 +181,6 @@ private:
     const TLayerKind kind_;
     bool opened_ = false; // the video is open and shown
     bool copyKeyOnDrag_ = false;
-    int failedTicks_ = 0;
     int knobGrip_ = 0; // where in the knob the mouse holds it
     TZemButton* draggedKnob_ = nullptr;
     Qt::CursorShape timelineCursor_ = Qt::ArrowCursor;
