@@ -148,9 +148,10 @@ void BM_TimelinePaintTwoHours(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_DecodeNextPicture)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SeekAndDecodeAlone)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditorSeekDragMove)->Unit(benchmark::kMillisecond);
+// The codecs decode on threads of their own: CPU time counts every thread of the process.
+BENCHMARK(BM_DecodeNextPicture)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_SeekAndDecodeAlone)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_EditorSeekDragMove)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_TimelinePaintOneMinute)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TimelinePaintTwoHours)->Unit(benchmark::kMicrosecond);
 

@@ -49,5 +49,5 @@ public:
     virtual bool Tiled() const = 0;
 };
 
-// A view of `layer`; nullptr for a layer without key frames.
+// A view of `layer`, owned by the caller; nullptr for a layer without key frames.
 std::unique_ptr<TEditedLayer> EditLayer(TLayer& layer);
