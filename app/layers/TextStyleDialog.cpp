@@ -167,7 +167,22 @@ QGroupBox* TTEXT_setup_Form::CreateFontGroup() {
     fontsizeBox->lineEdit()->installEventFilter(this);
     connect(fontsizeBox, &QComboBox::editTextChanged, this, [this] { Changed(TTextStyleField::FontSize); });
     AddLabelled(grid, 1, 0, QStringLiteral("&Size:"), fontsizeBox);
+    grid->addWidget(new QLabel(QStringLiteral("Style:")), 1, 2);
+    grid->addWidget(CreateStyleButtons(group), 1, 3);
 
+    grid->addWidget(new QLabel(QStringLiteral("Align:")), 2, 0);
+    grid->addWidget(CreateAlignmentButtons(group), 2, 1);
+    Shape12 = MakeSwatch(group, "Shape12", qRgb(255, 0, 0), QStringLiteral("Text Color"));
+    ConnectSwatch(Shape12, TTextStyleField::TextColor);
+    grid->addWidget(new QLabel(QStringLiteral("Color:")), 2, 2);
+    grid->addWidget(Shape12, 2, 3);
+
+    grid->addWidget(new QLabel(QStringLiteral("Symbols:")), 3, 0);
+    grid->addWidget(CreateSymbolButtons(group), 3, 1);
+    return group;
+}
+
+QWidget* TTEXT_setup_Form::CreateStyleButtons(QWidget* group) {
     checkbox16 = MakeToggleButton(group, "checkbox16", QStringLiteral("B"), QStringLiteral("Bold"));
     QFont bold = checkbox16->font();
     bold.setBold(true);
@@ -178,9 +193,10 @@ QGroupBox* TTEXT_setup_Form::CreateFontGroup() {
     CheckBox9->setFont(italic);
     ConnectToggle(checkbox16, TTextStyleField::Bold);
     ConnectToggle(CheckBox9, TTextStyleField::Italic);
-    grid->addWidget(new QLabel(QStringLiteral("Style:")), 1, 2);
-    grid->addWidget(Row({checkbox16, CheckBox9}), 1, 3);
+    return Row({checkbox16, CheckBox9});
+}
 
+QWidget* TTEXT_setup_Form::CreateAlignmentButtons(QWidget* group) {
     SpeedButton5 = MakeToggleButton(group, "SpeedButton5", QString(), QStringLiteral("Align Left"));
     SpeedButton6 = MakeToggleButton(group, "SpeedButton6", QString(), QStringLiteral("Align Center"));
     SpeedButton7 = MakeToggleButton(group, "SpeedButton7", QString(), QStringLiteral("Align Right"));
@@ -188,23 +204,18 @@ QGroupBox* TTEXT_setup_Form::CreateFontGroup() {
     SpeedButton6->setIcon(AlignmentIcon(Qt::AlignHCenter));
     SpeedButton7->setIcon(AlignmentIcon(Qt::AlignRight));
     SpeedButton5->setChecked(true);
-    auto* alignment = new QButtonGroup(this);
-    alignment->setObjectName(QStringLiteral("AlignmentGroup"));
-    alignment->addButton(SpeedButton5);
-    alignment->addButton(SpeedButton6);
-    alignment->addButton(SpeedButton7);
+    auto* exclusive = new QButtonGroup(this);
+    exclusive->addButton(SpeedButton5);
+    exclusive->addButton(SpeedButton6);
+    exclusive->addButton(SpeedButton7);
     // Only a click writes the alignment: a button pushed up by another's click has nothing to say.
     connect(SpeedButton5, &QToolButton::clicked, this, [this] { Changed(TTextStyleField::AlignLeft); });
     connect(SpeedButton6, &QToolButton::clicked, this, [this] { Changed(TTextStyleField::AlignCenter); });
     connect(SpeedButton7, &QToolButton::clicked, this, [this] { Changed(TTextStyleField::AlignRight); });
-    grid->addWidget(new QLabel(QStringLiteral("Align:")), 2, 0);
-    grid->addWidget(Row({SpeedButton5, SpeedButton6, SpeedButton7}), 2, 1);
+    return Row({SpeedButton5, SpeedButton6, SpeedButton7});
+}
 
-    Shape12 = MakeSwatch(group, "Shape12", qRgb(255, 0, 0), QStringLiteral("Text Color"));
-    ConnectSwatch(Shape12, TTextStyleField::TextColor);
-    grid->addWidget(new QLabel(QStringLiteral("Color:")), 2, 2);
-    grid->addWidget(Shape12, 2, 3);
-
+QWidget* TTEXT_setup_Form::CreateSymbolButtons(QWidget* group) {
     SpeedButton8 = MakeSymbolButton(group, "SpeedButton8", kCopyright);
     SpeedButton1 = MakeSymbolButton(group, "SpeedButton1", kRegistered);
     SpeedButton2 = MakeSymbolButton(group, "SpeedButton2", kTradeMark);
@@ -216,9 +227,7 @@ QGroupBox* TTEXT_setup_Form::CreateFontGroup() {
             }
         });
     }
-    grid->addWidget(new QLabel(QStringLiteral("Symbols:")), 3, 0);
-    grid->addWidget(Row({SpeedButton8, SpeedButton1, SpeedButton2}), 3, 1);
-    return group;
+    return Row({SpeedButton8, SpeedButton1, SpeedButton2});
 }
 
 QGroupBox* TTEXT_setup_Form::CreateSpacingGroup() {

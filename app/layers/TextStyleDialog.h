@@ -41,6 +41,9 @@ protected:
 
 private:
     QGroupBox* CreateFontGroup();
+    QWidget* CreateStyleButtons(QWidget* group);
+    QWidget* CreateAlignmentButtons(QWidget* group);
+    QWidget* CreateSymbolButtons(QWidget* group);
     QGroupBox* CreateSpacingGroup();
     QGroupBox* CreateShadowGroup();
     QGroupBox* CreateOutlineGroup();

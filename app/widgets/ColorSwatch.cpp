@@ -20,6 +20,11 @@ void TColorSwatch::paintEvent(QPaintEvent*) {
     painter.fillRect(rect().adjusted(2, 2, -2, -2), QColor::fromRgb(color_));
 }
 
+// Taking the press keeps the release on this swatch.
+void TColorSwatch::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+
 void TColorSwatch::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) {
         return;
