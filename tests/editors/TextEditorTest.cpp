@@ -1,7 +1,7 @@
 // The text editor on the offscreen platform with the real media engine and a clip made by ffmpeg:
 // adding, moving and key-framing text layers through the window's handlers, the layer list, the
-// style dialog's link, the one-time scrolling notice and a video that cannot be opened. Leaves a
-// screenshot of the editor with a layer in the build tree.
+// style dialog's link, the one-time scrolling notice and a video that cannot be opened (the
+// shell's smoke test takes the editor's screenshot in the real program).
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -161,9 +161,6 @@ TEST_F(TextEditor, AddsMovesAndKeyFramesTextLayers) {
     EXPECT_FALSE(layers_[0]->Visible);
     EXPECT_TRUE(layers_[1]->Visible);
     editor->layer_listMouseDown({20, 20}, Qt::LeftButton);
-
-    QImage shot = editor->grab().toImage();
-    EXPECT_TRUE(shot.save(QStringLiteral(LUMETRA_EDITOR_SCREENSHOT)));
 
     // Delete both layers: nothing is selected and the key commands go away.
     editor->SpeedButton2Click();
