@@ -4,21 +4,21 @@
 
 #include <memory>
 
+#include "editors/TextEditorLogic.h"
 #include "layers/TextLayer.h"
 
-// Two lines in the text editor's defaults at 36 points, red, with a shadow.
+// Two lines made as the text editor makes them, at 36 points, red, with a shadow; placed and
+// faded by hand so every run draws the same.
 inline std::unique_ptr<TTextLayer> TwoLineTextLayer() {
-    auto layer = std::make_unique<TTextLayer>(QStringList{"Lumetra watermark", "(c) 2024 Norvane"});
+    TTextStyleValues style;
+    style.FontName = "DejaVu Sans";
+    style.FontSizeText = "36";
+    style.TextColor = qRgb(255, 0, 0);
+    QRandomGenerator random(1);
+    auto layer = NewTextLayer({"Lumetra watermark", "(c) 2024 Norvane"}, style, random);
     layer->X = 30;
     layer->Y = 40;
-    layer->TextColor = qRgb(255, 0, 0);
-    layer->FontName = "DejaVu Sans";
-    layer->FontSize = 36;
-    layer->LineSpacing = 10;
     layer->Opacity = 200;
-    layer->ScaleW = layer->ScaleH = 100;
     layer->Shadow = true;
-    layer->ShadowOffset = 2;
-    layer->AlignLeft = true;
     return layer;
 }

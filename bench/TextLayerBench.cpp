@@ -25,16 +25,11 @@ TFastBMP NewFrame() {
     return frame;
 }
 
-// The benchmarks' two-line layer with everything the scrolling and arc paths draw switched on.
+// The benchmarks' two-line layer (the editor's defaults cover the outline, arc and scrolling
+// values) with a wider scrolling window.
 std::unique_ptr<TTextLayer> NewLayer() {
     auto layer = TwoLineTextLayer();
-    layer->StrokeWidth = 1;
-    layer->FillColor = qRgb(255, 255, 0);
-    layer->CircleRadiusX = layer->CircleRadiusY = 100;
-    layer->CircleStart = 180;
-    layer->CircleEnd = -179;
     layer->ScrollWindow = 600;
-    layer->ScrollSpeed = 50;
     return layer;
 }
 

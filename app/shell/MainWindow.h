@@ -47,7 +47,7 @@ public:
     TFFDecoder& Decoder() { return *FFDecoder; }
     TFFPlayer& Player() { return *FFPlayer; } // the preview's player, owned by the window
     // Microseconds of the video opened for preview (0 when unknown).
-    int64_t VideoDuration() const { return videoDuration_; }
+    int64_t VideoDuration() const { return state_.Editor.VideoDuration; }
     // The clock that stamps snapshot names (tests fix it); the local time by default.
     void SetSnapshotClock(std::function<QDateTime()> clock) { snapshotClock_ = std::move(clock); }
     TVideoListView* VideoListView() const { return list_; }
@@ -176,7 +176,6 @@ private:
     std::unique_ptr<TFFDecoder> FFDecoder;
     std::unique_ptr<TFFEncoder> FFEncoder;
     std::unique_ptr<TFFPlayer> FFPlayer;
-    int64_t videoDuration_ = 0;
     bool knobDragging_ = false; // the seek or the volume knob is being dragged
     int dragX_ = 0;             // screen x of the mouse at the last drag step
     bool pausedBySeek_ = false;

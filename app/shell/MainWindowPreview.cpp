@@ -76,12 +76,12 @@ void TForm1::PreviewClick() {
 
 // The screen size stays as the player proposes.
 void TForm1::PlayerFileOpened(TPlayerFileInfo& info) {
-    videoDuration_ = info.Duration;
+    state_.Editor.VideoDuration = info.Duration; // the editors start from the same duration
 }
 
 void TForm1::PlayerPosition(int64_t timeUs) {
     if (!knobDragging_) {
-        PlaceSeekKnob(SeekKnobForPosition(timeUs, videoDuration_));
+        PlaceSeekKnob(SeekKnobForPosition(timeUs, state_.Editor.VideoDuration));
     }
 }
 
@@ -150,13 +150,13 @@ void TForm1::SeekKnobMoved(QMouseEvent* event) {
     const int left = JD_Button->x() + (ScreenX(event) - dragX_);
     dragX_ = ScreenX(event);
     // Without a known duration there is nothing to seek in; the knob stays home.
-    if (!SeekEnabled(videoDuration_)) {
+    if (!SeekEnabled(state_.Editor.VideoDuration)) {
         return;
     }
     if (SeekKnobMayMoveTo(left)) {
         PlaceSeekKnob(left);
     }
-    const int64_t target = SeekTargetTime(JD_Button->x(), videoDuration_);
+    const int64_t target = SeekTargetTime(JD_Button->x(), state_.Editor.VideoDuration);
     if (!FFPlayer->IsPausedOrClosed()) {
         FFPlayer->Pause();
         pausedBySeek_ = true;

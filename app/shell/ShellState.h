@@ -1,23 +1,26 @@
 // The program-wide state of a running Lumetra: the videos to convert, the selection, the watermark
-// layers, the editors' frame bitmap, the closing flag, the last output, the effect values and
-// their pass. One object, owned by the main window for the whole run and handed by reference to
-// whoever needs it; nothing else owns any of it. Main thread only, except that the encoder's and
-// the player's per-frame hooks read LayerList while the windows that change it are held modal.
+// layers, the editors' frame bitmap and shared state, the closing flag, the last output, the
+// effect values and their pass. One object, owned by the main window for the whole run and handed
+// by reference to whoever needs it; nothing else owns any of it. Main thread only, except that the
+// encoder's and the player's per-frame hooks read LayerList while the windows that change it are
+// held modal.
 #pragma once
 
 #include <QString>
 
+#include "core/ListItem.h"
+#include "editors/EditorState.h"
 #include "layers/EffectPass.h"
 #include "layers/EffectSettings.h"
 #include "layers/FastBmp.h"
 #include "layers/Layer.h"
-#include "core/ListItem.h"
 
 struct TShellState {
     TVideoList VideoList;           // in the order added
     int SelectedVideo = -1;         // index into VideoList; -1 when none
     TLayerList LayerList;           // newest first
     TFastBMP FrameBitmap;           // the editors render their previews into it
+    TEditorState Editor;            // shared by the three editors; the preview sets its duration
     bool Closing = false;           // set once the main window is asked to close
     QString LastOutputFile;         // output of the most recently finished conversion
     TEffectSettings EffectSettings; // the whole-frame effects, edited by the effect dialog

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "editors/TextEditor.h"
 #include "layers/EffectDialog.h"
 #include "media/MediaEngine.h"
 #include "media/MediaLibrary.h"
@@ -29,8 +30,9 @@ namespace {
 // Every window of the program, created once in this order; the main window is destroyed first.
 struct TProgramWindows {
     std::unique_ptr<TForm1> Main;
-    // TODO(editors): TADD_TEXT_Form, TTEXT_setup_Form, TADD_IMAGE_FORM, Twatermark_browse and
-    // TADD_SIGN_FORM come here, in this order, when the editors land.
+    std::unique_ptr<TADD_TEXT_Form> TextEditor; // with its text style dialog
+    // TODO(editors): TADD_IMAGE_FORM, Twatermark_browse and TADD_SIGN_FORM come here, in this
+    // order, when those editors land.
     std::unique_ptr<TOutPut_form> Output;
     std::unique_ptr<TINFO_form> Info;
     std::unique_ptr<Teffect_form> Effect;
@@ -50,6 +52,11 @@ void CreateWindows(TProgramWindows& windows, TMediaEngine& engine, const QString
     windows.Main = std::make_unique<TForm1>(engine, programFolder);
     TForm1& main = *windows.Main;
     TShellState& state = main.State();
+    windows.TextEditor = std::make_unique<TADD_TEXT_Form>(
+        TEditorSources{state.LayerList, state.Editor, state.FrameBitmap, main.Decoder(),
+                       [&state] { return static_cast<const TList_item*>(state.SelectedItem()); },
+                       [&state] { return state.Closing; }},
+        programFolder);
     windows.Output = std::make_unique<TOutPut_form>(
         [&state] { return static_cast<int>(state.VideoList.size()); }, programFolder);
     windows.Info = std::make_unique<TINFO_form>(main.State(), main.Decoder());
@@ -70,6 +77,7 @@ void CreateWindows(TProgramWindows& windows, TMediaEngine& engine, const QString
     windows.Output->SetRunCommands(&main.Run());
 
     TShellWindows reachable;
+    reachable.TextEditor = windows.TextEditor.get();
     reachable.Output = windows.Output.get();
     reachable.Info = windows.Info.get();
     reachable.Effect = windows.Effect.get();

@@ -8,33 +8,24 @@
 #include <memory>
 #include <vector>
 
+#include "editors/TextEditorLogic.h"
 #include "layers/TextLayer.h"
 
 inline constexpr int64_t kSecond = 1000000;
 inline const QString kBlock =
     QStringLiteral("\u2588"); // a full block: solid ink over the font's whole height
 
-// A layer with the text editor's defaults: white DejaVu Sans 18 at (10 %, 50 %).
+// A layer as the text editor makes it: white DejaVu Sans 18, placed at (10 %, 50 %) so that every
+// run draws the same.
 inline std::unique_ptr<TTextLayer> NewLayer(const QStringList& lines) {
-    auto layer = std::make_unique<TTextLayer>(lines);
+    TTextStyleValues style;
+    style.FontName = "DejaVu Sans";
+    style.FontSizeText = "18";
+    style.TextColor = qRgb(255, 255, 255);
+    QRandomGenerator random(1);
+    auto layer = NewTextLayer(lines, style, random);
     layer->X = 10;
     layer->Y = 50;
-    layer->TextColor = qRgb(255, 255, 255);
-    layer->FontName = "DejaVu Sans";
-    layer->FontSize = 18;
-    layer->LineSpacing = 10;
-    layer->Opacity = 255;
-    layer->ScaleW = layer->ScaleH = 100;
-    layer->ShadowOffset = 2;
-    layer->ShadowColor = qRgb(0, 0, 0);
-    layer->AlignLeft = true;
-    layer->StrokeWidth = 1;
-    layer->FillColor = qRgb(255, 255, 0);
-    layer->CircleRadiusX = layer->CircleRadiusY = 100;
-    layer->CircleStart = 180;
-    layer->CircleEnd = -179;
-    layer->ScrollWindow = 200;
-    layer->ScrollSpeed = 50;
     return layer;
 }
 

@@ -20,6 +20,9 @@
 #include "FakePlayer.h"
 #include "PromptRecorder.h"
 #include "ShellFixtures.h"
+#include "core/ListItem.h"
+#include "editors/EditorDisplay.h"
+#include "editors/TextEditor.h"
 #include "settings/Settings.h"
 #include "shell/DisplayPanel.h"
 #include "shell/MainWindow.h"
@@ -242,6 +245,34 @@ TEST_F(PreviewControlsWindowTest, EveryListChangeAndEditorStopsThePlayer) {
         EXPECT_TRUE(player.PlayingStreams().Video == -1) << c.what;
         EXPECT_TRUE(window.Display_Panel->isHidden()) << c.what;
     }
+}
+
+TEST_F(PreviewControlsWindowTest, AddTextOpensTheTextEditorOnTheSelectedVideo) {
+    AddClips(1);
+    TShellState& state = window.State();
+    TADD_TEXT_Form editor(
+        TEditorSources{state.LayerList, state.Editor, state.FrameBitmap, window.Decoder(),
+                       [&state] { return static_cast<const TList_item*>(state.SelectedItem()); },
+                       [&state] { return state.Closing; }},
+        ProgramFolder());
+    TShellWindows windows;
+    windows.TextEditor = &editor;
+    window.SetWindows(windows);
+    window.show();
+    bool shown = false;
+    bool mainHidden = false;
+    QTimer::singleShot(0, &editor, [&] {
+        shown = QTest::qWaitFor([&] { return !editor.Display->Picture().isNull(); }, 10000);
+        mainHidden = window.isHidden();
+        editor.ADD_TEXT_BUTTON->Click();
+        editor.accept();
+    });
+    window.AddTextItem->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(mainHidden);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(state.LayerList.size(), 1u); // closing keeps what was made
+    EXPECT_EQ(state.Editor.VideoDuration, state.SelectedItem()->Duration);
 }
 
 TEST_F(PreviewControlsWindowTest, TeardownDetachesTheHandlersBeforeStopping) {

@@ -1,7 +1,8 @@
 // Smoke test of the whole program on a real X display (run under xvfb-run): the start-up sequence
 // with its splash, two clips added the way a drop adds them and a check that both thumbnails are
 // on the screen, then a 240p web clip played in the preview panel until its pictures are on the
-// screen too; the last screenshot is saved in the build tree.
+// screen too, and the text editor opened on that clip with a text layer added; both screenshots
+// are saved in the build tree.
 #include <cstdio>
 
 #include <QApplication>
@@ -10,9 +11,12 @@
 #include <QImage>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "PromptRecorder.h"
 #include "ShellFixtures.h"
+#include "editors/EditorDisplay.h"
+#include "editors/TextEditor.h"
 #include "shell/DisplayPanel.h"
 #include "shell/MainWindow.h"
 #include "shell/StartUp.h"
@@ -76,6 +80,7 @@ int main(int argc, char* argv[]) {
     bool listed = false;
     bool seen = false;
     bool played = false;
+    bool edited = false;
     TStartUpSettings settings;
     settings.InstanceName = QStringLiteral("Lumetra_Smoke");
     settings.InstanceFolder = programFolder.path();
@@ -91,12 +96,35 @@ int main(int argc, char* argv[]) {
         const QImage shot = ScreenWhen(
             window, [&panel](const QImage& s) { return ShowsAPicture(s, panel); }, &played);
         shot.save(QStringLiteral(LUMETRA_SMOKE_SCREENSHOT));
+
+        // "Add Text" holds the main window until the editor closes: act from inside it.
+        QTimer::singleShot(0, &window, [&] {
+            auto* editor = qobject_cast<TADD_TEXT_Form*>(QApplication::activeModalWidget());
+            if (editor == nullptr) {
+                return;
+            }
+            bool shown = false;
+            const auto display = [editor] {
+                return QRect(editor->Display->mapToGlobal(QPoint(0, 0)), editor->Display->size());
+            };
+            ScreenWhen(
+                *editor, [&](const QImage& s) { return ShowsAPicture(s, display()); }, &shown);
+            editor->ADD_TEXT_BUTTON->Click();
+            const QImage editorShot = ScreenWhen(
+                *editor, [&](const QImage& s) { return ShowsAPicture(s, display()); }, &edited);
+            edited = edited && shown && window.State().LayerList.size() == 1;
+            editorShot.save(QStringLiteral(LUMETRA_EDITOR_SMOKE_SCREENSHOT));
+            editor->accept();
+        });
+        window.AddTextItem->trigger();
         window.close();
     };
     const int exitCode = RunLumetra(settings);
 
-    std::printf("exit %d, listed %d, thumbnails seen %d, preview seen %d, messages %lld, screenshot %s\n",
-                exitCode, listed, seen, played, static_cast<long long>(prompts.Messages.size()),
-                LUMETRA_SMOKE_SCREENSHOT);
-    return exitCode == 0 && listed && seen && played && prompts.Messages.isEmpty() ? 0 : 1;
+    std::printf(
+        "exit %d, listed %d, thumbnails seen %d, preview seen %d, text editor seen %d, messages %lld, "
+        "screenshots %s %s\n",
+        exitCode, listed, seen, played, edited, static_cast<long long>(prompts.Messages.size()),
+        LUMETRA_SMOKE_SCREENSHOT, LUMETRA_EDITOR_SMOKE_SCREENSHOT);
+    return exitCode == 0 && listed && seen && played && edited && prompts.Messages.isEmpty() ? 0 : 1;
 }

@@ -1,0 +1,189 @@
+// The common frame of the three watermark editors: the selected video on the display with every
+// layer drawn over it, play/pause/stop at six speeds, the position slider, the timeline with its
+// playhead and key frames, the layer list with delete, move up and down and the "Freeze others"
+// lock, the opacity and rotation sliders and the position boxes. Every change is written straight
+// into the layers (there is no undo and no cancel).
+//
+// Each editor derives from it and adds its kind's controls through the protected extension
+// points: the layer its add button creates, loading a layer's or key's values into its own
+// controls, resetting them on opening, and whether it moves layers on the display with the
+// common mouse handling or its own.
+//
+// Created once at start-up and shown modally by the main window, which stops its preview first.
+// Borrows everything in TEditorSources (owned by the shell's state and the main window, which
+// outlive it). Main thread only; it leaves the decoder open on the selected video when it closes.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QDialog>
+#include <QTimer>
+
+#include "editors/EditorFrameLogic.h"
+#include "layers/FastBmp.h"
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QScrollArea;
+class QSpinBox;
+class TEditorDisplay;
+class TEditorLayerList;
+class TFFDecoder;
+class TTimelineView;
+class TZemButton;
+struct TList_item;
+
+struct TEditorSources {
+    TLayerList& Layers;
+    TEditorState& State;
+    TFastBMP& FrameBitmap;
+    TFFDecoder& Decoder;                              // the main window's
+    std::function<const TList_item*()> SelectedVideo; // nullptr when none is selected
+    std::function<bool()> Closing;                    // the main window is closing
+};
+
+// Places and sizes the kinds share.
+namespace EditorLayout {
+inline constexpr QSize kWindow(896, 585);
+inline constexpr QRect kDisplay(0, 24, 481, 361);
+inline constexpr int kKnobTop = 395;
+inline constexpr QSize kAddButton(64, 29);
+inline constexpr QPoint kAddButtonAt(647, 409);
+inline constexpr int kSpeedIntervals[] = {33, 40, 42, 66, 125, 250}; // ms per "fps/s" item
+inline constexpr int kFormPlayInterval = 30;
+} // namespace EditorLayout
+
+class TEditorFrame : public QDialog {
+    Q_OBJECT
+public:
+    TEditorFrame(TEditorSources sources, TLayerKind kind, const QString& caption, QWidget* parent = nullptr);
+    ~TEditorFrame() override;
+
+    TEditorFrameLogic& Logic() { return logic_; }
+    TEditorState& State() { return state_; }
+    bool Playing() const { return PLAY_Timer.isActive(); }
+    bool Locked() const; // "Freeze others" is on
+
+    // The controls, by the names the editors use.
+    TEditorDisplay* Display;
+    TZemButton *Play_Button, *Pause_Button, *Stop_Button, *JD_Button;
+    QLabel* JD_WIDTH;
+    QComboBox* speed_box;
+    QLabel *Label10, *Label12, *Label13, *Label5, *Label6, *Label8, *Label19;
+    QScrollArea* ScrollBox1;
+    TTimelineView* TimeLine;
+    TZemButton *SEC_button, *Min_BUTTON, *ADD_KEY, *DEL_KEY, *PRV_KEY, *NEXT_KEY;
+    TEditorLayerList* layer_list;
+    TZemButton *SpeedButton2, *SpeedButton3, *SpeedButton4; // delete, move up, move down
+    TZemButton *lock_1, *lock_2;
+    TZemButton *Opacity_JD, *Rotate_JD;
+    QSpinBox* ROTATE_X;
+    QDoubleSpinBox *PositionX, *PositionY;
+    TZemButton *AddButton, *CloseButton;
+    QTimer PLAY_Timer, Timer1, Timer2;
+
+    // The handlers, also driven directly by tests. Points are in the control's own pixels
+    // (timeline columns, frame pixels for the display).
+    void FormActivate();
+    void RenderPreview();
+    void SeekPreview(int column);
+    void Play_ButtonClick();
+    void Pause_ButtonClick();
+    void Stop_ButtonClick();
+    void PLAY_TimerTimer();
+    void Timer1Timer();
+    void speed_boxChange(int index);
+    void SeekKnobMoved(int knobLeft);
+    void TimeLinePaint();
+    void TimeLineMouseDown(QPoint point, bool shift);
+    void TimeLineMouseMove(QPoint point);
+    void TimeLineMouseUp();
+    void ScaleToggleClick();
+    void ADD_KEYClick();
+    void DEL_KEYClick();
+    void NEXT_KEYClick();
+    void PRV_KEYClick();
+    void SelectLayerRow(int row);
+    void layer_listMouseDown(QPoint point, Qt::MouseButton button);
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void LockClick();
+    void OpacityKnobMoved(int knobLeft);
+    void RotateKnobMoved(int knobLeft);
+    void ROTATE_XChange();
+    void PositionChange();
+    void DisplayMouseDown(QPoint point);
+    void DisplayMouseMove(QPoint point, bool shift);
+    void DisplayMouseUp();
+    Qt::CursorShape TimelineCursor() const { return timelineCursor_; }
+    Qt::CursorShape DisplayCursor() const { return displayCursor_; }
+
+protected:
+    // --- what each kind adds
+    // The layer the add button makes (never nullptr).
+    virtual TLayerPtr CreateLayer() = 0;
+    // Loads the kind's own controls from the layer, or from its key `key` when not −1; runs with
+    // Updating set.
+    virtual void LoadKindValues(TLayer& layer, int key) = 0;
+    // Puts the kind's own controls back as an opening shows them; runs with Updating set.
+    virtual void ResetKindControls() {}
+    // False for a kind that edits on the display with its own mouse handling instead.
+    virtual bool MovesLayersOnDisplay() const { return true; }
+    // Whether the position boxes also write the key under the playhead.
+    virtual bool PositionWritesKey() const { return true; }
+
+    // --- for the kinds
+    // Inserts `layer` on top and selects it.
+    void AddLayer(TLayerPtr layer);
+    // The selected layer when it is of this editor's kind, else nullptr.
+    TLayer* SelectedOwnLayer();
+    void StopPlayback();
+    TZemButton* MakeKnob(const char* name, QPoint position);
+    // Calls `moved` with the knob's new left while it is dragged (the mouse holds the grip point).
+    void ConnectKnob(TZemButton* knob, std::function<void(int)> moved);
+    void SetPositionBoxes(double x, double y); // with Updating set
+    TFastBMP& FrameBitmap() { return frameBitmap_; }
+
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    void paintEvent(QPaintEvent* event) override;
+
+    TEditorState& state_;
+
+private:
+    void CreatePlaybackControls();
+    void CreateTimelineControls();
+    void CreateLayerControls();
+    void CreatePropertyControls();
+    void ConnectMouse();
+
+    void ShowPlayButton(bool play);
+    void PlaceSeekKnob(int knobLeft);
+    void ShowPictureTime(); // knob, playhead, label for the decoded picture
+    void AutoScroll();
+    void LoadCommonValues(const TFrameValues& values);
+    void LoadSelected(); // the selected layer (own kind) into every control
+    void LoadKey(int key);
+    void ShowSelectedRow();
+    void ShowKeyCommands(const TKeyCommands& commands);
+    bool DecodeAt(int64_t timeUs);
+    void StartDrag(QPoint origin);
+
+    TEditorFrameLogic logic_;
+    TLayerList& layers_;
+    TFastBMP& frameBitmap_;
+    TFFDecoder& decoder_;
+    std::function<const TList_item*()> selectedVideo_;
+    std::function<bool()> closing_;
+    const TLayerKind kind_;
+    bool opened_ = false; // the video is open and shown
+    bool copyKeyOnDrag_ = false;
+    int knobGrip_ = 0; // where in the knob the mouse holds it
+    TZemButton* draggedKnob_ = nullptr;
+    Qt::CursorShape timelineCursor_ = Qt::ArrowCursor;
+    Qt::CursorShape displayCursor_ = Qt::ArrowCursor;
+    QImage background_;
+};

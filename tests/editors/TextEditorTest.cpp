@@ -1,0 +1,265 @@
+// The text editor on the offscreen platform with the real media engine and a clip made by ffmpeg:
+// adding, moving and key-framing text layers through the window's handlers, the layer list, the
+// style dialog's link, the one-time scrolling notice and a video that cannot be opened (the
+// shell's smoke test takes the editor's screenshot in the real program).
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "GeneratedMedia.h"
+#include "PromptRecorder.h"
+#include "core/ListItem.h"
+#include "editors/EditorDisplay.h"
+#include "editors/EditorLayerList.h"
+#include "editors/TextEditor.h"
+#include "editors/TimelineView.h"
+#include "layers/TextLayer.h"
+#include "layers/TextStyleDialog.h"
+#include "media/MediaEngine.h"
+#include "media/engine/Engine.h"
+#include "widgets/ZemButton.h"
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+constexpr int64_t kSecond = 1000000;
+
+// Two seconds at 10 pictures a second, 426 × 240.
+QString Clip() {
+    return GeneratedMedia(
+        QStringLiteral("lumetra-editor-clips-" LUMETRA_FIXTURE_TAG), QStringLiteral("bars.mp4"),
+        {"-f", "lavfi", "-i", "testsrc=size=426x240:rate=10:duration=2", "-c:v", "mpeg4", "-q:v", "2"});
+}
+
+class TextEditor : public testing::Test {
+protected:
+    TextEditor() {
+        video_.FileName = Clip();
+        video_.Duration = 2 * kSecond;
+        state_.SecondsScale = true; // columns 10..110
+    }
+
+    std::unique_ptr<TADD_TEXT_Form> Open() {
+        auto editor =
+            std::make_unique<TADD_TEXT_Form>(TEditorSources{layers_, state_, frame_, *decoder_,
+                                                            [this] { return &video_; }, [] { return false; }},
+                                             folder_.path() + QLatin1Char('/'));
+        editor->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->Display->Picture().isNull(); }, kWaitMs));
+        return editor;
+    }
+
+    TTextLayer& Text(int index) { return dynamic_cast<TTextLayer&>(*layers_[index]); }
+
+    // A press on the timeline as the mouse makes it: the hover first chooses what it grabs.
+    static void PressTimeline(TADD_TEXT_Form& editor, QPoint point, bool shift = false) {
+        editor.TimeLineMouseMove(point);
+        editor.TimeLineMouseDown(point, shift);
+    }
+
+    TPromptRecorder prompts_;
+    QTemporaryDir folder_;
+    TLayerList layers_;
+    TEditorState state_;
+    TFastBMP frame_;
+    std::unique_ptr<TFFDecoder> decoder_ = MediaEngineInstance()->NewDecoder();
+    TList_item video_;
+};
+
+TEST_F(TextEditor, AddsMovesAndKeyFramesTextLayers) {
+    auto editor = Open();
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Text Watermark"));
+    EXPECT_EQ(editor->Label12->text(), QStringLiteral("00:00:02"));
+    EXPECT_FALSE(editor->ADD_KEY->isEnabled()); // nothing selected yet
+
+    editor->ADD_TEXT_BUTTON->Click();
+    editor->ADD_TEXT_BUTTON->Click();
+    ASSERT_EQ(layers_.size(), 2u);
+    EXPECT_EQ(state_.SelectedLayer, 0);
+    EXPECT_EQ(editor->layer_list->count(), 2);
+    EXPECT_EQ(editor->layer_list->currentRow(), 0);
+    EXPECT_EQ(Text(0).Lines, QStringList{QStringLiteral("NEW TEXT WATERMARK")});
+    EXPECT_EQ(editor->text_x->value(), Text(0).X);
+    EXPECT_EQ(editor->Label5->text(), QStringLiteral("100"));
+
+    // Drag the top layer by its middle, then along one axis with Shift.
+    const TDrawnRect drawn = Text(0).DrawnRect;
+    ASSERT_GT(drawn.Right, drawn.Left);
+    const QPoint grip((drawn.Left + drawn.Right) / 2, (drawn.Top + drawn.Bottom) / 2);
+    const double x0 = Text(0).X;
+    const double y0 = Text(0).Y;
+    editor->DisplayMouseMove(grip, false);
+    EXPECT_EQ(editor->DisplayCursor(), Qt::SizeAllCursor);
+    editor->DisplayMouseDown(grip);
+    editor->DisplayMouseMove(grip + QPoint(43, 24), false);
+    EXPECT_NEAR(Text(0).X, x0 + 43 / 4.26, 0.3);
+    EXPECT_NEAR(Text(0).Y, y0 + 10, 0.3);
+    EXPECT_EQ(editor->text_x->value(), QString::number(Text(0).X, 'f', 2).toDouble());
+    const double x1 = Text(0).X;
+    const double y1 = Text(0).Y;
+    editor->DisplayMouseMove(grip + QPoint(43, 24), true);
+    editor->DisplayMouseMove(grip + QPoint(43 + 40, 24 + 5), true);
+    EXPECT_GT(Text(0).X, x1);
+    EXPECT_DOUBLE_EQ(Text(0).Y, y1);
+    editor->DisplayMouseUp();
+
+    // A key at column 30 (0.4 s): one key allows neither previous nor next.
+    PressTimeline(*editor, {30, 60});
+    EXPECT_EQ(state_.PlayheadX, 30);
+    EXPECT_EQ(editor->Label10->text(), QStringLiteral("00:00:00"));
+    editor->TimeLineMouseUp();
+    editor->text_x->setValue(20);
+    editor->ADD_KEYClick();
+    ASSERT_EQ(Text(0).KeyFrames.size(), 1u);
+    EXPECT_EQ(Text(0).KeyFrames[0]->KeyTime, 400000);
+    EXPECT_FALSE(editor->ADD_KEY->isEnabled());
+    EXPECT_TRUE(editor->DEL_KEY->isEnabled());
+    EXPECT_FALSE(editor->PRV_KEY->isEnabled());
+    EXPECT_FALSE(editor->NEXT_KEY->isEnabled());
+
+    // A second key at column 80 (1.4 s) with another place; the preview follows the keys.
+    PressTimeline(*editor, {80, 60});
+    editor->TimeLineMouseUp();
+    EXPECT_TRUE(editor->ADD_KEY->isEnabled());
+    editor->text_x->setValue(60);
+    editor->ADD_KEYClick();
+    ASSERT_EQ(Text(0).KeyFrames.size(), 2u);
+    EXPECT_TRUE(editor->PRV_KEY->isEnabled());
+    EXPECT_FALSE(editor->NEXT_KEY->isEnabled());
+    editor->PRV_KEYClick();
+    EXPECT_EQ(state_.PlayheadX, 30);
+    EXPECT_TRUE(editor->NEXT_KEY->isEnabled());
+    EXPECT_EQ(editor->text_x->value(), 20); // the key's values are shown
+    EXPECT_EQ(Text(0).X, 20);               // and drawn
+
+    // Shift-dragging the key leaves it and adds a copy where the mouse lets go.
+    PressTimeline(*editor, {30, 46}, true);
+    editor->TimeLineMouseMove({50, 46});
+    editor->TimeLineMouseUp();
+    ASSERT_EQ(Text(0).KeyFrames.size(), 3u);
+    EXPECT_EQ(Text(0).KeyFrames[0]->KeyTime, 400000);
+    EXPECT_EQ(Text(0).KeyFrames[1]->KeyTime, 800000);
+    EXPECT_EQ(Text(0).KeyFrames[1]->X, 20);
+    EXPECT_EQ(Text(0).SelectedKey, 1);
+    editor->DEL_KEYClick();
+    ASSERT_EQ(Text(0).KeyFrames.size(), 2u);
+    EXPECT_EQ(Text(0).KeyFrames[1]->KeyTime, 1'400'000);
+
+    // The layer's row: its eye, strictly inside its area; the other layer below keeps its own.
+    editor->layer_listMouseDown({8, 20}, Qt::LeftButton);
+    editor->layer_listMouseDown({20, 10}, Qt::LeftButton);
+    EXPECT_TRUE(layers_[0]->Visible);
+    editor->layer_listMouseDown({20, 20}, Qt::LeftButton);
+    EXPECT_FALSE(layers_[0]->Visible);
+    EXPECT_TRUE(layers_[1]->Visible);
+    editor->layer_listMouseDown({20, 20}, Qt::LeftButton);
+
+    // Delete both layers: nothing is selected and the key commands go away.
+    editor->SpeedButton2Click();
+    editor->SpeedButton2Click();
+    EXPECT_TRUE(layers_.empty());
+    EXPECT_EQ(state_.SelectedLayer, -1);
+    EXPECT_TRUE(editor->layer_list->isHidden());
+    EXPECT_FALSE(editor->ADD_KEY->isEnabled());
+}
+
+TEST_F(TextEditor, TheStyleDialogFollowsTheSelectedLayerAndCancelPutsItBack) {
+    auto editor = Open();
+    editor->ADD_TEXT_BUTTON->Click();
+    Text(0).ScaleW = 250;
+    editor->ADD_TEXT_BUTTON->Click(); // made from what the dialog shows: the default scale
+    EXPECT_EQ(Text(0).ScaleW, 100);
+    editor->layer_list->setCurrentRow(1);
+    EXPECT_EQ(editor->StyleDialog().Values().ScaleW, 250);
+
+    TTEXT_setup_Form& style = editor->StyleDialog();
+    style.show();
+    auto* scale = style.findChild<QSpinBox*>(QStringLiteral("Scale_w"));
+    ASSERT_NE(scale, nullptr);
+    scale->setValue(300);
+    EXPECT_EQ(Text(1).ScaleW, 300);
+    style.reject();
+    EXPECT_EQ(Text(1).ScaleW, 250);
+}
+
+TEST_F(TextEditor, EditsTheTextLayersOwnFields) {
+    auto editor = Open();
+    editor->ADD_TEXT_BUTTON->Click();
+    editor->Memo1->setPlainText(QStringLiteral("one\ntwo"));
+    EXPECT_EQ(Text(0).Lines, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    editor->Memo1->clear();
+    EXPECT_EQ(Text(0).Lines, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+
+    editor->TITLE_box->setCurrentIndex(1);
+    editor->TileGapKnobMoved(711);
+    editor->bsSkinSpinEdit1->setValue(300);
+    editor->SCROLL_HVBox->setCurrentIndex(1);
+    editor->checkbox2->click();
+    EXPECT_EQ(Text(0).Tiled, 1);
+    EXPECT_EQ(Text(0).TileGap, 100);
+    EXPECT_EQ(editor->Label9->text(), QStringLiteral("100"));
+    EXPECT_EQ(Text(0).ScrollWindow, 300);
+    EXPECT_EQ(Text(0).ScrollDirection, 1);
+    EXPECT_TRUE(Text(0).FadeOut);
+    EXPECT_FALSE(Text(0).FadeIn);
+
+    // The scrolling notice is shown once per installation.
+    editor->CheckBox14->click();
+    editor->CheckBox14->click();
+    editor->CheckBox14->click();
+    EXPECT_TRUE(Text(0).Scrolling);
+    EXPECT_EQ(prompts_.Messages.size(), 1);
+    EXPECT_TRUE(prompts_.Messages.value(0).startsWith(QStringLiteral("After activated the \"Scrolling\"")));
+    QSettings ini(folder_.filePath(QStringLiteral("Setup.ini")), QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("Setup/ScrollTip")).toString(), QStringLiteral("1"));
+
+    // Auto size ties the size to the 426-pixel-wide video.
+    Text(0).FontSize = 213;
+    editor->AutoSizeCheck->click();
+    EXPECT_TRUE(Text(0).AutoSize);
+    EXPECT_DOUBLE_EQ(Text(0).AutoFontRatio, 0.5);
+
+    // Presets place the block from its last draw.
+    editor->TITLE_box->setCurrentIndex(0);
+    editor->PresetClick(1);
+    EXPECT_EQ(Text(0).X, 25); // half the size, 106.5 pixels, is 25 % of the width
+    EXPECT_EQ(editor->text_x->value(), 25);
+}
+
+TEST_F(TextEditor, AVideoThatCannotBeOpenedClosesTheEditor) {
+    video_.FileName = folder_.filePath(QStringLiteral("missing.mp4"));
+    auto editor = std::make_unique<TADD_TEXT_Form>(
+        TEditorSources{layers_, state_, frame_, *decoder_, [this] { return &video_; }, [] { return false; }},
+        folder_.path() + QLatin1Char('/'));
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->isVisible(); }, kWaitMs));
+    EXPECT_EQ(prompts_.Messages, QStringList{QStringLiteral("Open File Error!")});
+}
+
+TEST_F(TextEditor, AnUnknownDurationGivesAnEmptyTimeline) {
+    video_.Duration = -1;
+    auto editor = Open();
+    editor->ADD_TEXT_BUTTON->Click();
+    EXPECT_EQ(state_.VideoDuration, 0);
+    EXPECT_TRUE(editor->TimeLine->Empty());
+    EXPECT_FALSE(editor->ADD_KEY->isEnabled());
+    PressTimeline(*editor, {30, 60});
+    editor->TimeLineMouseUp();
+    EXPECT_EQ(state_.PlayheadX, 10);
+    editor->ADD_KEYClick();
+    EXPECT_TRUE(Text(0).KeyFrames.empty());
+    editor->SeekKnobMoved(200); // no division either
+    editor->Play_ButtonClick();
+    editor->PLAY_TimerTimer();
+    EXPECT_EQ(editor->JD_Button->x(), 27);
+}
+
+} // namespace
