@@ -448,9 +448,16 @@ QRect ForEachTurnedPixel(const TFastBMP& src, const TFastBMP& mask, QSize dstSiz
         if (firstCol > lastCol) {
             continue;
         }
+        // Positions count from column 0 of the row, with the centring offset added whole, so that
+        // a column gets the same position whichever column the row's span starts at (a source
+        // cut out of a larger one samples exactly as the larger one).
+        const RotationMapping unshifted{mapping.sine, mapping.cosine, mapping.x, mapping.y, 0, 0};
         double startX, startY;
-        mapping.SourcePosition(firstCol, row, startX, startY);
-        int64_t positionX = ToPosition(startX), positionY = ToPosition(startY);
+        unshifted.SourcePosition(0, row, startX, startY);
+        int64_t positionX =
+            ToPosition(startX) + (int64_t{mapping.offsetX} << kPositionBits) + firstCol * stepX;
+        int64_t positionY =
+            ToPosition(startY) + (int64_t{mapping.offsetY} << kPositionBits) + firstCol * stepY;
         for (int col = firstCol; col <= lastCol; ++col, positionX += stepX, positionY += stepY) {
             AxisSample sx, sy;
             if (NearTie(positionX) || NearTie(positionY)) {
