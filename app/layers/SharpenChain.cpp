@@ -76,19 +76,34 @@ void SharpenPartial(const uint8_t* up, const uint8_t* row, const uint8_t* down, 
 
 void SharpenChain(const int16_t* partial, uint8_t* result, int first, int last, int step) {
 #if LUMETRA_USE_SSE2
-    // Bytes [i, i + lanes) depend only on bytes before i when lanes ≤ step. The lanes past `lanes`
-    // are computed from whatever follows and overwritten by the next step.
-    const int lanes = std::min(step, 8);
     const __m128i zero = _mm_setzero_si128();
-    for (int i = first; i < last; i += lanes) {
-        const __m128i left =
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(result + i - step)), zero);
+    const auto sharpened = [&](int i, __m128i left) {
         const __m128i difference =
             _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(partial + i)), left);
         // Negative values are raised by 7 before the shift so that it truncates towards zero.
         const __m128i roundUp = _mm_srli_epi16(_mm_srai_epi16(difference, 15), 13);
         const __m128i quotient = _mm_srai_epi16(_mm_add_epi16(difference, roundUp), 3);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(result + i), _mm_packus_epi16(quotient, zero));
+        return _mm_min_epi16(_mm_max_epi16(quotient, zero), _mm_set1_epi16(255));
+    };
+    const auto store = [&](int i, __m128i values) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(result + i), _mm_packus_epi16(values, zero));
+    };
+    if (step <= 8) {
+        // A step of at most eight bytes: each step's result is the next step's left neighbour,
+        // lane for lane, and stays in a register. Lanes past `step` are overwritten by the next step.
+        __m128i left =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(result + first - step)), zero);
+        for (int i = first; i < last; i += step) {
+            left = sharpened(i, left);
+            store(i, left);
+        }
+        return;
+    }
+    // Further apart, eight bytes at a time depend only on bytes written at least one step earlier.
+    for (int i = first; i < last; i += 8) {
+        const __m128i left =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(result + i - step)), zero);
+        store(i, sharpened(i, left));
     }
 #else
     SharpenChainPortable(partial, result, first, last, step);
