@@ -356,40 +356,43 @@ inline AxisSample FromDouble(double position) {
             static_cast<int>(RoundHalfEvenInRange(std::ldexp(fraction, kWeightBits)))};
 }
 
-// The four neighbours of a source position: the pixel at p, the one to its right (`right` bytes
-// on, 0 at the last column) and the two below (`down` bytes on, 0 at the last row).
+// The three bytes of the pixel `offset` bytes into `pixels` as one number (B in the low byte). The
+// bytes are read as four, starting one byte early so that the read never passes the pixel's end.
+inline uint32_t PixelBytes(const uint8_t* pixels, std::ptrdiff_t offset) {
+    if (offset == 0) {
+        return pixels[0] | pixels[1] << 8 | pixels[2] << 16;
+    }
+    uint32_t four;
+    std::memcpy(&four, pixels + offset - 1, sizeof four);
+    return four >> 8;
+}
+
+// The four neighbours of a source position: the pixel `at` bytes into the bitmap, the one to its
+// right (`right` bytes on, 0 at the last column) and the two below (`down` bytes on, 0 at the last
+// row), each as B | G << 8 | R << 16.
 struct Neighbours {
-    const uint8_t* p;
-    int right;
-    std::ptrdiff_t down;
+    uint32_t p00, p10, p01, p11;
+
+    Neighbours(const uint8_t* pixels, std::ptrdiff_t at, int right, std::ptrdiff_t down)
+        : p00(PixelBytes(pixels, at)), p10(PixelBytes(pixels, at + right)),
+          p01(PixelBytes(pixels, at + down)), p11(PixelBytes(pixels, at + down + right)) {}
 
     // When the four pixels are one colour every sample is that colour exactly, whatever the weights.
-    bool Uniform() const {
-        int differences = 0;
-        for (int c = 0; c < 3; ++c) {
-            differences |= (p[c] ^ p[c + right]) | (p[c] ^ p[c + down]) | (p[c] ^ p[c + down + right]);
-        }
-        return differences == 0;
-    }
-
-    bool Transparent() const {
-        int any = 0;
-        for (int c = 0; c < 3; ++c) {
-            any |= p[c] | p[c + right] | p[c + down] | p[c + down + right];
-        }
-        return any == 0;
-    }
+    bool Uniform() const { return ((p00 ^ p10) | (p00 ^ p01) | (p00 ^ p11)) == 0; }
+    bool Transparent() const { return (p00 | p10 | p01 | p11) == 0; }
 
     // The three channels sampled with weights wx and wy (1/32768ths, −0.5..0.5), rounded and
     // limited to 0..255.
     void SampleAll(int wx, int wy, int (&values)[3]) const {
         if (Uniform()) {
-            values[0] = p[0], values[1] = p[1], values[2] = p[2];
+            values[0] = p00 & 0xFF, values[1] = p00 >> 8 & 0xFF, values[2] = p00 >> 16;
             return;
         }
-        for (int c = 0; c < 3; ++c) {
-            const int top = (p[c] << kWeightBits) + wx * (p[c + right] - p[c]);
-            const int bottom = (p[c + down] << kWeightBits) + wx * (p[c + down + right] - p[c + down]);
+        for (int c = 0, shift = 0; c < 3; ++c, shift += 8) {
+            const int a = p00 >> shift & 0xFF, b = p10 >> shift & 0xFF;
+            const int d = p01 >> shift & 0xFF, e = p11 >> shift & 0xFF;
+            const int top = (a << kWeightBits) + wx * (b - a);
+            const int bottom = (d << kWeightBits) + wx * (e - d);
             const int64_t value = (int64_t{top} << kWeightBits) + int64_t{wy} * (bottom - top);
             const int64_t rounded = (value + (int64_t{1} << (2 * kWeightBits - 1))) >> (2 * kWeightBits);
             values[c] = static_cast<int>(std::clamp<int64_t>(rounded, 0, 255));
@@ -477,13 +480,13 @@ QRect ForEachTurnedPixel(const TFastBMP& src, const TFastBMP& mask, QSize dstSiz
             const std::ptrdiff_t at = sy.Base * stride + sx.Base * 3;
             const int right = sx.Base + 1 < width ? 3 : 0;
             const std::ptrdiff_t down = sy.Base + 1 < height ? stride : 0;
-            const Neighbours maskAround{maskPixels + at, right, down};
+            const Neighbours maskAround(maskPixels, at, right, down);
             if (maskAround.Transparent()) {
                 continue;
             }
             int maskValue[3];
             maskAround.SampleAll(sx.Weight, sy.Weight, maskValue);
-            sink(col, row, Neighbours{srcPixels + at, right, down}, sx.Weight, sy.Weight, maskValue);
+            sink(col, row, Neighbours(srcPixels, at, right, down), sx.Weight, sy.Weight, maskValue);
         }
     }
     return placement.Reach();
