@@ -53,6 +53,9 @@ std::unique_ptr<TImageLayer> PictureLayer(int64_t rotation) {
 
 void DrawRepeatedly(benchmark::State& state, TLayer& layer) {
     TFastBMP frame = TestFrame();
+    // The steady state: what a layer keeps between frames is built by the first draws.
+    layer.Draw(frame, true, 0);
+    layer.Draw(frame, true, 0);
     for (auto _ : state) {
         layer.Draw(frame, true, 0);
         benchmark::ClobberMemory();
@@ -79,6 +82,14 @@ void BM_Picture300x100Turned30(benchmark::State& state) {
     DrawRepeatedly(state, *layer);
 }
 
+// Tiled over the whole frame with a 20-pixel gap, straight (0) or turned (30).
+void BM_PictureTiled(benchmark::State& state) {
+    auto layer = PictureLayer(state.range(0));
+    layer->Tiled = 1;
+    layer->TileGap = 20;
+    DrawRepeatedly(state, *layer);
+}
+
 void BM_FilledRectangleStroke3(benchmark::State& state) {
     TSignLayer layer(skRectangle);
     layer.Points = {{700 << 16, 400 << 16}, {1100 << 16, 700 << 16}};
@@ -95,4 +106,5 @@ void BM_FilledRectangleStroke3(benchmark::State& state) {
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Picture300x100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Picture300x100Turned30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PictureTiled)->Arg(0)->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FilledRectangleStroke3)->Unit(benchmark::kMicrosecond);

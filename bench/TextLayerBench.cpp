@@ -36,6 +36,10 @@ std::unique_ptr<TTextLayer> NewLayer() {
 void DrawFrames(benchmark::State& state, TTextLayer& layer) {
     TFastBMP frame = NewFrame();
     int64_t time = 0;
+    // The steady state: what a layer keeps between frames is built by the first draws.
+    for (int warmUp = 0; warmUp < 2; ++warmUp, time += 40000) {
+        layer.Draw(frame, true, time);
+    }
     for (auto _ : state) {
         layer.Draw(frame, true, time);
         time += 40000; // 25 frames per second
@@ -94,6 +98,20 @@ void BM_TextTiled(benchmark::State& state) {
     DrawFrames(state, *layer);
 }
 
+// Turning by a degree every frame (key frames 1° → 3601° over 144 s): nothing can be kept.
+void BM_TextTiledTurning(benchmark::State& state) {
+    auto layer = NewLayer();
+    layer->Tiled = 1;
+    layer->TileGap = 20;
+    layer->KeyTime = 0;
+    layer->Rotation = 1;
+    layer->AddKeyFrame();
+    layer->KeyTime = 144LL * 1000000;
+    layer->Rotation = 3601;
+    layer->AddKeyFrame();
+    DrawFrames(state, *layer);
+}
+
 } // namespace
 
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
@@ -102,6 +120,7 @@ BENCHMARK(BM_TextPlainShadowMoving)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextPlainOutline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextScrolling)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextTiled)->Arg(0)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextTiledTurning)->Unit(benchmark::kMicrosecond);
 
 // Fonts need a QGuiApplication, so this benchmark brings its own main.
 int main(int argc, char** argv) {

@@ -1,4 +1,5 @@
 #include "layers/AreaEffects.h"
+#include "layers/SharpenChain.h"
 
 #include <algorithm>
 #include <cstring>
@@ -80,6 +81,88 @@ void EmbossRow(uint8_t* __restrict row, const uint8_t* __restrict next, int widt
     }
 }
 
+// One pixel of the sharpen with every coordinate clamped; reads the bitmap as it is at that moment.
+void SharpenPixel(TFastBMP& frame, int x, int y, int distance) {
+    const int rows[3] = {std::max(y - distance, 0), y, std::min(y + distance, frame.Height() - 1)};
+    const int columns[3] = {std::max(x - distance, 0), x, std::min(x + distance, frame.Width() - 1)};
+    int sums[3] = {0, 0, 0};
+    for (int row : rows) {
+        for (int column : columns) {
+            const uint8_t* n = frame.Pixel(column, row);
+            for (int c = 0; c < 3; ++c) {
+                sums[c] += n[c];
+            }
+        }
+    }
+    // The loops above added the pixel itself once; take it out again.
+    uint8_t* p = frame.Pixel(x, y);
+    for (int c = 0; c < 3; ++c) {
+        const int neighbours = sums[c] - p[c];
+        p[c] = static_cast<uint8_t>(ClampByte((256 * p[c] - 16 * neighbours) / 128));
+    }
+}
+
+// The sharpen of one row at a time, in place in reading order. Away from the top and bottom rows
+// and the first and last `distance` columns no coordinate is clamped: the rows above are final,
+// the rows below and the pixels to the right still hold their values from before the pass, and
+// only the pixel `distance` to the left has just changed. Everything but that one dependency is
+// gathered for the whole row first, as (256c − 16s) div 128 = (16c − s) div 8 per byte; the chain
+// along the row is then short (SharpenChain).
+class TSharpenRows {
+public:
+    TSharpenRows(TFastBMP& frame, int distance)
+        : frame_(frame), distance_(distance), bytesPerPixel_(frame.BytesPerPixel()),
+          step_(distance * frame.BytesPerPixel()) {
+        const size_t rowBytes = static_cast<size_t>(frame.Width()) * bytesPerPixel_;
+        partial_.resize(rowBytes + kChainSlack);
+        result_.resize(rowBytes + kChainSlack);
+    }
+
+    void Sharpen(int y) {
+        const int width = frame_.Width();
+        if (y == 0 || y == frame_.Height() - 1 || width <= 2 * distance_) {
+            for (int x = 0; x < width; ++x) {
+                SharpenPixel(frame_, x, y, distance_);
+            }
+            return;
+        }
+        for (int x = 0; x < distance_; ++x) {
+            SharpenPixel(frame_, x, y, distance_);
+        }
+        SharpenMiddle(y);
+        for (int x = width - distance_; x < width; ++x) {
+            SharpenPixel(frame_, x, y, distance_);
+        }
+    }
+
+private:
+    static constexpr int kChainSlack = 16;
+
+    void SharpenMiddle(int y) {
+        uint8_t* row = frame_.Row(y);
+        const uint8_t* up = frame_.Row(std::max(y - distance_, 0));
+        const uint8_t* down = frame_.Row(std::min(y + distance_, frame_.Height() - 1));
+        const int first = step_;
+        const int last = (frame_.Width() - distance_) * bytesPerPixel_; // one past
+        SharpenPartial(up, row, down, partial_.data(), first, last, step_);
+        // The left columns are done already; the chain reads them as its first neighbours.
+        std::memcpy(result_.data(), row, static_cast<size_t>(first));
+        SharpenChain(partial_.data(), result_.data(), first, last, step_);
+        if (bytesPerPixel_ == 4) {
+            CopyColourBytes(result_.data(), row, first, last);
+        } else {
+            std::memcpy(row + first, result_.data() + first, static_cast<size_t>(last - first));
+        }
+    }
+
+    TFastBMP& frame_;
+    int distance_;
+    int bytesPerPixel_;
+    int step_; // bytes between a pixel and its neighbour `distance` to the left
+    std::vector<int16_t> partial_;
+    std::vector<uint8_t> result_;
+};
+
 } // namespace
 
 void ApplyMosaic(TFastBMP& frame, int size) {
@@ -113,28 +196,12 @@ void ApplyBlur(TFastBMP& frame, int passes) {
 }
 
 void ApplySharpen(TFastBMP& frame, int distance) {
-    const int width = frame.Width();
-    const int height = frame.Height();
-    for (int y = 0; y < height; ++y) {
-        const int rows[3] = {std::max(y - distance, 0), y, std::min(y + distance, height - 1)};
-        for (int x = 0; x < width; ++x) {
-            const int columns[3] = {std::max(x - distance, 0), x, std::min(x + distance, width - 1)};
-            int sums[3] = {0, 0, 0};
-            for (int row : rows) {
-                for (int column : columns) {
-                    const uint8_t* n = frame.Pixel(column, row);
-                    for (int c = 0; c < 3; ++c) {
-                        sums[c] += n[c];
-                    }
-                }
-            }
-            // The loops above added the pixel itself once; take it out again.
-            uint8_t* p = frame.Pixel(x, y);
-            for (int c = 0; c < 3; ++c) {
-                const int neighbours = sums[c] - p[c];
-                p[c] = static_cast<uint8_t>(ClampByte((256 * p[c] - 16 * neighbours) / 128));
-            }
-        }
+    if (distance <= 0) {
+        return;
+    }
+    TSharpenRows rows(frame, distance);
+    for (int y = 0; y < frame.Height(); ++y) {
+        rows.Sharpen(y);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "layers/ByteKernels.h"
+#include "layers/Simd.h"
 
-#if defined(__SSE2__)
+#if LUMETRA_USE_SSE2
 
 #include <cstring>
 

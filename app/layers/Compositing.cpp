@@ -4,8 +4,14 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "layers/Rounding.h"
+#include "layers/Simd.h"
+
+#if LUMETRA_USE_SSE2
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -106,7 +112,9 @@ inline void CompositeChannel(SourceByte& s, uint8_t m, uint8_t& d, uint8_t trans
     uint8_t value = s;
     if constexpr (Mode != kNoBlend) {
         value = static_cast<uint8_t>(Blend<Mode>(s, d));
-        s = value;
+        if constexpr (!std::is_const_v<SourceByte>) {
+            s = value;
+        }
     }
     d = MixStep(d, value, AlphaOf(m, transparency));
 }
@@ -120,6 +128,49 @@ void CompositeRun(SourceByte* __restrict s, const uint8_t* __restrict m, uint8_t
         CompositeChannel<Mode>(s[i], m[i], d[i], transparency);
     }
 }
+
+#if LUMETRA_USE_SSE2
+// Four 3-byte pixels (the first twelve of sixteen bytes) moved apart to 4 bytes each, the fourth 0.
+inline __m128i SpreadPixels(__m128i packed) {
+    const __m128i first = _mm_setr_epi32(0x00FFFFFF, 0, 0, 0);
+    return _mm_or_si128(_mm_or_si128(_mm_and_si128(packed, first),
+                                     _mm_and_si128(_mm_slli_si128(packed, 1), _mm_slli_si128(first, 4))),
+                        _mm_or_si128(_mm_and_si128(_mm_slli_si128(packed, 2), _mm_slli_si128(first, 8)),
+                                     _mm_and_si128(_mm_slli_si128(packed, 3), _mm_slli_si128(first, 12))));
+}
+
+// MixStep on eight 16-bit lanes: c + (a·(s − c) >> 8) upwards, c − ((a·(c − s) + 255) >> 8) downwards.
+inline __m128i MixLanes(__m128i c, __m128i up, __m128i down, __m128i alpha) {
+    const __m128i rise = _mm_srli_epi16(_mm_mullo_epi16(alpha, up), 8);
+    const __m128i fall = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(alpha, down), _mm_set1_epi16(255)), 8);
+    return _mm_sub_epi16(_mm_add_epi16(c, rise), fall);
+}
+
+// The plain straight placement of 24-bit source and mask pixels onto 32-bit destination pixels,
+// four at a time; returns how many pixels it did (the rest go one by one). Alpha bytes see a mask
+// of 0 and keep their value.
+int CompositeOnto32(const uint8_t* __restrict s, const uint8_t* __restrict m, uint8_t* __restrict d,
+                    int pixels, uint8_t transparency) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lowered = _mm_set1_epi8(static_cast<char>(transparency));
+    int done = 0;
+    // Sixteen bytes are read for twelve, so the last pixels are left to the caller.
+    for (; (done + 4) * 3 + 4 <= pixels * 3; done += 4, s += 12, m += 12, d += 16) {
+        const __m128i source = SpreadPixels(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+        const __m128i alpha =
+            _mm_subs_epu8(SpreadPixels(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m))), lowered);
+        const __m128i dest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i up = _mm_subs_epu8(source, dest);
+        const __m128i down = _mm_subs_epu8(dest, source);
+        const __m128i low = MixLanes(_mm_unpacklo_epi8(dest, zero), _mm_unpacklo_epi8(up, zero),
+                                     _mm_unpacklo_epi8(down, zero), _mm_unpacklo_epi8(alpha, zero));
+        const __m128i high = MixLanes(_mm_unpackhi_epi8(dest, zero), _mm_unpackhi_epi8(up, zero),
+                                      _mm_unpackhi_epi8(down, zero), _mm_unpackhi_epi8(alpha, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(low, high));
+    }
+    return done;
+}
+#endif
 
 // Pixels of a straight placement handled as one run (and skipped together when fully transparent).
 constexpr int kRunPixels = 64;
@@ -148,11 +199,11 @@ QRect CompositeStraight(Source& src, const TFastBMP& mask, TFastBMP& dst, int op
     const uint8_t transparency = static_cast<uint8_t>(255 - std::min(opacity, 255));
     for (int r = firstRow; r <= lastRow; ++r) {
         // Watermark masks are mostly empty: runs that cannot show are skipped whole. A blend mode
-        // still has to write its values back into the source, so it visits every pixel.
+        // that writes its values back into the source still has to visit every pixel.
         for (int k = 0; k < pixels; k += kRunPixels) {
             const int run = std::min(kRunPixels, pixels - k);
             const uint8_t* m = mask.Pixel(firstCol + k, r);
-            if (Mode == kNoBlend && Peak(m, run * 3) <= transparency) {
+            if ((Mode == kNoBlend || std::is_const_v<Source>)&&Peak(m, run * 3) <= transparency) {
                 continue;
             }
             auto* s = src.Pixel(firstCol + k, r);
@@ -160,7 +211,14 @@ QRect CompositeStraight(Source& src, const TFastBMP& mask, TFastBMP& dst, int op
             if constexpr (DstBpp == 3) {
                 CompositeRun<Mode>(s, m, d, run * 3, transparency);
             } else {
-                for (int i = 0; i < run; ++i, s += 3, m += 3, d += DstBpp) {
+                int i = 0;
+#if LUMETRA_USE_SSE2
+                if constexpr (Mode == kNoBlend || Mode == bmNormal) {
+                    i = CompositeOnto32(s, m, d, run, transparency);
+                    s += 3 * i, m += 3 * i, d += 4 * i;
+                }
+#endif
+                for (; i < run; ++i, s += 3, m += 3, d += DstBpp) {
                     for (int c = 0; c < 3; ++c) {
                         CompositeChannel<Mode>(s[c], m[c], d[c], transparency);
                     }
@@ -256,33 +314,183 @@ void ColumnSpan(const RotationMapping& mapping, int row, int width, int height, 
     last = std::min(last, static_cast<int>(std::clamp(std::ceil(high) + 1, -2.0, 1e9)));
 }
 
-// The four neighbours of a source position in one bitmap.
-struct Neighbours {
-    const uint8_t *p00, *p10, *p01, *p11;
+// Source positions in fixed point with 32 fractional bits: stepping along a row is one integer
+// addition, and over the widest frame the steps stay within 2^-20 of the double-precision value.
+constexpr int kPositionBits = 32;
+constexpr int64_t kPositionOne = int64_t{1} << kPositionBits;
+constexpr int64_t kPositionHalf = kPositionOne / 2;
+// A position whose fraction lies this close to one half may round the other way than the
+// double-precision expression; such pixels take that expression instead (a different rounding
+// would move the bilinear base by a whole pixel).
+constexpr int64_t kTieMargin = kPositionOne >> 16;
+// Bilinear weights in 1/32768ths: a sampled value then stays within one level of the
+// double-precision result.
+constexpr int kWeightBits = 15;
 
-    Neighbours(const TFastBMP& bitmap, int x0, int y0, int x1, int y1)
-        : p00(bitmap.Pixel(x0, y0)), p10(bitmap.Pixel(x1, y0)), p01(bitmap.Pixel(x0, y1)),
-          p11(bitmap.Pixel(x1, y1)) {}
+inline int64_t ToPosition(double value) {
+    return RoundHalfEvenInRange(std::ldexp(value, kPositionBits));
+}
 
-    // When the four pixels are one colour every sample is that colour exactly, whatever fx and fy.
-    bool Uniform() const {
-        return std::memcmp(p00, p10, 3) == 0 && std::memcmp(p00, p01, 3) == 0 &&
-               std::memcmp(p00, p11, 3) == 0;
+// Nearest whole position and the weight of the step towards the next pixel, in −0.5..0.5.
+struct AxisSample {
+    int Base;
+    int Weight; // in 1/32768ths
+};
+
+inline bool NearTie(int64_t position) {
+    const int64_t fraction = position & (kPositionOne - 1);
+    return fraction > kPositionHalf - kTieMargin && fraction < kPositionHalf + kTieMargin;
+}
+
+inline AxisSample FromPosition(int64_t position) {
+    const int64_t base = (position + kPositionHalf) >> kPositionBits;
+    const int64_t fraction = position - (base << kPositionBits);
+    constexpr int kDrop = kPositionBits - kWeightBits;
+    return {static_cast<int>(base), static_cast<int>((fraction + (int64_t{1} << (kDrop - 1))) >> kDrop)};
+}
+
+inline AxisSample FromDouble(double position) {
+    const int64_t base = RoundHalfEvenInRange(position);
+    const double fraction = position - static_cast<double>(base);
+    return {static_cast<int>(base),
+            static_cast<int>(RoundHalfEvenInRange(std::ldexp(fraction, kWeightBits)))};
+}
+
+// The three bytes of the pixel `offset` bytes into `pixels` as one number (B in the low byte). The
+// bytes are read as four, starting one byte early so that the read never passes the pixel's end.
+inline uint32_t PixelBytes(const uint8_t* pixels, std::ptrdiff_t offset) {
+    if (offset == 0) {
+        return pixels[0] | pixels[1] << 8 | pixels[2] << 16;
     }
+    uint32_t four;
+    std::memcpy(&four, pixels + offset - 1, sizeof four);
+    return four >> 8;
+}
 
-    // The three channels sampled at (fx, fy).
-    void SampleAll(double fx, double fy, int (&values)[3]) const {
+// The four neighbours of a source position: the pixel `at` bytes into the bitmap, the one to its
+// right (`right` bytes on, 0 at the last column) and the two below (`down` bytes on, 0 at the last
+// row), each as B | G << 8 | R << 16.
+struct Neighbours {
+    uint32_t p00, p10, p01, p11;
+
+    Neighbours(const uint8_t* pixels, std::ptrdiff_t at, int right, std::ptrdiff_t down)
+        : p00(PixelBytes(pixels, at)), p10(PixelBytes(pixels, at + right)),
+          p01(PixelBytes(pixels, at + down)), p11(PixelBytes(pixels, at + down + right)) {}
+
+    // When the four pixels are one colour every sample is that colour exactly, whatever the weights.
+    bool Uniform() const { return ((p00 ^ p10) | (p00 ^ p01) | (p00 ^ p11)) == 0; }
+    bool Transparent() const { return (p00 | p10 | p01 | p11) == 0; }
+
+    // The three channels sampled with weights wx and wy (1/32768ths, −0.5..0.5), rounded and
+    // limited to 0..255.
+    void SampleAll(int wx, int wy, int (&values)[3]) const {
         if (Uniform()) {
-            values[0] = p00[0], values[1] = p00[1], values[2] = p00[2];
+            values[0] = p00 & 0xFF, values[1] = p00 >> 8 & 0xFF, values[2] = p00 >> 16;
             return;
         }
-        for (int c = 0; c < 3; ++c) {
-            const double top = p00[c] + fx * (p10[c] - p00[c]);
-            const double bottom = p01[c] + fx * (p11[c] - p01[c]);
-            values[c] = RoundToByte(top + fy * (bottom - top));
+        for (int c = 0, shift = 0; c < 3; ++c, shift += 8) {
+            const int a = p00 >> shift & 0xFF, b = p10 >> shift & 0xFF;
+            const int d = p01 >> shift & 0xFF, e = p11 >> shift & 0xFF;
+            const int top = (a << kWeightBits) + wx * (b - a);
+            const int bottom = (d << kWeightBits) + wx * (e - d);
+            const int64_t value = (int64_t{top} << kWeightBits) + int64_t{wy} * (bottom - top);
+            const int64_t rounded = (value + (int64_t{1} << (2 * kWeightBits - 1))) >> (2 * kWeightBits);
+            values[c] = static_cast<int>(std::clamp<int64_t>(rounded, 0, 255));
         }
     }
 };
+
+// Where a turned placement puts a source of `srcSize` on a destination of `dstSize`.
+struct TurnedPlacement {
+    RotationMapping mapping;
+    PixelRange range;
+
+    TurnedPlacement(QSize srcSize, QSize dstSize, bool centred, double angle, int y, int x) {
+        const double theta = -angle * kPi / 180.0;
+        mapping = {std::sin(theta), std::cos(theta), x, y, 0, 0};
+        if (centred) {
+            mapping.offsetX = x - (dstSize.width() - srcSize.width()) / 2;
+            mapping.offsetY = y - (dstSize.height() - srcSize.height()) / 2;
+        }
+        range = ReachableRange(mapping, srcSize.width(), srcSize.height(), dstSize.width(), dstSize.height());
+    }
+
+    // The reachable range clipped to the destination: every pixel the placement can change.
+    QRect Reach() const {
+        const int left = std::max(0, range.firstCol), top = std::max(0, range.firstRow);
+        if (left > range.lastCol || top > range.lastRow) {
+            return {};
+        }
+        return QRect(QPoint(left, top), QPoint(range.lastCol, range.lastRow));
+    }
+};
+
+// Calls sink(col, row, colourNeighbours, wx, wy, maskValue) for every destination pixel whose
+// rounded source position falls inside the source, with the mask sampled bilinearly there. Pixels
+// where all four mask neighbours are 0 are left out: they sample to a transparent 0 whatever the
+// colour. Returns the destination rectangle that holds every such pixel.
+template <class Sink>
+QRect ForEachTurnedPixel(const TFastBMP& src, const TFastBMP& mask, QSize dstSize, bool centred, double angle,
+                         int y, int x, Sink&& sink) {
+    const int width = src.Width();
+    const int height = src.Height();
+    const TurnedPlacement placement(QSize(width, height), dstSize, centred, angle, y, x);
+    const RotationMapping& mapping = placement.mapping;
+    const PixelRange& range = placement.range;
+    assert(mask.Width() == width && mask.Height() == height && mask.Stride() == src.Stride());
+    const uint8_t* srcPixels = src.Row(0);
+    const uint8_t* maskPixels = mask.Row(0);
+    const std::ptrdiff_t stride = src.Stride();
+    const int64_t stepX = ToPosition(mapping.cosine);
+    const int64_t stepY = ToPosition(mapping.sine);
+
+    for (int row = std::max(0, range.firstRow); row <= range.lastRow; ++row) {
+        int firstCol = std::max(0, range.firstCol), lastCol = range.lastCol;
+        ColumnSpan(mapping, row, width, height, firstCol, lastCol);
+        firstCol = std::max(0, firstCol);
+        if (firstCol > lastCol) {
+            continue;
+        }
+        // Positions count from column 0 of the row, with the centring offset added whole, so that
+        // a column gets the same position whichever column the row's span starts at (a source
+        // cut out of a larger one samples exactly as the larger one).
+        const RotationMapping unshifted{mapping.sine, mapping.cosine, mapping.x, mapping.y, 0, 0};
+        double startX, startY;
+        unshifted.SourcePosition(0, row, startX, startY);
+        int64_t positionX =
+            ToPosition(startX) + (int64_t{mapping.offsetX} << kPositionBits) + firstCol * stepX;
+        int64_t positionY =
+            ToPosition(startY) + (int64_t{mapping.offsetY} << kPositionBits) + firstCol * stepY;
+        for (int col = firstCol; col <= lastCol; ++col, positionX += stepX, positionY += stepY) {
+            AxisSample sx, sy;
+            if (NearTie(positionX) || NearTie(positionY)) {
+                double exactX, exactY;
+                mapping.SourcePosition(col, row, exactX, exactY);
+                sx = FromDouble(exactX);
+                sy = FromDouble(exactY);
+            } else {
+                sx = FromPosition(positionX);
+                sy = FromPosition(positionY);
+            }
+            if (static_cast<unsigned>(sx.Base) >= static_cast<unsigned>(width) ||
+                static_cast<unsigned>(sy.Base) >= static_cast<unsigned>(height)) {
+                continue;
+            }
+            // Source and mask have the same size, hence the same layout.
+            const std::ptrdiff_t at = sy.Base * stride + sx.Base * 3;
+            const int right = sx.Base + 1 < width ? 3 : 0;
+            const std::ptrdiff_t down = sy.Base + 1 < height ? stride : 0;
+            const Neighbours maskAround(maskPixels, at, right, down);
+            if (maskAround.Transparent()) {
+                continue;
+            }
+            int maskValue[3];
+            maskAround.SampleAll(sx.Weight, sy.Weight, maskValue);
+            sink(col, row, Neighbours(srcPixels, at, right, down), sx.Weight, sy.Weight, maskValue);
+        }
+    }
+    return placement.Reach();
+}
 
 template <int DstBpp, int Mode>
 QRect CompositeRotatedImpl(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, bool centred,
@@ -290,56 +498,24 @@ QRect CompositeRotatedImpl(const TFastBMP& src, const TFastBMP& mask, TFastBMP& 
     if (src.IsEmpty() || dst.IsEmpty() || opacity <= 0) {
         return {};
     }
-    const double theta = -angle * kPi / 180.0;
-    RotationMapping mapping{std::sin(theta), std::cos(theta), x, y, 0, 0};
-    if (centred) {
-        mapping.offsetX = x - (dst.Width() - src.Width()) / 2;
-        mapping.offsetY = y - (dst.Height() - src.Height()) / 2;
-    }
-    const int width = src.Width();
-    const int height = src.Height();
-    const PixelRange range = ReachableRange(mapping, width, height, dst.Width(), dst.Height());
-
-    for (int row = std::max(0, range.firstRow); row <= range.lastRow; ++row) {
-        int firstCol = std::max(0, range.firstCol), lastCol = range.lastCol;
-        ColumnSpan(mapping, row, width, height, firstCol, lastCol);
-        firstCol = std::max(0, firstCol);
-        for (int col = firstCol; col <= lastCol; ++col) {
-            double sx, sy;
-            mapping.SourcePosition(col, row, sx, sy);
-            const int64_t x0 = RoundHalfEvenInRange(sx); // within the destination's reach
-            const int64_t y0 = RoundHalfEvenInRange(sy);
-            if (x0 < 0 || x0 >= width || y0 < 0 || y0 >= height) {
-                continue;
-            }
-            const double fx = sx - static_cast<double>(x0);
-            const double fy = sy - static_cast<double>(y0);
-            const int ix0 = static_cast<int>(x0), iy0 = static_cast<int>(y0);
-            const int ix1 = std::min(ix0 + 1, width - 1), iy1 = std::min(iy0 + 1, height - 1);
-
-            int alpha[3];
-            Neighbours(mask, ix0, iy0, ix1, iy1).SampleAll(fx, fy, alpha);
-            for (int& a : alpha) {
-                a = EffectiveAlpha(a, opacity);
-            }
-            if ((alpha[0] | alpha[1] | alpha[2]) == 0) {
-                continue; // nothing of the source shows here, whatever its colour
-            }
-            int colour[3];
-            Neighbours(src, ix0, iy0, ix1, iy1).SampleAll(fx, fy, colour);
-            uint8_t* d = dst.Pixel(col, row);
-            for (int c = 0; c < 3; ++c) {
-                const int value = Blend<Mode>(colour[c], d[c]);
-                d[c] = MixStep(d[c], static_cast<uint8_t>(value), static_cast<uint8_t>(alpha[c]));
-            }
+    const auto layPixel = [&](int col, int row, const Neighbours& colourAround, int wx, int wy,
+                              const int(&maskValue)[3]) {
+        int alpha[3];
+        for (int c = 0; c < 3; ++c) {
+            alpha[c] = EffectiveAlpha(maskValue[c], opacity);
         }
-    }
-    // Every pixel that changed lies in the reachable range (clipped to the destination).
-    const int left = std::max(0, range.firstCol), top = std::max(0, range.firstRow);
-    if (left > range.lastCol || top > range.lastRow) {
-        return {};
-    }
-    return QRect(QPoint(left, top), QPoint(range.lastCol, range.lastRow));
+        if ((alpha[0] | alpha[1] | alpha[2]) == 0) {
+            return; // nothing of the source shows here, whatever its colour
+        }
+        int colour[3];
+        colourAround.SampleAll(wx, wy, colour);
+        uint8_t* d = dst.Pixel(col, row);
+        for (int c = 0; c < 3; ++c) {
+            const int value = Blend<Mode>(colour[c], d[c]);
+            d[c] = MixStep(d[c], static_cast<uint8_t>(value), static_cast<uint8_t>(alpha[c]));
+        }
+    };
+    return ForEachTurnedPixel(src, mask, QSize(dst.Width(), dst.Height()), centred, angle, y, x, layPixel);
 }
 
 template <int DstBpp>
@@ -387,6 +563,50 @@ QRect CompositeBlend(TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int mod
                                            : CompositeStraight<3, kMode>(src, mask, dst, opacity, top, left);
     });
     return touched;
+}
+
+QRect CompositeBlendKeepingSource(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int mode,
+                                  int opacity, int top, int left) {
+    assert(src.BytesPerPixel() == 3 && mask.BytesPerPixel() == 3);
+    QRect touched;
+    WithBlendMode(mode, [&](auto blend) {
+        constexpr int kMode = decltype(blend)::value;
+        touched = dst.BytesPerPixel() == 4 ? CompositeStraight<4, kMode>(src, mask, dst, opacity, top, left)
+                                           : CompositeStraight<3, kMode>(src, mask, dst, opacity, top, left);
+    });
+    return touched;
+}
+
+TTurnedSample SampleTurned(const TFastBMP& src, const TFastBMP& mask, QSize dstSize, bool centred,
+                           double angle, int y, int x) {
+    assert(src.BytesPerPixel() == 3 && mask.BytesPerPixel() == 3);
+    TTurnedSample sample;
+    if (src.IsEmpty() || dstSize.isEmpty()) {
+        return sample;
+    }
+    // Nothing is passed on outside the reachable rectangle.
+    const QRect area =
+        TurnedPlacement(QSize(src.Width(), src.Height()), dstSize, centred, angle, y, x).Reach();
+    if (area.isEmpty()) {
+        return sample;
+    }
+    sample.Origin = area.topLeft();
+    sample.Colour.SetSize(area.width(), area.height());
+    sample.Mask.SetSize(area.width(), area.height());
+    ForEachTurnedPixel(
+        src, mask, dstSize, centred, angle, y, x,
+        [&](int col, int row, const Neighbours& colourAround, int wx, int wy, const int(&maskValue)[3]) {
+            const int sampleX = col - area.left(), sampleY = row - area.top();
+            uint8_t* m = sample.Mask.Pixel(sampleX, sampleY);
+            int colour[3];
+            colourAround.SampleAll(wx, wy, colour);
+            uint8_t* c = sample.Colour.Pixel(sampleX, sampleY);
+            for (int i = 0; i < 3; ++i) {
+                m[i] = static_cast<uint8_t>(maskValue[i]);
+                c[i] = static_cast<uint8_t>(colour[i]);
+            }
+        });
+    return sample;
 }
 
 QRect CompositeRotated(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, bool centred, double angle,

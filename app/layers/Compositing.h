@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include <QRect>
+#include <QSize>
 
 #include "layers/FastBmp.h"
 
@@ -61,12 +62,31 @@ QRect Composite(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int op
 QRect CompositeBlend(TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int mode, int opacity, int top,
                      int left);
 
+// As CompositeBlend, but src stays as it is (for sources kept between draws).
+QRect CompositeBlendKeepingSource(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int mode,
+                                  int opacity, int top, int left);
+
 // Rotated placement by `angle` degrees about the destination point (x, y), with bilinear sampling
-// of src and mask. With centred false the source's top-left corner sits at (x, y); with centred
-// true the unturned source sits in the middle of the destination (callers pass its centre).
+// of src and mask. Positions and weights are fixed point: a sampled value may differ by one level
+// from the same formula in double precision (never more), which nobody can see. With centred false the
+// source's top-left corner sits at (x, y); with centred true the unturned source sits in the middle of the
+// destination (callers pass its centre).
 QRect CompositeRotated(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, bool centred, double angle,
                        int opacity, int y, int x);
 
 // As CompositeRotated, through blend mode `mode`.
 QRect CompositeRotatedBlend(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int mode, bool centred,
                             double angle, int opacity, int y, int x);
+
+// The turned colour and mask as the rotated routines sample them for a destination of `dstSize`,
+// over the part of it the placement can reach (top-left at Origin); pixels the source does not
+// reach are transparent (mask 0). Laying Colour and Mask with the straight routines at Origin
+// changes a destination exactly as the rotated routine with the same arguments would, at any
+// opacity and blend mode. The caller owns the result.
+struct TTurnedSample {
+    QPoint Origin;
+    TFastBMP Colour;
+    TFastBMP Mask;
+};
+TTurnedSample SampleTurned(const TFastBMP& src, const TFastBMP& mask, QSize dstSize, bool centred,
+                           double angle, int y, int x);

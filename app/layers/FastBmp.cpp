@@ -224,3 +224,16 @@ void Tile(const TFastBMP& source, TFastBMP& target, int gap) {
         }
     }
 }
+
+bool EqualPixels(const TFastBMP& a, const TFastBMP& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height() || a.BytesPerPixel() != b.BytesPerPixel()) {
+        return false;
+    }
+    const size_t rowBytes = static_cast<size_t>(a.Width()) * a.BytesPerPixel();
+    for (int y = 0; y < a.Height(); ++y) {
+        if (std::memcmp(a.Row(y), b.Row(y), rowBytes) != 0) {
+            return false;
+        }
+    }
+    return true;
+}

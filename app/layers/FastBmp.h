@@ -77,6 +77,9 @@ void ResizeBilinear(const TFastBMP& source, TFastBMP& target);
 void CopyRect(const TFastBMP& source, int sourceX, int sourceY, int width, int height, TFastBMP& target,
               int targetX, int targetY);
 
+// True when both bitmaps have the same size, bytes per pixel and pixel bytes (row padding aside).
+bool EqualPixels(const TFastBMP& a, const TFastBMP& b);
+
 // Fills `target` with copies of `source` on a grid of period (width + gap) × (height + gap), the
 // first copy at (0, 0); the gap columns and rows keep target's content.
 void Tile(const TFastBMP& source, TFastBMP& target, int gap);

@@ -145,7 +145,10 @@ void TImageLayer::Draw(TFastBMP& frame, bool, int64_t time) {
 
     if (Tiled != 0) {
         DrawTiled(frame, picture, mask);
-    } else if (Rotation != 0) {
+        return;
+    }
+    tiled_.reset();
+    if (Rotation != 0) {
         DrawTurned(frame, picture, mask, left, top);
     } else {
         DrawStraight(frame, picture, mask, left, top);
@@ -153,20 +156,27 @@ void TImageLayer::Draw(TFastBMP& frame, bool, int64_t time) {
 }
 
 void TImageLayer::DrawTiled(TFastBMP& frame, const TFastBMP& picture, const TFastBMP& mask) {
-    // A square as wide as the frame's diagonal covers the frame at any angle.
-    const int side = static_cast<int>(RoundHalfEven(std::hypot(frame.Width(), frame.Height())));
-    TFastBMP tiledPicture(side, side), tiledMask(side, side);
-    Tile(picture, tiledPicture, TileGap);
-    Tile(mask, tiledMask, TileGap);
-    const int centreX = frame.Width() / 2, centreY = frame.Height() / 2;
-    if (Rotation != 0) {
-        TouchedArea = CompositeRotatedBlend(tiledPicture, tiledMask, frame, BlendMode, true,
-                                            -static_cast<double>(Rotation), LayerOpacity(), centreY, centreX);
-    } else {
-        TouchedArea = CompositeBlend(tiledPicture, tiledMask, frame, BlendMode, LayerOpacity(),
-                                     centreY - side / 2, centreX - side / 2);
-    }
+    TTiledSquare& square = TiledSquareFor(QSize(frame.Width(), frame.Height()), picture, mask);
+    TouchedArea = LayTiledSquare(square, frame, BlendMode, Rotation != 0, -static_cast<double>(Rotation),
+                                 LayerOpacity());
     DrawnRect = {-100, -100, -10, -10};
+}
+
+TTiledSquare& TImageLayer::TiledSquareFor(QSize frameSize, const TFastBMP& picture, const TFastBMP& mask) {
+    if (tiled_ && tiled_->Gap == TileGap && tiled_->FrameSize == frameSize &&
+        EqualPixels(tiled_->Picture, picture) && EqualPixels(tiled_->Mask, mask)) {
+        return tiled_->Square;
+    }
+    tiled_.reset(); // the old square goes before the new one is built
+    tiled_ = std::make_unique<TTiledRendering>();
+    tiled_->Picture = picture;
+    tiled_->Mask = mask;
+    tiled_->Gap = TileGap;
+    tiled_->FrameSize = frameSize;
+    // A square as wide as the frame's diagonal covers the frame at any angle.
+    const int side = static_cast<int>(RoundHalfEven(std::hypot(frameSize.width(), frameSize.height())));
+    tiled_->Square = BuildTiledSquare(picture, mask, TileGap, frameSize, side);
+    return tiled_->Square;
 }
 
 void TImageLayer::DrawTurned(TFastBMP& frame, const TFastBMP& picture, const TFastBMP& mask, int left,

@@ -8,13 +8,16 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 
+#include <QSize>
 #include <QString>
 
 #include "layers/FastBmp.h"
 #include "layers/KeyFrames.h"
 #include "layers/PictureReader.h"
 #include "layers/PointRotation.h"
+#include "layers/TiledSquare.h"
 
 // The state record of a picture watermark, and what each key frame stores a copy of. X, Y,
 // ScaleW, ScaleH, Opacity and Rotation are animated (RotationAngle is taken at the last key);
@@ -72,9 +75,22 @@ private:
     // Loads the animation frame that belongs to `time`, if it is not the one held already.
     void FollowAnimation(int64_t time);
     void DrawTiled(TFastBMP& frame, const TFastBMP& picture, const TFastBMP& mask);
+    TTiledSquare& TiledSquareFor(QSize frameSize, const TFastBMP& picture, const TFastBMP& mask);
     void DrawTurned(TFastBMP& frame, const TFastBMP& picture, const TFastBMP& mask, int left, int top);
     void DrawStraight(TFastBMP& frame, const TFastBMP& picture, const TFastBMP& mask, int left, int top);
     int LayerOpacity() const { return std::clamp(static_cast<int>(Opacity), 0, 255); }
 
     TPictureReader reader_;
+
+    // The tiled mode's square (a square as wide as the frame's diagonal, so two 24-bit bitmaps of
+    // 14 MB each at 1920×1080) and its turned sample, kept while the picture as drawn (after
+    // scaling), the gap and the frame size stay the same. Released when the layer stops tiling.
+    struct TTiledRendering {
+        TFastBMP Picture;
+        TFastBMP Mask;
+        int Gap = 0;
+        QSize FrameSize;
+        TTiledSquare Square;
+    };
+    std::unique_ptr<TTiledRendering> tiled_;
 };

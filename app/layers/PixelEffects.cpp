@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "layers/ByteKernels.h"
+#include "layers/NoiseLanes.h"
 
 namespace {
 
@@ -104,6 +105,9 @@ void ApplySaturation(TFastBMP& frame, int k) {
 }
 
 void ApplyNoise(TFastBMP& frame, int amplitude, TEffectRandom& random) {
+    if (AddNoiseInLanes(frame, amplitude, random)) {
+        return;
+    }
     const int half = amplitude / 2;
     MapColourBytes(frame, [&](uint8_t v) {
         return static_cast<uint8_t>(ClampByte(v + random.Random(amplitude) - half));

@@ -57,7 +57,8 @@ private:
 
     // The tiled mode's square of tiles, as far as any rotation about the frame centre can reach
     // (a square around the centre as wide as the frame's diagonal): rebuilt only when the text,
-    // its style or the frame size change.
+    // its style or the frame size change. It also keeps the turned tiles while the rotation stays
+    // the same (TTurnedWatermarkCache: up to two frame-sized 24-bit bitmaps).
     struct TTiledRendering {
         bool Valid = false;
         TMyTEXT_LAYER Style;

@@ -1,7 +1,8 @@
 // The tiled mode of a text layer: the text block is rendered once with a small margin, repeated
 // with TileGap pixels between copies over a square twice the frame's width, and the square is
 // laid over the frame centre, turned for positive rotations. The square is kept while the text
-// and the frame size stay the same.
+// and the frame size stay the same, and its turned sample while the rotation does too.
+#include "layers/Compositing.h"
 #include "layers/TextLayer.h"
 #include "layers/TextSurface.h"
 #include "layers/TiledSquare.h"
@@ -35,13 +36,15 @@ void TTextLayer::DrawTiled(TFastBMP& frame, TTextEngine& engine, const TTextBloc
         tiled_.Lines = Lines;
         tiled_.FrameSize = frameSize;
     }
-    TouchedArea = LayTiledSquare(tiled_.Square, frame, Rotation, Opacity);
+    // Only positive rotations turn the tiles, in the sense the rotation gives.
+    TouchedArea =
+        LayTiledSquare(tiled_.Square, frame, bmNormal, Rotation > 0, static_cast<double>(Rotation), Opacity);
 }
 
 void TTextLayer::RenderTiledSquare(QSize frameSize, TTextEngine& engine, const TTextBlock& block) {
     TFastBMP colour, mask;
     RenderTile(engine, block, colour, mask);
-    tiled_.Square = BuildTiledSquare(colour, mask, TileGap, frameSize);
+    tiled_.Square = BuildTiledSquare(colour, mask, TileGap, frameSize, 2 * frameSize.width());
 }
 
 void TTextLayer::RenderTile(TTextEngine& engine, const TTextBlock& block, TFastBMP& colour, TFastBMP& mask) {

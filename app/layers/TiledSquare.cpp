@@ -42,19 +42,16 @@ void TileFrom(const TFastBMP& tile, int gap, QPoint origin, TFastBMP& part) {
     }
 }
 
-int SquareSide(QSize frameSize) {
-    return 2 * frameSize.width();
-}
-
 } // namespace
 
-TTiledSquare BuildTiledSquare(const TFastBMP& colour, const TFastBMP& mask, int gap, QSize frameSize) {
-    const int side = SquareSide(frameSize);
+TTiledSquare BuildTiledSquare(const TFastBMP& colour, const TFastBMP& mask, int gap, QSize frameSize,
+                              int side) {
     // Half the diagonal, and a little more for rounding and the bilinear neighbour.
     const int reach = static_cast<int>(std::ceil(std::hypot(frameSize.width(), frameSize.height()) / 2)) + 3;
     const TSpan across = KeptSpan(frameSize.width(), side, reach);
     const TSpan down = KeptSpan(frameSize.height(), side, reach);
     TTiledSquare square;
+    square.Side = side;
     square.Origin = QPoint(across.Origin, down.Origin);
     square.Colour.SetSize(across.Length, down.Length);
     square.Mask.SetSize(across.Length, down.Length);
@@ -63,15 +60,15 @@ TTiledSquare BuildTiledSquare(const TFastBMP& colour, const TFastBMP& mask, int 
     return square;
 }
 
-QRect LayTiledSquare(const TTiledSquare& square, TFastBMP& frame, int64_t rotation, int opacity) {
-    const int side = SquareSide(QSize(frame.Width(), frame.Height()));
+QRect LayTiledSquare(TTiledSquare& square, TFastBMP& frame, int mode, bool turned, double angle,
+                     int opacity) {
     const int centreX = frame.Width() / 2;
     const int centreY = frame.Height() / 2;
-    if (rotation > 0) {
-        return CompositeRotated(square.Colour, square.Mask, frame, true, static_cast<double>(rotation),
-                                opacity, centreY, centreX);
-    } else {
-        return Composite(square.Colour, square.Mask, frame, opacity, centreY - side / 2 + square.Origin.y(),
-                         centreX - side / 2 + square.Origin.x());
+    if (turned) {
+        return square.Turned.Lay(square.Colour, square.Mask, frame, mode, true, angle, opacity, centreY,
+                                 centreX);
     }
+    return CompositeBlendKeepingSource(square.Colour, square.Mask, frame, mode, opacity,
+                                       centreY - square.Side / 2 + square.Origin.y(),
+                                       centreX - square.Side / 2 + square.Origin.x());
 }

@@ -1,28 +1,31 @@
-// A watermark tiled over a square twice the frame's width and laid over the frame centre, turned
-// about it or not. Only the part of the square that a frame can ever show, whatever the rotation
-// (a square around the centre as wide as the frame's diagonal), is built: it gives exactly the
-// pixels the whole square would, at a fraction of the memory.
-// Plain value type; build and lay it on the drawing thread.
+// A watermark tiled over a square and laid over the frame centre, turned about it or not. Only
+// the part of the square that a frame can ever show, whatever the rotation (a square around the
+// centre as wide as the frame's diagonal), is built: it gives exactly the pixels the whole square
+// would, at a fraction of the memory when the square is larger than that.
+// Built and laid on the drawing thread; the owner keeps it while the tile, gap and frame size stay
+// the same (a square built afresh starts with an empty turned sample).
 #pragma once
-
-#include <cstdint>
 
 #include <QPoint>
 #include <QSize>
 
 #include "layers/FastBmp.h"
+#include "layers/TurnedWatermarkCache.h"
 
 struct TTiledSquare {
+    int Side = 0;  // of the whole square
     QPoint Origin; // top-left of the kept part within the whole square
     TFastBMP Colour;
     TFastBMP Mask;
+    TTurnedWatermarkCache Turned; // the kept part as last laid turned
 };
 
 // Tiles the 24-bit `colour` and `mask` with `gap` pixels between copies, the first copy at the
-// whole square's top-left, for frames of `frameSize`.
-TTiledSquare BuildTiledSquare(const TFastBMP& colour, const TFastBMP& mask, int gap, QSize frameSize);
+// top-left of a square of `side` pixels, for frames of `frameSize`.
+TTiledSquare BuildTiledSquare(const TFastBMP& colour, const TFastBMP& mask, int gap, QSize frameSize,
+                              int side);
 
-// Lays the square centred on the frame: turned by `rotation` degrees when it is positive
-// (CompositeRotated), straight otherwise (Composite), at `opacity`. Returns the area of the frame
-// it may have changed.
-QRect LayTiledSquare(const TTiledSquare& square, TFastBMP& frame, int64_t rotation, int opacity);
+// Lays the square centred on the frame through blend `mode` at `opacity`: turned by `angle` degrees
+// (CompositeRotatedBlend) when `turned`, straight otherwise. Returns the area of the frame it may
+// have changed.
+QRect LayTiledSquare(TTiledSquare& square, TFastBMP& frame, int mode, bool turned, double angle, int opacity);

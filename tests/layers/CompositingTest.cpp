@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "layers/Compositing.h"
+#include "layers/TurnedWatermarkCache.h"
 
 namespace {
 
@@ -18,35 +19,50 @@ TFastBMP Pattern(int width, int height, int seed, int bytesPerPixel = 3) {
     return bitmap;
 }
 
+// What the rotated routines sample for destination pixel (col, row), in double precision straight
+// from the arithmetic; false when the pixel's rounded source position lies outside the source.
+bool ReferenceSample(const TFastBMP& src, const TFastBMP& mask, QSize dstSize, bool centred, double angle,
+                     int y, int x, int col, int row, int (&colour)[3], int (&coverage)[3]) {
+    const double theta = -angle * M_PI / 180.0;
+    const double s = std::sin(theta), c = std::cos(theta);
+    const double h = 2.0 * (col - x) + 1, v = 2.0 * (row - y) + 1;
+    double sx = (c * h - s * v - 1) / 2, sy = (s * h + c * v - 1) / 2;
+    if (centred) {
+        sx += x - (dstSize.width() - src.Width()) / 2;
+        sy += y - (dstSize.height() - src.Height()) / 2;
+    }
+    const int x0 = static_cast<int>(std::nearbyint(sx)), y0 = static_cast<int>(std::nearbyint(sy));
+    if (x0 < 0 || x0 >= src.Width() || y0 < 0 || y0 >= src.Height()) {
+        return false;
+    }
+    const double fx = sx - x0, fy = sy - y0;
+    const int x1 = std::min(x0 + 1, src.Width() - 1), y1 = std::min(y0 + 1, src.Height() - 1);
+    const auto sample = [&](const TFastBMP& b, int ch) {
+        const double top = b.Pixel(x0, y0)[ch] + fx * (b.Pixel(x1, y0)[ch] - b.Pixel(x0, y0)[ch]);
+        const double bottom = b.Pixel(x0, y1)[ch] + fx * (b.Pixel(x1, y1)[ch] - b.Pixel(x0, y1)[ch]);
+        return static_cast<int>(std::clamp(std::nearbyint(top + fy * (bottom - top)), 0.0, 255.0));
+    };
+    for (int ch = 0; ch < 3; ++ch) {
+        colour[ch] = sample(src, ch);
+        coverage[ch] = sample(mask, ch);
+    }
+    return true;
+}
+
 // The rotated composite scanning every destination pixel, written straight from the arithmetic.
 void ReferenceRotated(const TFastBMP& src, const TFastBMP& mask, TFastBMP& dst, int mode, bool centred,
                       double angle, int opacity, int y, int x) {
-    const double theta = -angle * M_PI / 180.0;
-    const double s = std::sin(theta), c = std::cos(theta);
+    const QSize dstSize(dst.Width(), dst.Height());
     for (int row = 0; row < dst.Height(); ++row) {
         for (int col = 0; col < dst.Width(); ++col) {
-            const double h = 2.0 * (col - x) + 1, v = 2.0 * (row - y) + 1;
-            double sx = (c * h - s * v - 1) / 2, sy = (s * h + c * v - 1) / 2;
-            if (centred) {
-                sx += x - (dst.Width() - src.Width()) / 2;
-                sy += y - (dst.Height() - src.Height()) / 2;
-            }
-            const int x0 = static_cast<int>(std::nearbyint(sx)), y0 = static_cast<int>(std::nearbyint(sy));
-            if (x0 < 0 || x0 >= src.Width() || y0 < 0 || y0 >= src.Height()) {
+            int colour[3], coverage[3];
+            if (!ReferenceSample(src, mask, dstSize, centred, angle, y, x, col, row, colour, coverage)) {
                 continue;
             }
-            const double fx = sx - x0, fy = sy - y0;
-            const int x1 = std::min(x0 + 1, src.Width() - 1), y1 = std::min(y0 + 1, src.Height() - 1);
-            const auto sample = [&](const TFastBMP& b, int ch) {
-                const double top = b.Pixel(x0, y0)[ch] + fx * (b.Pixel(x1, y0)[ch] - b.Pixel(x0, y0)[ch]);
-                const double bottom = b.Pixel(x0, y1)[ch] + fx * (b.Pixel(x1, y1)[ch] - b.Pixel(x0, y1)[ch]);
-                return static_cast<uint8_t>(
-                    std::clamp(std::nearbyint(top + fy * (bottom - top)), 0.0, 255.0));
-            };
             for (int ch = 0; ch < 3; ++ch) {
                 uint8_t* d = dst.Pixel(col, row) + ch;
-                const uint8_t value = BlendChannel(mode, sample(src, ch), *d);
-                *d = Mix(*d, value, EffectiveAlpha(sample(mask, ch), opacity));
+                const uint8_t value = BlendChannel(mode, static_cast<uint8_t>(colour[ch]), *d);
+                *d = Mix(*d, value, EffectiveAlpha(coverage[ch], opacity));
             }
         }
     }
@@ -229,6 +245,33 @@ TEST(Compositing, RotatedMatchesAWholeDestinationScan) {
     }
 }
 
+// Every channel of a straight placement is Mix of destination and source at the effective alpha,
+// whatever the run lengths and the destination's depth (alpha bytes of 32-bit frames stay).
+TEST(Compositing, StraightCompositeMixesEveryChannel) {
+    const TFastBMP src = Pattern(71, 3, 51);
+    const TFastBMP mask = Pattern(71, 3, 52);
+    for (const int opacity : {255, 200, 77}) {
+        for (const int dstBpp : {3, 4}) {
+            const TFastBMP before = Pattern(75, 5, 53, dstBpp);
+            TFastBMP dst = before;
+            Composite(src, mask, dst, opacity, 1, 2);
+            for (int y = 0; y < 3; ++y) {
+                for (int x = 0; x < 71; ++x) {
+                    const uint8_t* d = before.Pixel(x + 2, y + 1);
+                    for (int c = 0; c < 3; ++c) {
+                        const int alpha = EffectiveAlpha(mask.Pixel(x, y)[c], opacity);
+                        ASSERT_EQ(dst.Pixel(x + 2, y + 1)[c], Mix(d[c], src.Pixel(x, y)[c], alpha))
+                            << opacity << " " << dstBpp << " at " << x << "," << y;
+                    }
+                    if (dstBpp == 4) {
+                        ASSERT_EQ(dst.Pixel(x + 2, y + 1)[3], d[3]);
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Runs of a mask that cannot show are skipped; one channel just above the threshold must not be.
 TEST(Compositing, TransparentRunsAreSkippedButNotTheirNeighbours) {
     const TFastBMP src = Pattern(150, 2, 11);
@@ -250,5 +293,116 @@ TEST(Compositing, TransparentRunsAreSkippedButNotTheirNeighbours) {
             }
         }
         EXPECT_NE(dst.Pixel(100, 1)[1], before.Pixel(100, 1)[1]);
+    }
+}
+
+// The turned sampling works in fixed point; it must reach the same source pixels as the double
+// formula and give every value within one level of it, over a broad range of placements.
+TEST(Compositing, TurnedSamplesStayWithinOneLevelOfDoublePrecision) {
+    struct Case {
+        int srcWidth, srcHeight, dstWidth, dstHeight;
+        bool centred;
+        int y, x;
+    };
+    const Case cases[] = {
+        {7, 5, 20, 16, false, 4, 6},  {40, 23, 61, 47, true, 23, 30},  {1, 9, 17, 13, false, 2, 8},
+        {13, 1, 15, 21, true, 10, 7}, {31, 30, 33, 29, false, -5, 40}, {64, 48, 64, 48, true, 24, 32},
+        {9, 9, 12, 11, true, 0, 11},
+    };
+    const double angles[] = {0,   0.5, 1,   15,    30,  45,  60,  89.9, 90,
+                             120, 135, 180, 211.7, 270, 300, 359, -30,  725};
+    for (const Case& c : cases) {
+        const TFastBMP src = Pattern(c.srcWidth, c.srcHeight, 21);
+        TFastBMP mask = Pattern(c.srcWidth, c.srcHeight, 22);
+        mask.Pixel(0, 0)[1] = 0; // some transparency among the coverage ramps
+        const QSize dstSize(c.dstWidth, c.dstHeight);
+        for (const double angle : angles) {
+            const TTurnedSample sample = SampleTurned(src, mask, dstSize, c.centred, angle, c.y, c.x);
+            const QRect area(sample.Origin, QSize(sample.Colour.Width(), sample.Colour.Height()));
+            for (int row = 0; row < c.dstHeight; ++row) {
+                for (int col = 0; col < c.dstWidth; ++col) {
+                    int colour[3], coverage[3];
+                    const bool inside = ReferenceSample(src, mask, dstSize, c.centred, angle, c.y, c.x, col,
+                                                        row, colour, coverage);
+                    const bool sampled = area.contains(col, row);
+                    ASSERT_TRUE(sampled || !inside) << angle << " at " << col << "," << row;
+                    for (int ch = 0; sampled && ch < 3; ++ch) {
+                        const int gotMask = sample.Mask.Pixel(col - area.left(), row - area.top())[ch];
+                        const int gotColour = sample.Colour.Pixel(col - area.left(), row - area.top())[ch];
+                        const std::string where = std::to_string(angle) + " at " + std::to_string(col) + "," +
+                                                  std::to_string(row) + " channel " + std::to_string(ch);
+                        if (!inside) {
+                            ASSERT_EQ(gotMask, 0) << where;
+                            continue;
+                        }
+                        ASSERT_LE(std::abs(gotMask - coverage[ch]), 1) << where;
+                        if (gotMask != 0) {
+                            ASSERT_LE(std::abs(gotColour - colour[ch]), 1) << where;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A kept turned sample laid straight must change a frame exactly as the rotated routine does.
+TEST(Compositing, TurnedSampleLaidStraightEqualsTheRotatedComposite) {
+    const TFastBMP src = Pattern(23, 11, 31);
+    const TFastBMP mask = Pattern(23, 11, 32);
+    for (const double angle : {30.0, 147.0, -75.0}) {
+        for (const bool centred : {false, true}) {
+            const TTurnedSample sample = SampleTurned(src, mask, QSize(29, 25), centred, angle, 12, 9);
+            for (int mode = bmNormal; mode <= bmDifference; ++mode) {
+                for (const int opacity : {255, 200, 128, 1}) {
+                    for (const int dstBpp : {3, 4}) {
+                        TFastBMP direct = Pattern(29, 25, 33, dstBpp);
+                        TFastBMP laid = direct;
+                        const QRect directArea =
+                            CompositeRotatedBlend(src, mask, direct, mode, centred, angle, opacity, 12, 9);
+                        const QRect laidArea =
+                            CompositeBlendKeepingSource(sample.Colour, sample.Mask, laid, mode, opacity,
+                                                        sample.Origin.y(), sample.Origin.x());
+                        ASSERT_TRUE(SamePixels(direct, laid))
+                            << angle << " centred " << centred << " mode " << mode << " opacity " << opacity;
+                        EXPECT_EQ(directArea, laidArea);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Frame after frame the cache must lay what the rotated routine lays, whether the placement stays
+// (and the sample is reused, also at another opacity and blend mode), changes, or the source
+// changes and the owner clears it.
+TEST(TurnedWatermarkCache, LaysAsTheRotatedCompositeFrameAfterFrame) {
+    TFastBMP src = Pattern(17, 9, 41);
+    const TFastBMP mask = Pattern(17, 9, 42);
+    struct Draw {
+        double angle;
+        int opacity, mode, y, x;
+        bool sourceChanges;
+    };
+    const Draw draws[] = {
+        {30, 255, bmNormal, 10, 12, false}, {30, 255, bmNormal, 10, 12, false},
+        {30, 160, bmScreen, 10, 12, false}, {30, 200, bmNormal, 10, 12, true},
+        {30, 200, bmNormal, 10, 12, false}, {31, 200, bmNormal, 10, 12, false},
+        {31, 200, bmNormal, 11, 12, false}, {31, 200, bmNormal, 11, 12, false},
+        {31, 90, bmDarken, 11, 12, false},
+    };
+    TTurnedWatermarkCache cache;
+    int step = 0;
+    for (const Draw& d : draws) {
+        if (d.sourceChanges) {
+            src = Pattern(17, 9, 43);
+            cache.Clear();
+        }
+        TFastBMP expected = Pattern(30, 22, 44 + step, 4);
+        TFastBMP actual = expected;
+        CompositeRotatedBlend(src, mask, expected, d.mode, true, d.angle, d.opacity, d.y, d.x);
+        cache.Lay(src, mask, actual, d.mode, true, d.angle, d.opacity, d.y, d.x);
+        EXPECT_TRUE(SamePixels(expected, actual)) << "draw " << step;
+        ++step;
     }
 }

@@ -189,6 +189,47 @@ TEST(ImageLayer, TileGapLeavesTheFrameShowingBetweenTiles) {
     EXPECT_NE(RgbAt(frame, 8, 8), qRgb(0, 0, 0));
 }
 
+// A tiled picture keeps its square and its turned tiles between draws; whatever changes between
+// two draws, the kept layer must draw what a new layer with the same values draws.
+TEST(ImageLayer, KeptTiledSquareFollowsEveryChange) {
+    struct Step {
+        const char* change;
+        int64_t rotation;
+        int opacity, gap, blend, frameWidth;
+        QRgb right;
+    };
+    const Step steps[] = {
+        {"first draw", 30, 255, 3, bmNormal, 64, qRgb(0, 0, 255)},
+        {"same again", 30, 255, 3, bmNormal, 64, qRgb(0, 0, 255)},
+        {"kept sample", 30, 255, 3, bmNormal, 64, qRgb(0, 0, 255)},
+        {"opacity", 30, 180, 3, bmNormal, 64, qRgb(0, 0, 255)},
+        {"blend mode", 30, 180, 3, bmScreen, 64, qRgb(0, 0, 255)},
+        {"rotation", 31, 180, 3, bmScreen, 64, qRgb(0, 0, 255)},
+        {"rotation kept", 31, 180, 3, bmScreen, 64, qRgb(0, 0, 255)},
+        {"gap", 31, 180, 5, bmScreen, 64, qRgb(0, 0, 255)},
+        {"picture", 31, 180, 5, bmScreen, 64, qRgb(0, 255, 0)},
+        {"frame size", 31, 180, 5, bmScreen, 57, qRgb(0, 255, 0)},
+        {"straight", 0, 180, 5, bmScreen, 57, qRgb(0, 255, 0)},
+    };
+    auto kept = LayerOf(TwoToned(6, 5, qRgb(255, 0, 0), qRgb(0, 0, 255)));
+    for (const Step& step : steps) {
+        const TFastBMP picture = TwoToned(6, 5, qRgb(255, 0, 0), step.right);
+        auto fresh = LayerOf(picture);
+        kept->Picture = picture;
+        for (TImageLayer* layer : {kept.get(), fresh.get()}) {
+            layer->Tiled = 1;
+            layer->Rotation = step.rotation;
+            layer->Opacity = step.opacity;
+            layer->TileGap = step.gap;
+            layer->BlendMode = step.blend;
+        }
+        TFastBMP viaKept = BlackFrame(step.frameWidth, 41, 4), viaFresh = BlackFrame(step.frameWidth, 41, 4);
+        kept->Draw(viaKept, true, 0);
+        fresh->Draw(viaFresh, true, 0);
+        EXPECT_TRUE(SamePixels(viaKept, viaFresh)) << step.change;
+    }
+}
+
 TEST(ImageLayer, NothingIsDrawnBeforeTheStartOrAtZeroOpacity) {
     TFastBMP frame(64, 48);
     auto layer = LayerOf(TwoToned(8, 8, qRgb(255, 255, 255), qRgb(255, 255, 255)));

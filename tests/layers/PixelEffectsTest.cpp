@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -113,6 +114,40 @@ TEST(PixelEffects, ContrastGivesThePlainArithmeticForEveryValueAndWeight) {
                 [contrast](uint8_t* pixel) { ReferenceContrast(pixel, contrast); });
             if (HasFatalFailure()) {
                 return;
+            }
+        }
+    }
+}
+
+// Every offset from −a div 2 to a − 1 − a div 2 comes up about equally often, in whole vectors and
+// in the bytes after them (a width of 161 leaves some at both depths); alpha bytes stay.
+TEST(PixelEffects, NoiseOffsetsAreUniformOverTheAmplitude) {
+    for (const int bytesPerPixel : {3, 4}) {
+        for (const int amplitude : {1, 2, 40, 255}) {
+            TFastBMP frame(161, 120, bytesPerPixel);
+            frame.Fill(128);
+            TEffectRandom random(static_cast<uint64_t>(amplitude * 10 + bytesPerPixel));
+            ApplyNoise(frame, amplitude, random);
+            std::vector<int> counts(256, 0);
+            int samples = 0;
+            for (int y = 0; y < frame.Height(); ++y) {
+                for (int x = 0; x < frame.Width(); ++x) {
+                    const uint8_t* p = frame.Pixel(x, y);
+                    for (int c = 0; c < 3; ++c, ++samples) {
+                        const int offset = p[c] - 128 + amplitude / 2;
+                        ASSERT_TRUE(offset >= 0 && offset < amplitude) << amplitude << ": " << offset;
+                        ++counts[offset];
+                    }
+                    if (bytesPerPixel == 4) {
+                        ASSERT_EQ(p[3], 128);
+                    }
+                }
+            }
+            const double expected = static_cast<double>(samples) / amplitude;
+            for (int offset = 0; offset < amplitude; ++offset) {
+                // Five standard deviations of a fair count.
+                EXPECT_NEAR(counts[offset], expected, 5 * std::sqrt(expected) + 1)
+                    << bytesPerPixel << " bytes per pixel, amplitude " << amplitude << ", offset " << offset;
             }
         }
     }

@@ -186,9 +186,10 @@ TEST(TextTiling, KeptPartOfTheSquareGivesTheWholeSquaresPixels) {
     for (const QSize size : {QSize(64, 48), QSize(63, 47), QSize(48, 64), QSize(20, 90)}) {
         for (const int rotation : {0, 30, 90, 137, 359}) {
             TFastBMP viaPart(size.width(), size.height()), viaWhole(size.width(), size.height());
-            LayTiledSquare(BuildTiledSquare(tile, tileMask, 2, size), viaPart, rotation, 230);
-
             const int side = 2 * size.width();
+            TTiledSquare part = BuildTiledSquare(tile, tileMask, 2, size, side);
+            LayTiledSquare(part, viaPart, bmNormal, rotation > 0, rotation, 230);
+
             TFastBMP square(side, side), squareMask(side, side);
             Tile(tile, square, 2);
             Tile(tileMask, squareMask, 2);
@@ -203,5 +204,38 @@ TEST(TextTiling, KeptPartOfTheSquareGivesTheWholeSquaresPixels) {
             EXPECT_EQ(0, std::memcmp(viaPart.Row(0), viaWhole.Row(0), bytes))
                 << size.width() << "x" << size.height() << " turned " << rotation;
         }
+    }
+}
+
+// The tiled text keeps its square and its turned tiles between draws; after any change the kept
+// layer must draw what a new layer with the same values draws.
+TEST(TextTiling, KeptTilesFollowEveryChange) {
+    struct Step {
+        const char* change;
+        QString text;
+        int rotation, opacity, gap;
+    };
+    const Step steps[] = {
+        {"first draw", "Lumetra", 30, 255, 4},  {"same again", "Lumetra", 30, 255, 4},
+        {"kept sample", "Lumetra", 30, 255, 4}, {"opacity", "Lumetra", 30, 140, 4},
+        {"rotation", "Lumetra", 50, 140, 4},    {"rotation kept", "Lumetra", 50, 140, 4},
+        {"gap", "Lumetra", 50, 140, 9},         {"text", "Norvane", 50, 140, 9},
+        {"straight", "Norvane", 0, 140, 9},
+    };
+    auto kept = NewLayer({"Lumetra"});
+    for (const Step& step : steps) {
+        auto fresh = NewLayer({step.text});
+        kept->Lines = QStringList{step.text};
+        for (TTextLayer* layer : {kept.get(), fresh.get()}) {
+            layer->Tiled = 1;
+            layer->Rotation = step.rotation;
+            layer->Opacity = step.opacity;
+            layer->TileGap = step.gap;
+        }
+        TFastBMP viaKept = Frame(90, 64, 4), viaFresh = Frame(90, 64, 4);
+        kept->Draw(viaKept, true, 0);
+        fresh->Draw(viaFresh, true, 0);
+        const size_t bytes = static_cast<size_t>(viaKept.Stride()) * viaKept.Height();
+        EXPECT_EQ(0, std::memcmp(viaKept.Row(0), viaFresh.Row(0), bytes)) << step.change;
     }
 }
