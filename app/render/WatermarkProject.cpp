@@ -443,18 +443,27 @@ bool SaveProject(const QString& path, const TLayerList& layers, const TEffectSet
     return true;
 }
 
-TProjectLoad LoadProject(const QString& path) {
-    TProjectLoad load;
+bool ReadProjectFile(const QString& path, QByteArray* bytes, QString* error) {
     const QFileInfo info(path);
     QFile file(path);
     if (!info.isFile()) {
-        load.Error = QStringLiteral("%1 is not a file").arg(path);
+        *error = QStringLiteral("%1 is not a file").arg(path);
     } else if (info.size() > kMaxFileBytes) {
-        load.Error = QStringLiteral("%1 is too large for a project file").arg(path);
+        *error = QStringLiteral("%1 is too large for a project file").arg(path);
     } else if (!file.open(QIODevice::ReadOnly)) {
-        load.Error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
     } else {
-        return ParseProject(file.read(kMaxFileBytes + 1), path);
+        *bytes = file.read(kMaxFileBytes + 1);
+        return true;
     }
-    return load;
+    return false;
+}
+
+TProjectLoad LoadProject(const QString& path) {
+    QByteArray bytes;
+    TProjectLoad load;
+    if (!ReadProjectFile(path, &bytes, &load.Error)) {
+        return load;
+    }
+    return ParseProject(bytes, path);
 }

@@ -47,5 +47,8 @@ TProjectLoad ParseProject(const QByteArray& json, const QString& projectFile);
 // `error` set on failure.
 bool SaveProject(const QString& path, const TLayerList& layers, const TEffectSettings& effects,
                  const TOutputChoices& choices, QString* error);
+// Reads the bytes of the project file at `path` (a regular file of sensible size). False with
+// `error` set when it cannot.
+bool ReadProjectFile(const QString& path, QByteArray* bytes, QString* error);
 // Reads and parses the project at `path`.
 TProjectLoad LoadProject(const QString& path);
