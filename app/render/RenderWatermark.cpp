@@ -19,7 +19,7 @@ template <class Layer>
 void ApplyQuickPlacement(Layer& layer, const TQuickWatermark& quick, double x, double y) {
     layer.X = quick.X.value_or(x);
     layer.Y = quick.Y.value_or(y);
-    layer.Opacity = static_cast<decltype(layer.Opacity)>(RoundHalfEven(quick.OpacityPercent * 2.55));
+    layer.Opacity = static_cast<decltype(layer.Opacity)>(RoundHalfEven(quick.OpacityPercent * 255 / 100.0));
     layer.Rotation = layer.RotationAngle = quick.Angle;
     layer.Tiled = quick.Tiled ? 1 : 0;
     layer.TileGap = kTileGap;
