@@ -107,3 +107,9 @@ bool ChoicesFromJson(const QJsonObject& object, TOutputChoices& choices, QString
     }
     return true;
 }
+
+void TakeProjectChoices(TOutputChoices& current, TOutputChoices project) {
+    project.ToNewFolder = current.ToNewFolder;
+    project.OutputFolder = current.OutputFolder;
+    current = std::move(project);
+}

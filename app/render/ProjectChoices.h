@@ -30,3 +30,7 @@ QJsonObject ChoicesToJson(const TOutputChoices& choices);
 // Applies the choices found in `object` on top of `choices` (the format first). False with
 // `error` set at the first bad value; `choices` may then be partly changed, so parse into a copy.
 bool ChoicesFromJson(const QJsonObject& object, TOutputChoices& choices, QString* error);
+
+// The choices of an opened project in place of `current`, except the destination (where outputs
+// go belongs to this computer, not to the project).
+void TakeProjectChoices(TOutputChoices& current, TOutputChoices project);
