@@ -60,7 +60,9 @@ int RenderExitCode(const std::vector<TFileResult>& results, int signal) {
 // --- JSON lines ----------------------------------------------------------------------------------
 
 void TJsonLinesReporter::Started(int file, const TFileResult& result) {
-    PrintLine(out_, FileEvent("started", file, result));
+    QJsonObject event = FileEvent("started", file, result);
+    event.insert("options", result.Options);
+    PrintLine(out_, event);
 }
 
 void TJsonLinesReporter::Progress(int file, const TFileResult& result, int percent) {

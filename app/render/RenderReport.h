@@ -17,7 +17,7 @@ enum TRenderExit : int {
 };
 
 // One JSON object per line on `out`, flushed at once:
-//   {"event":"started","file":0,"input":…,"output":…}
+//   {"event":"started","file":0,"input":…,"output":…,"options":…}   (the converter options)
 //   {"event":"progress","file":0,"input":…,"percent":42}   (when the percentage changes)
 //   {"event":"converted"|"failed"|"stopped","file":0,"input":…,"output":…,"error":…}
 //   {"event":"finished","exitCode":…,"converted":[…],"failed":[…],"stopped":[…],"notStarted":[…]}

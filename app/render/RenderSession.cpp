@@ -54,7 +54,9 @@ void TRenderSession::ProbeVideos(const QStringList& videos) {
     std::unique_ptr<TFFDecoder> decoder = engine_.NewDecoder();
     for (const QString& video : videos) {
         const int file = static_cast<int>(results_.size());
-        results_.push_back({video, {}, TFileOutcome::Waiting, {}});
+        TFileResult result;
+        result.Input = video;
+        results_.push_back(result);
         // The program lists videos by their full path; so does the renderer, so that both build
         // the same tasks.
         std::unique_ptr<TList_item> item =
@@ -82,6 +84,7 @@ void TRenderSession::PlanTasks() {
         const int file = fileOfVideo_[i];
         const QFileInfo output(planned[i].Output.FileName);
         results_[file].Output = output.absoluteFilePath();
+        results_[file].Options = planned[i].Output.OptionText.trimmed();
         bool overwritesInput = false;
         for (const auto& video : videos_) {
             overwritesInput |= QFileInfo(video->FileName).canonicalFilePath() == output.absoluteFilePath() ||

@@ -29,8 +29,9 @@ enum class TFileOutcome {
 };
 
 struct TFileResult {
-    QString Input;  // as given on the command line
-    QString Output; // empty until the task is built
+    QString Input;   // as given on the command line
+    QString Output;  // empty until the task is built
+    QString Options; // the output's converter options, as the run builder made them
     TFileOutcome Outcome = TFileOutcome::Waiting;
     QString Error;
 };
