@@ -154,9 +154,6 @@ void TRenderSession::StartNext(TSlot& slot) {
     while (!stopping_ && nextTask_ < tasks_.size()) {
         const size_t task = nextTask_++;
         const int file = fileOfTask_[task];
-        if (slot.State.EffectSettings.OldFilm != 0) {
-            slot.State.EffectPass.RebuildScratches(tasks_[task].Video->Width);
-        }
         const TAddRefusal refusal = AddPlannedTask(*slot.Encoder, tasks_[task], silentTracks_[task]);
         if (refusal == TAddRefusal::None && slot.Encoder->StartTask(1) >= 0) {
             slot.File = file;

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "PromptRecorder.h"
 #include "ShellFixtures.h"
@@ -189,6 +190,30 @@ TEST(RendererTest, OutputsMatchTheProgramsRunAndABadFileFailsAlone) {
             ASSERT_EQ(rendered[i], program[i]) << "frame " << i;
         }
     }
+}
+
+TEST(RendererTest, JobsConvertSideBySideWithTheirShareOfThreads) {
+    QTemporaryDir folder;
+    const QStringList clips = {GeneratedClip("video_audio.mp4"), GeneratedClip("silent.avi"),
+                               GeneratedClip("video_audio.mp4")};
+    QProcess renderer;
+    renderer.start(kRenderer, QStringList{"--text", "ACME", "--format", "MKV", "--output-dir", folder.path(),
+                                          "--json", "-j", "2"} +
+                                  clips);
+    ASSERT_TRUE(renderer.waitForFinished(120000));
+    EXPECT_EQ(renderer.exitCode(), 0) << renderer.readAllStandardError().toStdString();
+    const QString threads = QStringLiteral(" -threads %1").arg(std::max(1, QThread::idealThreadCount() / 2));
+    QStringList outputs;
+    for (const QJsonObject& line : JsonLines(renderer.readAllStandardOutput())) {
+        if (line.value("event") == "started") {
+            EXPECT_TRUE((" " + line.value("options").toString()).contains(threads))
+                << line.value("options").toString().toStdString();
+            outputs << QFileInfo(line.value("output").toString()).fileName();
+        }
+    }
+    outputs.sort();
+    EXPECT_EQ(outputs, (QStringList{"silent_(new).mkv", "video_audio_(new).mkv", "video_audio_(new_1).mkv"}));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), outputs);
 }
 
 TEST(RendererTest, SigintStopsWithAPlayableOutputAndStartsNoMore) {
