@@ -18,10 +18,19 @@
 
 namespace {
 
-// SIGINT and SIGTERM only write the signal's number into a pipe; the main thread reads it.
+// The first SIGINT or SIGTERM only writes the signal's number into a pipe; the main thread reads it
+// and stops the conversions. A second one ends the program at once, as if it were not handled
+// (the main thread may be waiting for an encoder to finish its output).
 int signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t signalsSeen = 0;
 
 void OnSignal(int signal) {
+    if (signalsSeen != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    signalsSeen = 1;
     const char number = static_cast<char>(signal);
     [[maybe_unused]] const ssize_t written = write(signalPipe[1], &number, 1);
 }
@@ -30,7 +39,7 @@ void OnSignal(int signal) {
 void StopOnSignals(TRenderSession& session, QSocketNotifier& notifier, int& caught) {
     QObject::connect(&notifier, &QSocketNotifier::activated, [&session, &caught] {
         char number = 0;
-        if (read(signalPipe[0], &number, 1) == 1 && caught == 0) {
+        if (read(signalPipe[0], &number, 1) == 1) {
             caught = number;
             session.Stop();
         }
