@@ -123,6 +123,9 @@ struct TProjectReader {
         return false;
     }
 
+    // Whether `reader` read everything; its failure becomes the project's.
+    bool Checked(const TJsonFieldReader& reader) { return reader.Ok() || Fail(reader.Error()); }
+
     bool ArrayOf(const QJsonObject& object, const char* key, const QString& where, int limit,
                  QJsonArray& array) {
         const QJsonValue value = object.value(QLatin1String(key));
@@ -147,7 +150,7 @@ struct TProjectReader {
         }
         TJsonFieldReader reader(value.toObject(), where);
         visit(reader, record);
-        return reader.Ok() || Fail(reader.Error());
+        return Checked(reader);
     }
 
     bool Points(const QJsonObject& object, const QString& where, TArrayOfFixedPoint& points) {
@@ -167,8 +170,8 @@ struct TProjectReader {
                                     where + QStringLiteral(".Points[%1]").arg(i));
             reader.Integer("x", x, kInt32Min, kInt32Max);
             reader.Integer("y", y, kInt32Min, kInt32Max);
-            if (!reader.Ok()) {
-                return Fail(reader.Error());
+            if (!Checked(reader)) {
+                return false;
             }
             read.push_back({static_cast<int32_t>(x), static_cast<int32_t>(y)});
         }
@@ -245,7 +248,7 @@ struct TProjectReader {
         if (reader.Ok() && !absolute.isEmpty() && QDir::isRelativePath(absolute)) {
             reader.Fail("absolute", QStringLiteral("an absolute path is expected"));
         }
-        return reader.Ok() || Fail(reader.Error());
+        return Checked(reader);
     }
 
     // The picture beside the project (it moved with it) first, then where it was saved from.
@@ -273,7 +276,7 @@ struct TProjectReader {
         bool loop = true;
         TJsonFieldReader flags(object, where);
         flags.Bool("loopAnimation", loop);
-        if (!PicturePath(object, where, absolute, relative) || (!flags.Ok() && !Fail(flags.Error())) ||
+        if (!PicturePath(object, where, absolute, relative) || !Checked(flags) ||
             !Fields(object.value("state"), where + ".state", record,
                     [](auto& v, auto& r) { VisitImageFields(v, r); }) ||
             !Keys(object, where, record, keys, [](auto& v, auto& r) { VisitImageKeyFields(v, r); })) {
@@ -299,8 +302,7 @@ struct TProjectReader {
         int32_t shapeKind = 0;
         TJsonFieldReader kind(object, where);
         kind.Integer("shapeKind", shapeKind, skLine, skEllipse);
-        if (!kind.Ok()) {
-            Fail(kind.Error());
+        if (!Checked(kind)) {
             return nullptr;
         }
         auto layer = std::make_unique<TSignLayer>(shapeKind);
@@ -341,8 +343,7 @@ struct TProjectReader {
         }
         TJsonFieldReader flags(object, where);
         flags.Bool("visible", layer->Visible);
-        if (!flags.Ok()) {
-            Fail(flags.Error());
+        if (!Checked(flags)) {
             return nullptr;
         }
         return layer;
