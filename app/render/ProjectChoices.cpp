@@ -12,17 +12,17 @@ QString FormatName(const QString& formatItem) {
 
 const std::array<TChoiceName, 11>& DropDownNames() {
     static const std::array<TChoiceName, 11> names = {{
-        {"frameSize", &TOutputChoices::FrameSize},
-        {"videoBitrate", &TOutputChoices::VideoBitrate},
-        {"videoEncoder", &TOutputChoices::VideoEncoder},
-        {"frameRate", &TOutputChoices::FrameRate},
-        {"aspectRatio", &TOutputChoices::AspectRatio},
-        {"norm", &TOutputChoices::Norm},
-        {"audioChannels", &TOutputChoices::AudioChannels},
-        {"audioBitrate", &TOutputChoices::AudioBitrate},
-        {"audioEncoder", &TOutputChoices::AudioEncoder},
-        {"sampleRate", &TOutputChoices::SampleRate},
-        {"volume", &TOutputChoices::Volume},
+        {"frameSize", &TOutputChoices::FrameSize, "1280x720"},
+        {"videoBitrate", &TOutputChoices::VideoBitrate, "2000"},
+        {"videoEncoder", &TOutputChoices::VideoEncoder, "H264"},
+        {"frameRate", &TOutputChoices::FrameRate, "25"},
+        {"aspectRatio", &TOutputChoices::AspectRatio, "16:9"},
+        {"norm", &TOutputChoices::Norm, "PAL"},
+        {"audioChannels", &TOutputChoices::AudioChannels, "Stereo"},
+        {"audioBitrate", &TOutputChoices::AudioBitrate, "128"},
+        {"audioEncoder", &TOutputChoices::AudioEncoder, "AAC"},
+        {"sampleRate", &TOutputChoices::SampleRate, "44100"},
+        {"volume", &TOutputChoices::Volume, "200"},
     }};
     return names;
 }

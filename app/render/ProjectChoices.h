@@ -14,6 +14,7 @@
 struct TChoiceName {
     const char* Key; // "frameSize"
     TDropDown TOutputChoices::*Choice;
+    const char* Example; // an item, for help texts ("1280x720")
 };
 
 // Every drop-down but the format, in the order the dialog shows them.

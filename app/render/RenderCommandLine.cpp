@@ -52,8 +52,12 @@ void AddOptions(QCommandLineParser& parser) {
         {"json", "Reports as JSON lines instead of progress bars."},
     });
     for (const TChoiceName& name : DropDownNames()) {
-        parser.addOption({OptionNameOf(QLatin1String(name.Key)),
-                          QStringLiteral("Output setting, as the output dialog names its items."), "item"});
+        parser.addOption(
+            {OptionNameOf(QLatin1String(name.Key)),
+             QStringLiteral("Output setting: an item as the output dialog shows it, e.g. %1 (a wrong "
+                            "one lists the others).")
+                 .arg(QLatin1String(name.Example)),
+             "item"});
     }
 }
 
