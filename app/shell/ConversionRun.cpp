@@ -5,11 +5,10 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "output/FloatText.h"
 #include "platform/PowerControl.h"
 #include "platform/UserPrompts.h"
 #include "shell/FrameHook.h"
-#include "shell/RunOutputNames.h"
+#include "shell/RunPlan.h"
 #include "shell/RunProgress.h"
 
 namespace {
@@ -75,14 +74,14 @@ void TConversionRun::StartTasks(TRunView& view) {
 
 bool TConversionRun::AddAllTasks(TRunView& view) {
     silentTracks_ = std::make_unique<QTemporaryDir>();
-    claimedOutputs_.clear();
-    const bool videoHook = NeedsVideoHook(state_.LayerList, state_.EffectSettings);
-    const int count = static_cast<int>(state_.VideoList.size());
+    const std::vector<TPlannedTask> tasks =
+        PlanRun(state_.LayerList, state_.EffectSettings, state_.VideoList, view.Choices(), capabilities_);
+    const int count = static_cast<int>(tasks.size());
     for (int i = 0; i < count; ++i) {
-        const TList_item& video = *state_.VideoList[i];
-        const QString silentTrack = video.AudioChannels < 1 ? WriteSilentTrack(i, video) : QString();
-        TOutputOptions output = BuildOutputOptions(view.Choices(), video, videoHook, capabilities_);
-        if (!AddJob(BuildInputOptions(video), output, silentTrack)) {
+        const TPlannedTask& task = tasks[i];
+        const QString silentTrack =
+            task.SilentTrackSeconds.isEmpty() ? QString() : WriteSilentTrack(i, task.SilentTrackSeconds);
+        if (!AddJob(task, silentTrack)) {
             return false;
         }
         view.ShowProgress(i * (100 / count), 0);
@@ -91,11 +90,9 @@ bool TConversionRun::AddAllTasks(TRunView& view) {
     return true;
 }
 
-// The track is as long as the video plus two seconds, so the sound never ends before the picture.
 // A track that cannot be written leaves no file, and adding it to the task then fails.
-QString TConversionRun::WriteSilentTrack(int index, const TList_item& video) {
+QString TConversionRun::WriteSilentTrack(int index, const QString& seconds) {
     const QString path = silentTracks_->filePath(QStringLiteral("temp%1.wav").arg(index));
-    const QString seconds = FloatText(static_cast<double>(video.Duration + 2000000) / 1000000);
     if (silentTrackWriter_.WriteSilentTrack(path, seconds)) {
         while (silentTrackWriter_.Busy()) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -104,38 +101,31 @@ QString TConversionRun::WriteSilentTrack(int index, const TList_item& video) {
     return path;
 }
 
-bool TConversionRun::AddJob(const TInputOptions& input, TOutputOptions output, const QString& silentTrack) {
-    const int task = encoder_.AddTask(input.FileName, input);
-    if (task < 0) {
-        encoder_.ClearTasks();
-        Tell(QStringLiteral("File open error: ") + encoder_.LastErrorText());
-        return false;
+bool TConversionRun::AddJob(const TPlannedTask& task, const QString& silentTrack) {
+    const TAddRefusal refusal = AddPlannedTask(encoder_, task, silentTrack);
+    if (refusal == TAddRefusal::None) {
+        return true;
     }
-    if (!silentTrack.isEmpty()) {
-        // The track is a plain wave file: the video's forced input format must not apply to it.
-        const TInputOptions track{silentTrack, QString()};
-        if (encoder_.AddInput(task, silentTrack, track) < 0) {
-            // Stop like the other refusals: a video converted without its sound is not what the
-            // user asked for, and nothing has been started yet.
-            encoder_.ClearTasks();
-            Tell(QStringLiteral("Cannot do convert, Error: ") + encoder_.LastErrorText());
-            return false;
-        }
-        output.OptionText += QStringLiteral(" -map 0:%1 -map 1:%2").arg(0).arg(0);
+    // Every refusal stops the run before anything has started. A video converted without its
+    // sound (the track could not be added) is not what the user asked for either.
+    const QString reason = encoder_.LastErrorText();
+    encoder_.ClearTasks();
+    switch (refusal) {
+    case TAddRefusal::Input:
+        Tell(QStringLiteral("File open error: ") + reason);
+        break;
+    case TAddRefusal::SilentTrack:
+        Tell(QStringLiteral("Cannot do convert, Error: ") + reason);
+        break;
+    default:
+        Tell(QStringLiteral("Cannot do Run, error: ") + reason);
+        break;
     }
-    output.FileName = UnclaimedOutputName(output.FileName, claimedOutputs_);
-    if (encoder_.SetOutput(task, output.FileName, output) < 0) {
-        encoder_.ClearTasks();
-        Tell(QStringLiteral("Cannot do Run, error: ") + encoder_.LastErrorText());
-        return false;
-    }
-    claimedOutputs_.insert(output.FileName);
-    return true;
+    return false;
 }
 
 void TConversionRun::EndPreparation() {
     silentTracks_.reset();
-    claimedOutputs_.clear();
 }
 
 // --- while running -------------------------------------------------------------------------------

@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-#include <QSet>
 #include <QTemporaryDir>
 
 #include "media/MediaEngine.h"
@@ -21,6 +20,7 @@
 #include "shell/ShellState.h"
 
 class TPowerControl;
+struct TPlannedTask;
 struct TRunProgress;
 
 // What the run asks of the rest of the program. Unset functions are skipped (a run without a
@@ -72,8 +72,8 @@ public:
 
 private:
     bool AddAllTasks(TRunView& view);
-    QString WriteSilentTrack(int index, const TList_item& video);
-    bool AddJob(const TInputOptions& input, TOutputOptions output, const QString& silentTrack);
+    QString WriteSilentTrack(int index, const QString& seconds);
+    bool AddJob(const TPlannedTask& task, const QString& silentTrack);
     void EndPreparation();
 
     void Progress(const TProgressInfo& info);
@@ -93,8 +93,7 @@ private:
     TEncoderCapabilities capabilities_;
     TSilentTrackWriter silentTrackWriter_;
     std::unique_ptr<QTemporaryDir> silentTracks_; // the run's silent tracks; removed with it
-    QSet<QString> claimedOutputs_;
-    TRunView* view_ = nullptr; // the dialog of the run in progress
+    TRunView* view_ = nullptr;                    // the dialog of the run in progress
     int failedJobs_ = 0;
     bool stoppedByUser_ = false; // the run was stopped, not finished
     int lastTotal_ = 0;

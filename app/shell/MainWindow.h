@@ -66,6 +66,10 @@ public:
 
     // The menu commands and picture buttons, by the names the windows use.
     QAction *AddFilesItem, *AddFolderItem, *FileInfoItem, *StartItem, *CloseItem;
+    QAction *OpenProjectItem, *SaveProjectItem; // "Open/Save Watermark Project..."
+    // Asks for the watermark project to open (`save` false) or to save to; empty when cancelled.
+    // Unset: a Qt file dialog. Tests answer it.
+    std::function<QString(bool save)> ChooseProjectFile;
     QAction *RemoveItem, *ClearItem, *AddTextItem, *AddImageItem, *AddShapeItem;
     QAction *OptionItem, *HelpContentItem, *SupportItem, *ProductInfoItem, *CheckUpdateItem, *AboutItem;
     QAction *SnapJpegItem, *SnapBmpItem, *SnapFolderItem, *SnapOpenFolderItem;
@@ -92,6 +96,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // MainWindowProject.cpp: watermark projects.
+    void OpenProjectClick();
+    void SaveProjectClick();
+
     // MainWindowControls.cpp: the menus, the buttons, the list and the start-up enabling.
     void CreateMenus();
     void CreateFileMenu();

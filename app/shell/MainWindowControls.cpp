@@ -65,6 +65,11 @@ void TForm1::CreateFileMenu() {
     AddFolderItem = menu->addAction(QStringLiteral("Add Folder"), this, &TForm1::AddFolderClick);
     FileInfoItem = menu->addAction(QStringLiteral("File Information"), this, &TForm1::FileInfoClick);
     menu->addSeparator();
+    OpenProjectItem =
+        menu->addAction(QStringLiteral("Open Watermark Project..."), this, &TForm1::OpenProjectClick);
+    SaveProjectItem =
+        menu->addAction(QStringLiteral("Save Watermark Project..."), this, &TForm1::SaveProjectClick);
+    menu->addSeparator();
     StartItem = menu->addAction(QStringLiteral("Start Watermarking"), this, &TForm1::StartWatermarkingClick);
     menu->addSeparator();
     CloseItem = menu->addAction(QStringLiteral("Close"), this, &QWidget::close);

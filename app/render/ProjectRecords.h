@@ -1,0 +1,133 @@
+// The fields of the layers' state records, of their key frames and of the effect values as a
+// project file stores them: each list names every field once, with the range a loaded value must
+// lie in, and hands it to a visitor (TJsonFieldWriter or TJsonFieldReader). Key frames store only
+// the fields the layers read back from them. Pure functions, safe on any thread.
+#pragma once
+
+#include "layers/EffectSettings.h"
+#include "layers/ImageLayer.h"
+#include "layers/SignLayer.h"
+#include "layers/TextLayerRecord.h"
+#include "render/JsonFields.h"
+
+namespace project_limits {
+inline constexpr double kPosition = 100000;           // percent of the frame, either way
+inline constexpr int64_t kRotation = 1000000;         // degrees (the editors multiply their angle)
+inline constexpr int64_t kKeyTime = 1000000000000000; // microseconds (about 31 years)
+inline constexpr int64_t kPixels = 10000;             // widths, gaps, offsets, radii
+inline constexpr int kFontName = 256;
+} // namespace project_limits
+
+// Text: what a key frame keeps (position, opacity, rotation, the angle taken at the last key).
+template <class Visitor, class Record> void VisitTextKeyFields(Visitor& v, Record& r) {
+    using namespace project_limits;
+    v.Double("X", r.X, -kPosition, kPosition);
+    v.Double("Y", r.Y, -kPosition, kPosition);
+    v.Integer("Opacity", r.Opacity, 0, 255);
+    v.Integer("Rotation", r.Rotation, -kRotation, kRotation);
+    v.Integer("RotationAngle", r.RotationAngle, 0, 360);
+    v.Integer("KeyTime", r.KeyTime, 0, kKeyTime);
+}
+
+template <class Visitor, class Record> void VisitTextFields(Visitor& v, Record& r) {
+    using namespace project_limits;
+    VisitTextKeyFields(v, r);
+    v.Bool("AutoSize", r.AutoSize);
+    v.Double("AutoFontRatio", r.AutoFontRatio, 0, 100);
+    v.Double("AutoSpacingRatio", r.AutoSpacingRatio, -100, 100);
+    v.Colour("TextColor", r.TextColor);
+    v.Integer("Tiled", r.Tiled, 0, 1);
+    v.Integer("TileGap", r.TileGap, 0, 100);
+    v.Bool("Scrolling", r.Scrolling);
+    v.Integer("ScrollDirection", r.ScrollDirection, 0, 1);
+    v.Double("ScrollWindow", r.ScrollWindow, 0, 10000);
+    v.Double("ScrollSpeed", r.ScrollSpeed, 0, 100);
+    v.Bool("ScrollLoop", r.ScrollLoop);
+    v.Bool("FadeIn", r.FadeIn);
+    v.Bool("FadeOut", r.FadeOut);
+    v.Bool("Bold", r.Bold);
+    v.Bool("Italic", r.Italic);
+    v.String("FontName", r.FontName, kFontName);
+    v.Integer("FontSize", r.FontSize, 0, 2000);
+    v.Integer("LineSpacing", r.LineSpacing, -kPixels, kPixels);
+    v.Integer("CharSpacing", r.CharSpacing, -kPixels, kPixels);
+    v.Bool("AlignLeft", r.AlignLeft);
+    v.Bool("AlignCenter", r.AlignCenter);
+    v.Bool("AlignRight", r.AlignRight);
+    v.Integer("ScaleW", r.ScaleW, 0, 500);
+    v.Integer("ScaleH", r.ScaleH, 0, 500);
+    v.Bool("Shadow", r.Shadow);
+    v.Colour("ShadowColor", r.ShadowColor);
+    v.Integer("ShadowOffset", r.ShadowOffset, -kPixels, kPixels);
+    v.Bool("Stroke", r.Stroke);
+    v.Integer("StrokeWidth", r.StrokeWidth, 0, kPixels);
+    v.Bool("StrokeFill", r.StrokeFill);
+    v.Colour("FillColor", r.FillColor);
+    v.Bool("Circle", r.Circle);
+    v.Integer("CircleRadiusX", r.CircleRadiusX, 0, kPixels);
+    v.Integer("CircleRadiusY", r.CircleRadiusY, 0, kPixels);
+    v.Integer("CircleStart", r.CircleStart, -720, 720);
+    v.Integer("CircleEnd", r.CircleEnd, -720, 720);
+}
+
+// Picture: the editor keeps its scale in a byte, and the scale is squared above 100 %.
+template <class Visitor, class Record> void VisitImageKeyFields(Visitor& v, Record& r) {
+    using namespace project_limits;
+    v.Double("X", r.X, -kPosition, kPosition);
+    v.Double("Y", r.Y, -kPosition, kPosition);
+    v.Integer("ScaleW", r.ScaleW, 0, 255);
+    v.Integer("ScaleH", r.ScaleH, 0, 255);
+    v.Integer("Opacity", r.Opacity, 0, 255);
+    v.Integer("Rotation", r.Rotation, -kRotation, kRotation);
+    v.Integer("RotationAngle", r.RotationAngle, 0, 360);
+    v.Integer("KeyTime", r.KeyTime, 0, kKeyTime);
+}
+
+template <class Visitor, class Record> void VisitImageFields(Visitor& v, Record& r) {
+    using namespace project_limits;
+    VisitImageKeyFields(v, r);
+    v.Integer("BlendMode", r.BlendMode, 0, 8);
+    v.Integer("Tiled", r.Tiled, 0, 1);
+    v.Integer("TileGap", r.TileGap, 0, kPixels);
+    v.Bool("AutoSize", r.AutoSize);
+    v.Double("AutoWidthRatio", r.AutoWidthRatio, 0, 100);
+    v.Double("AutoHeightRatio", r.AutoHeightRatio, 0, 100);
+}
+
+// Shape: the points are stored beside these fields (an array of [x, y] in 16.16 fixed point).
+template <class Visitor, class Record> void VisitSignKeyFields(Visitor& v, Record& r) {
+    using namespace project_limits;
+    v.Double("X", r.X, -kPosition, kPosition);
+    v.Double("Y", r.Y, -kPosition, kPosition);
+    v.Integer("Opacity", r.Opacity, 0, 255);
+    v.Integer("Rotation", r.Rotation, -kRotation, kRotation);
+    v.Integer("RotationAngle", r.RotationAngle, -kRotation, kRotation);
+    v.Integer("KeyTime", r.KeyTime, 0, kKeyTime);
+}
+
+template <class Visitor, class Record> void VisitSignFields(Visitor& v, Record& r) {
+    using namespace project_limits;
+    VisitSignKeyFields(v, r);
+    v.Integer("AppliedRotation", r.AppliedRotation, -kRotation, kRotation);
+    v.Integer("LineWidth", r.LineWidth, 0, 1000);
+    v.Colour("LineColor", r.LineColor);
+    v.Colour("FillColor", r.FillColor);
+    v.Bool("Arrow", r.Arrow);
+    v.Integer("ArrowSize", r.ArrowSize, 0, 1000);
+    v.Bool("Closed", r.Closed);
+    v.Bool("Filled", r.Filled);
+}
+
+template <class Visitor, class Record> void VisitEffectFields(Visitor& v, Record& r) {
+    v.Integer("FlipH", r.FlipH, 0, 1);
+    v.Integer("FlipV", r.FlipV, 0, 1);
+    v.Integer("Lightness", r.Lightness, -255, 255);
+    v.Integer("Contrast", r.Contrast, -255, 255);
+    v.Integer("Saturation", r.Saturation, -255, 255);
+    v.Integer("Mosaic", r.Mosaic, 0, 100);
+    v.Integer("Blur", r.Blur, 0, 10);
+    v.Integer("Sharpen", r.Sharpen, 0, 10);
+    v.Integer("Emboss", r.Emboss, 0, 10);
+    v.Integer("Noise", r.Noise, 0, 255);
+    v.Integer("OldFilm", r.OldFilm, 0, 10);
+}

@@ -1,0 +1,42 @@
+// The renderer's command line: the project, the output folder, the output settings that override
+// the project's, the quick watermark flags, the number of files converted at once, the report
+// style and the videos. Main thread.
+#pragma once
+
+#include <optional>
+
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// A watermark given by flags instead of (or on top of) a project.
+struct TQuickWatermark {
+    QString Text;               // a text layer when not empty
+    QString Image;              // a picture layer when not empty
+    std::optional<double> X, Y; // percent of the frame; each layer's own default otherwise
+    int OpacityPercent = 100;   // 0..100
+    bool Tiled = false;         // repeat over the whole frame
+    int Angle = 0;              // degrees, 0..360, counter-clockwise
+    bool Any() const { return !Text.isEmpty() || !Image.isEmpty(); }
+};
+
+struct TRenderCommand {
+    QString ProjectFile;                     // empty: no project
+    QString OutputFolder;                    // required; every output goes here
+    QString Format;                          // short format name ("MP4"); empty: the project's
+    QList<QPair<QString, QString>> Settings; // drop-down key ("frameSize") and item text
+    std::optional<bool> Vbr;
+    bool NoSubtitles = false;
+    TQuickWatermark Quick;
+    int Jobs = 1;      // files converted at once
+    bool Json = false; // JSON lines instead of progress bars
+    QStringList Videos;
+};
+
+// The parsed command, or std::nullopt with `message` set: the usage text for --help (and
+// `helpAsked` set), otherwise what is wrong.
+std::optional<TRenderCommand> ParseRenderCommand(const QStringList& arguments, QString* message,
+                                                 bool* helpAsked);
+
+// "frameSize" → "frame-size".
+QString OptionNameOf(const QString& key);

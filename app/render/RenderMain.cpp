@@ -1,0 +1,116 @@
+// lumetra-render: watermarks videos without a display, with the program's own layers, effects,
+// run builder, per-frame hook and media engine, so that its outputs hold the pixels the program
+// would write. See the README for its options.
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QSocketNotifier>
+
+#include "media/MediaLibrary.h"
+#include "platform/ProgramFolder.h"
+#include "render/RenderCommandLine.h"
+#include "render/RenderReport.h"
+#include "render/RenderSession.h"
+#include "render/RenderWatermark.h"
+
+namespace {
+
+// The first SIGINT or SIGTERM only writes the signal's number into a pipe; the main thread reads it
+// and stops the conversions. A second one ends the program at once, as if it were not handled
+// (the main thread may be waiting for an encoder to finish its output).
+int signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t signalsSeen = 0;
+
+void OnSignal(int signal) {
+    if (signalsSeen != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    signalsSeen = 1;
+    const char number = static_cast<char>(signal);
+    [[maybe_unused]] const ssize_t written = write(signalPipe[1], &number, 1);
+}
+
+// Stops `session` at the first SIGINT or SIGTERM; the signal's number goes into `caught`.
+void StopOnSignals(TRenderSession& session, QSocketNotifier& notifier, int& caught) {
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&session, &caught] {
+        char number = 0;
+        if (read(signalPipe[0], &number, 1) == 1) {
+            caught = number;
+            session.Stop();
+        }
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int CannotStart(const QString& message) {
+    std::fprintf(stderr, "lumetra-render: %s\n", qPrintable(message));
+    return reCannotStart;
+}
+
+int Render(const TRenderCommand& command) {
+    TRenderWatermark watermark;
+    QString error;
+    if (!watermark.Prepare(command, &error)) {
+        return CannotStart(error);
+    }
+    if (!QDir().mkpath(command.OutputFolder)) {
+        return CannotStart(QStringLiteral("cannot create the output folder %1").arg(command.OutputFolder));
+    }
+    const QString dataFolder = ProgramFolder() + QStringLiteral("Data");
+    TMediaEngine* engine = LoadMediaEngine(dataFolder, &error);
+    if (engine == nullptr) {
+        return CannotStart(error);
+    }
+    TJsonLinesReporter json(stdout);
+    TTerminalReporter terminal(stdout, stderr, isatty(fileno(stdout)) != 0);
+    TRenderReporter& reporter = command.Json ? static_cast<TRenderReporter&>(json) : terminal;
+
+    if (pipe(signalPipe) != 0) {
+        return CannotStart(QStringLiteral("cannot set up signal handling"));
+    }
+    TRenderSession session(*engine, watermark, reporter, command.Jobs, dataFolder);
+    QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
+    int caught = 0;
+    StopOnSignals(session, notifier, caught);
+    if (!session.Run(command.Videos, &error)) {
+        return CannotStart(error);
+    }
+    const int exitCode = RenderExitCode(session.Results(), caught);
+    if (command.Json) {
+        json.Finished(session.Results(), exitCode);
+    } else {
+        terminal.Finished(session.Results());
+    }
+    return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // No display is needed: the layers draw with Qt's fonts (found through fontconfig) on images.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("lumetra-render"));
+    QString message;
+    bool helpAsked = false;
+    const std::optional<TRenderCommand> command =
+        ParseRenderCommand(QCoreApplication::arguments(), &message, &helpAsked);
+    if (helpAsked) {
+        std::fputs(qPrintable(message), stdout);
+        return reOk;
+    }
+    if (!command) {
+        return CannotStart(message + QStringLiteral(" (see --help)"));
+    }
+    return Render(*command);
+}

@@ -1,0 +1,168 @@
+#include "render/RenderReport.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QString OutcomeName(TFileOutcome outcome) {
+    switch (outcome) {
+    case TFileOutcome::Converted:
+        return QStringLiteral("converted");
+    case TFileOutcome::Failed:
+        return QStringLiteral("failed");
+    case TFileOutcome::Stopped:
+        return QStringLiteral("stopped");
+    case TFileOutcome::Running:
+        return QStringLiteral("running");
+    case TFileOutcome::Waiting:
+        break;
+    }
+    return QStringLiteral("notStarted");
+}
+
+void PrintLine(FILE* out, const QJsonObject& object) {
+    std::fputs(QJsonDocument(object).toJson(QJsonDocument::Compact).constData(), out);
+    std::fputc('\n', out);
+    std::fflush(out);
+}
+
+QJsonObject FileEvent(const char* event, int file, const TFileResult& result) {
+    return {
+        {"event", QLatin1String(event)}, {"file", file}, {"input", result.Input}, {"output", result.Output}};
+}
+
+QString Bar(const QString& name, int percent) {
+    constexpr int kWidth = 30;
+    if (percent < 0) {
+        return QStringLiteral("%1 [%2]  ...").arg(name, QString(kWidth, QLatin1Char('?')));
+    }
+    const int filled = percent * kWidth / 100;
+    return QStringLiteral("%1 [%2%3] %4%")
+        .arg(name, QString(filled, QLatin1Char('#')), QString(kWidth - filled, QLatin1Char('.')))
+        .arg(percent, 3);
+}
+
+} // namespace
+
+int RenderExitCode(const std::vector<TFileResult>& results, int signal) {
+    if (signal != 0) {
+        return 128 + signal;
+    }
+    const bool anyFailed = std::any_of(results.begin(), results.end(), [](const TFileResult& r) {
+        return r.Outcome != TFileOutcome::Converted;
+    });
+    return anyFailed ? reFilesFailed : reOk;
+}
+
+// --- JSON lines ----------------------------------------------------------------------------------
+
+void TJsonLinesReporter::Started(int file, const TFileResult& result) {
+    QJsonObject event = FileEvent("started", file, result);
+    event.insert("options", result.Options);
+    PrintLine(out_, event);
+}
+
+void TJsonLinesReporter::Progress(int file, const TFileResult& result, int percent) {
+    auto [last, first] = lastPercent_.try_emplace(file, percent);
+    if (!first && last->second == percent) {
+        return;
+    }
+    last->second = percent;
+    QJsonObject event{{"event", "progress"}, {"file", file}, {"input", result.Input}, {"percent", percent}};
+    PrintLine(out_, event);
+}
+
+void TJsonLinesReporter::Ended(int file, const TFileResult& result) {
+    QJsonObject event = FileEvent(qPrintable(OutcomeName(result.Outcome)), file, result);
+    if (!result.Error.isEmpty()) {
+        event.insert("error", result.Error);
+    }
+    PrintLine(out_, event);
+}
+
+void TJsonLinesReporter::Finished(const std::vector<TFileResult>& results, int exitCode) {
+    QJsonObject event{{"event", "finished"}, {"exitCode", exitCode}};
+    for (const char* name : {"converted", "failed", "stopped", "notStarted"}) {
+        event.insert(QLatin1String(name), QJsonArray());
+    }
+    for (const TFileResult& result : results) {
+        const QString name = OutcomeName(result.Outcome);
+        QJsonArray list = event.value(name).toArray();
+        list.append(result.Input);
+        event.insert(name, list);
+    }
+    PrintLine(out_, event);
+}
+
+// --- terminal ------------------------------------------------------------------------------------
+
+void TTerminalReporter::ClearBars() {
+    if (!terminal_ || barsDrawn_ == 0) {
+        return;
+    }
+    std::fprintf(out_, "\x1b[%dA", barsDrawn_); // back to the first bar
+    for (int i = 0; i < barsDrawn_; ++i) {
+        std::fputs("\x1b[2K\n", out_);
+    }
+    std::fprintf(out_, "\x1b[%dA", barsDrawn_);
+    barsDrawn_ = 0;
+}
+
+void TTerminalReporter::DrawBars() {
+    if (!terminal_) {
+        return;
+    }
+    for (const auto& [file, bar] : bars_) {
+        std::fprintf(out_, "\x1b[2K%s\n", qPrintable(Bar(bar.first, bar.second)));
+    }
+    barsDrawn_ = static_cast<int>(bars_.size());
+    std::fflush(out_);
+}
+
+void TTerminalReporter::Started(int file, const TFileResult& result) {
+    ClearBars();
+    bars_[file] = {QFileInfo(result.Input).fileName().left(40), 0};
+    DrawBars();
+}
+
+void TTerminalReporter::Progress(int file, const TFileResult&, int percent) {
+    auto bar = bars_.find(file);
+    if (bar == bars_.end() || bar->second.second == percent) {
+        return;
+    }
+    bar->second.second = percent;
+    ClearBars();
+    DrawBars();
+}
+
+void TTerminalReporter::Ended(int file, const TFileResult& result) {
+    ClearBars();
+    bars_.erase(file);
+    if (result.Outcome == TFileOutcome::Failed) {
+        std::fprintf(errors_, "failed     %s: %s\n", qPrintable(result.Input), qPrintable(result.Error));
+        std::fflush(errors_);
+    } else {
+        std::fprintf(out_, "%-10s %s -> %s\n", qPrintable(OutcomeName(result.Outcome)),
+                     qPrintable(result.Input), qPrintable(result.Output));
+    }
+    DrawBars();
+    std::fflush(out_);
+}
+
+void TTerminalReporter::Finished(const std::vector<TFileResult>& results) {
+    ClearBars();
+    QStringList failed;
+    for (const TFileResult& result : results) {
+        if (result.Outcome != TFileOutcome::Converted) {
+            failed << result.Input;
+        }
+    }
+    if (!failed.isEmpty()) {
+        std::fprintf(errors_, "not converted (%lld of %zu): %s\n", static_cast<long long>(failed.size()),
+                     results.size(), qPrintable(failed.join(QStringLiteral(", "))));
+    }
+    std::fflush(out_);
+}

@@ -1,0 +1,229 @@
+#include "render/RenderSession.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+#include "layers/Rounding.h"
+#include "media/DecoderFilmSource.h"
+#include "media/SilentTrack.h"
+#include "output/EngineCapabilities.h"
+#include "shell/FrameHook.h"
+#include "shell/ShellState.h"
+#include "shell/VideoProbe.h"
+
+// One conversion at a time on its own encoder, with its own copy of the watermark.
+struct TRenderSession::TSlot {
+    std::unique_ptr<TFFEncoder> Encoder;
+    TShellState State; // its LayerList, EffectSettings and EffectPass
+    std::unique_ptr<TDecoderFilmSource> Film;
+    int File = -1; // the file being converted; −1 when idle
+};
+
+TRenderSession::TRenderSession(TMediaEngine& engine, const TRenderWatermark& watermark,
+                               TRenderReporter& reporter, int jobs, QString dataFolder)
+    : engine_(engine), watermark_(watermark), reporter_(reporter), jobs_(std::max(1, jobs)),
+      dataFolder_(std::move(dataFolder)) {}
+
+TRenderSession::~TRenderSession() {
+    for (auto& slot : slots_) {
+        slot->Encoder->SetOnProgress(nullptr);
+        slot->Encoder->SetOnTerminate(nullptr);
+        slot->Encoder->Stop();
+        slot->Encoder->SetOnVideoInputHook(nullptr);
+    }
+}
+
+bool TRenderSession::Run(const QStringList& videos, QString* error) {
+    ProbeVideos(videos);
+    PlanTasks();
+    if (!WriteSilentTracks() || !CreateSlots(error)) {
+        return error->isEmpty();
+    }
+    for (auto& slot : slots_) {
+        StartNext(*slot);
+    }
+    if (Busy()) {
+        loop_.exec();
+    }
+    return true;
+}
+
+void TRenderSession::ProbeVideos(const QStringList& videos) {
+    std::unique_ptr<TFFDecoder> decoder = engine_.NewDecoder();
+    for (const QString& video : videos) {
+        const int file = static_cast<int>(results_.size());
+        TFileResult result;
+        result.Input = video;
+        results_.push_back(result);
+        // The program lists videos by their full path; so does the renderer, so that both build
+        // the same tasks.
+        std::unique_ptr<TList_item> item =
+            QFileInfo(video).isFile() ? ProbeVideo(*decoder, QFileInfo(video).absoluteFilePath()) : nullptr;
+        if (!item) {
+            Fail(file, QStringLiteral("cannot open it as a video"));
+            continue;
+        }
+        videos_.push_back(std::move(item));
+        fileOfVideo_.push_back(file);
+    }
+}
+
+// The tasks, as the program's run builds them. An output must lie in the output folder and must
+// not be one of the inputs.
+void TRenderSession::PlanTasks() {
+    TWatermarkProject watermark = watermark_.NewCopy();
+    TEncoderCapabilities capabilities = CapabilitiesOf(engine_);
+    // Files converted side by side share the processors.
+    const int threads = jobs_ > 1 ? std::max(1, capabilities.ProcessorCount / jobs_) : 0;
+    const QString folder = QDir(watermark.Choices.OutputFolder).absolutePath();
+    std::vector<TPlannedTask> planned =
+        PlanRun(watermark.Layers, watermark.Effects, videos_, watermark.Choices, capabilities, threads);
+    for (size_t i = 0; i < planned.size(); ++i) {
+        const int file = fileOfVideo_[i];
+        const QFileInfo output(planned[i].Output.FileName);
+        results_[file].Output = output.absoluteFilePath();
+        results_[file].Options = planned[i].Output.OptionText.trimmed();
+        bool overwritesInput = false;
+        for (const auto& video : videos_) {
+            overwritesInput |= QFileInfo(video->FileName).canonicalFilePath() == output.absoluteFilePath() ||
+                               video->FileName == output.absoluteFilePath();
+        }
+        if (QDir(output.absolutePath()).absolutePath() != folder) {
+            Fail(file, QStringLiteral("the output would not be in the output folder"));
+        } else if (overwritesInput) {
+            Fail(file, QStringLiteral("the output would overwrite an input"));
+        } else {
+            tasks_.push_back(std::move(planned[i]));
+            fileOfTask_.push_back(file);
+        }
+    }
+}
+
+// One after another before any conversion starts, so that a waiting track never holds up a
+// running conversion's events.
+bool TRenderSession::WriteSilentTracks() {
+    silentTracks_.assign(tasks_.size(), QString());
+    TSilentTrackWriter writer(engine_);
+    for (size_t i = 0; i < tasks_.size() && !stopping_; ++i) {
+        if (tasks_[i].SilentTrackSeconds.isEmpty()) {
+            continue;
+        }
+        if (!trackFolder_) {
+            trackFolder_ = std::make_unique<QTemporaryDir>();
+        }
+        silentTracks_[i] = trackFolder_->filePath(QStringLiteral("temp%1.wav").arg(i));
+        if (writer.WriteSilentTrack(silentTracks_[i], tasks_[i].SilentTrackSeconds)) {
+            while (writer.Busy()) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            }
+        }
+    }
+    return !stopping_;
+}
+
+bool TRenderSession::CreateSlots(QString* error) {
+    const int count = std::min<int>(jobs_, static_cast<int>(tasks_.size()));
+    for (int i = 0; i < count; ++i) {
+        auto slot = std::make_unique<TSlot>();
+        TWatermarkProject watermark = watermark_.NewCopy();
+        slot->State.LayerList = std::move(watermark.Layers);
+        slot->State.EffectSettings = watermark.Effects;
+        if (watermark.Effects.OldFilm != 0) {
+            slot->Film = std::make_unique<TDecoderFilmSource>(engine_.NewDecoder());
+            if (!slot->Film->Open(QDir(dataFolder_).filePath(QLatin1String(kOldFilmClipName)))) {
+                *error = QStringLiteral("the old-film clip %1 is missing from %2")
+                             .arg(kOldFilmClipName, dataFolder_);
+                return false;
+            }
+            slot->State.EffectPass.SetFilm(slot->Film.get());
+        }
+        slot->Encoder = engine_.NewEncoder();
+        TSlot* raw = slot.get();
+        slot->Encoder->SetOnVideoInputHook(
+            [raw](THookInfo& info) { RunFrameHook(raw->State, info, TEffectTurn::Wait); });
+        slot->Encoder->SetOnProgress([this, raw](const TProgressInfo& info) { OnProgress(*raw, info); });
+        slot->Encoder->SetOnTerminate([this, raw](const TTerminateInfo& info) { OnTerminate(*raw, info); });
+        slots_.push_back(std::move(slot));
+    }
+    return true;
+}
+
+void TRenderSession::StartNext(TSlot& slot) {
+    while (!stopping_ && nextTask_ < tasks_.size()) {
+        const size_t task = nextTask_++;
+        const int file = fileOfTask_[task];
+        const TAddRefusal refusal = AddPlannedTask(*slot.Encoder, tasks_[task], silentTracks_[task]);
+        if (refusal == TAddRefusal::None && slot.Encoder->StartTask(1) >= 0) {
+            slot.File = file;
+            results_[file].Outcome = TFileOutcome::Running;
+            reporter_.Started(file, results_[file]);
+            return;
+        }
+        Fail(file, slot.Encoder->LastErrorText());
+        slot.Encoder->ClearTasks();
+    }
+    slot.File = -1;
+}
+
+void TRenderSession::OnProgress(TSlot& slot, const TProgressInfo& info) {
+    if (slot.File < 0) {
+        return;
+    }
+    int percent = -1;
+    if (info.TotalTime > 0) {
+        const double share = static_cast<double>(info.DoneTime) / static_cast<double>(info.TotalTime);
+        percent = static_cast<int>(std::clamp<int64_t>(RoundHalfEven(share * 100), 0, 100));
+    }
+    reporter_.Progress(slot.File, results_[slot.File], percent);
+}
+
+void TRenderSession::OnTerminate(TSlot& slot, const TTerminateInfo& info) {
+    if (slot.File < 0) {
+        return;
+    }
+    TFileResult& result = results_[slot.File];
+    if (info.TaskFailed) {
+        result.Outcome = TFileOutcome::Failed;
+        result.Error = info.FailureMessage;
+    } else if (info.TaskCompleted) {
+        result.Outcome = TFileOutcome::Converted;
+    }
+    if (info.EndedTask >= 0) {
+        return;
+    }
+    // The end of the slot's run: a task that neither completed nor failed was stopped.
+    if (result.Outcome == TFileOutcome::Running) {
+        result.Outcome = TFileOutcome::Stopped;
+    }
+    reporter_.Ended(slot.File, result);
+    slot.Encoder->ClearTasks();
+    StartNext(slot);
+    QuitWhenIdle();
+}
+
+void TRenderSession::Fail(int file, const QString& error) {
+    results_[file].Outcome = TFileOutcome::Failed;
+    results_[file].Error = error;
+    reporter_.Ended(file, results_[file]);
+}
+
+void TRenderSession::Stop() {
+    stopping_ = true;
+    for (auto& slot : slots_) {
+        // Returns once the worker has finished the output; the end-of-run event follows.
+        slot->Encoder->Stop();
+    }
+    QuitWhenIdle();
+}
+
+bool TRenderSession::Busy() const {
+    return std::any_of(slots_.begin(), slots_.end(), [](const auto& slot) { return slot->File >= 0; });
+}
+
+void TRenderSession::QuitWhenIdle() {
+    if (!Busy()) {
+        loop_.quit();
+    }
+}

@@ -1,0 +1,97 @@
+// One run of the renderer: probes the videos, builds their tasks with the program's run builder,
+// writes the silent tracks of videos without sound, and converts up to N files at once, each on
+// its own encoder drawing its own copy of the watermark through the program's per-frame hook.
+// A file that cannot be opened or converted fails alone; the others go on. Stop() ends the
+// conversions in progress (their outputs are finished and playable) and starts no more.
+//
+// Main thread: the session runs its own event loop inside Run(); the encoders' events arrive
+// there, their hooks run on their worker threads.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QEventLoop>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "core/ListItem.h"
+#include "media/MediaEngine.h"
+#include "render/RenderWatermark.h"
+#include "shell/RunPlan.h"
+
+enum class TFileOutcome {
+    Waiting,   // not started (yet)
+    Running,   // being converted
+    Converted, // the output is complete
+    Failed,    // the video could not be opened or converted
+    Stopped,   // stopped part way: the output holds what was converted until then
+};
+
+struct TFileResult {
+    QString Input;   // as given on the command line
+    QString Output;  // empty until the task is built
+    QString Options; // the output's converter options, as the run builder made them
+    TFileOutcome Outcome = TFileOutcome::Waiting;
+    QString Error;
+};
+
+// Where the session reports to (progress bars, JSON lines). Main thread.
+class TRenderReporter {
+public:
+    virtual ~TRenderReporter() = default;
+    virtual void Started(int file, const TFileResult& result) = 0;
+    // `percent` 0..100, or −1 when the video's length is unknown.
+    virtual void Progress(int file, const TFileResult& result, int percent) = 0;
+    // The file converted, failed or stopped.
+    virtual void Ended(int file, const TFileResult& result) = 0;
+};
+
+class TRenderSession {
+public:
+    // Borrows everything; all must outlive the session.
+    TRenderSession(TMediaEngine& engine, const TRenderWatermark& watermark, TRenderReporter& reporter,
+                   int jobs, QString dataFolder);
+    ~TRenderSession();
+
+    // Converts `videos`; returns once every file has ended or the session was stopped. False with
+    // `error` set when the run cannot start at all (e.g. the old-film clip is missing).
+    bool Run(const QStringList& videos, QString* error);
+    // Converts nothing more and stops what runs; Run() then returns. Main thread.
+    void Stop();
+    bool Stopped() const { return stopping_; }
+
+    const std::vector<TFileResult>& Results() const { return results_; }
+
+private:
+    struct TSlot;
+
+    void ProbeVideos(const QStringList& videos);
+    void PlanTasks();
+    bool WriteSilentTracks();
+    bool CreateSlots(QString* error);
+    void StartNext(TSlot& slot);
+    void OnProgress(TSlot& slot, const TProgressInfo& info);
+    void OnTerminate(TSlot& slot, const TTerminateInfo& info);
+    void Fail(int file, const QString& error);
+    bool Busy() const;
+    void QuitWhenIdle();
+
+    TMediaEngine& engine_;
+    const TRenderWatermark& watermark_;
+    TRenderReporter& reporter_;
+    int jobs_;
+    QString dataFolder_;
+
+    std::vector<TFileResult> results_;
+    TVideoList videos_;            // the probed videos
+    std::vector<int> fileOfVideo_; // results_ index of each of videos_
+    std::vector<TPlannedTask> tasks_;
+    std::vector<int> fileOfTask_;
+    std::vector<QString> silentTracks_; // per task; empty when none
+    std::unique_ptr<QTemporaryDir> trackFolder_;
+    size_t nextTask_ = 0;
+    std::vector<std::unique_ptr<TSlot>> slots_;
+    QEventLoop loop_;
+    bool stopping_ = false;
+};

@@ -1,0 +1,59 @@
+#include "shell/RunPlan.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include "output/FloatText.h"
+#include "shell/RunOutputNames.h"
+
+namespace {
+
+// Replaces the builder's thread count, if it gave one, by `threads`.
+QString WithThreadLimit(QString optionText, int threads) {
+    optionText.remove(QRegularExpression(QStringLiteral(" -threads \\S+")));
+    return optionText + QStringLiteral(" -threads %1").arg(threads);
+}
+
+} // namespace
+
+std::vector<TPlannedTask> PlanRun(const TLayerList& layers, const TEffectSettings& effects,
+                                  const TVideoList& videos, TOutputChoices& choices,
+                                  const TEncoderCapabilities& capabilities, int encoderThreads) {
+    const bool videoHook = NeedsVideoHook(layers, effects);
+    std::vector<TPlannedTask> tasks;
+    QSet<QString> claimed;
+    for (const auto& video : videos) {
+        TPlannedTask task;
+        task.Video = video.get();
+        task.Input = BuildInputOptions(*video);
+        task.Output = BuildOutputOptions(choices, *video, videoHook, capabilities);
+        task.Output.FileName = UnclaimedOutputName(task.Output.FileName, claimed);
+        claimed.insert(task.Output.FileName);
+        if (encoderThreads > 0) {
+            task.Output.OptionText = WithThreadLimit(task.Output.OptionText, encoderThreads);
+        }
+        if (video->AudioChannels < 1) {
+            task.SilentTrackSeconds = FloatText(static_cast<double>(video->Duration + 2000000) / 1000000);
+        }
+        tasks.push_back(std::move(task));
+    }
+    return tasks;
+}
+
+TAddRefusal AddPlannedTask(TFFEncoder& encoder, const TPlannedTask& task, const QString& silentTrack) {
+    const int index = encoder.AddTask(task.Input.FileName, task.Input);
+    if (index < 0) {
+        return TAddRefusal::Input;
+    }
+    TOutputOptions output = task.Output;
+    if (!silentTrack.isEmpty()) {
+        // The track is a plain wave file: the video's forced input format must not apply to it.
+        const TInputOptions track{silentTrack, QString()};
+        if (encoder.AddInput(index, silentTrack, track) < 0) {
+            return TAddRefusal::SilentTrack;
+        }
+        // Video from the first input's first stream, sound from the track.
+        output.OptionText += QStringLiteral(" -map 0:%1 -map 1:%2").arg(0).arg(0);
+    }
+    return encoder.SetOutput(index, output.FileName, output) < 0 ? TAddRefusal::Output : TAddRefusal::None;
+}

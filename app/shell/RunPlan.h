@@ -1,0 +1,48 @@
+// The run builder: for the watermark (layers and effects), the listed videos and the output
+// dialog's choices, the encoder task of every video — its input, its output (file name, option
+// text, per-frame hook switch) and the length of the silent track a video without sound gets. The
+// program's conversion run and the headless renderer both build their tasks here, so the two
+// cannot convert differently.
+//
+// Main thread (the builder looks at the file system for free output names; adding tasks calls the
+// encoder, which is used from the thread that created it).
+#pragma once
+
+#include <vector>
+
+#include <QString>
+
+#include "core/ListItem.h"
+#include "layers/EffectSettings.h"
+#include "layers/Layer.h"
+#include "media/MediaEngine.h"
+#include "output/OptionBuilder.h"
+
+struct TPlannedTask {
+    const TList_item* Video = nullptr; // borrowed from the video list
+    TInputOptions Input;
+    TOutputOptions Output;
+    // For a video without sound: the silent track's length in seconds (the video's duration plus
+    // two, so the sound never ends before the picture); empty otherwise.
+    QString SilentTrackSeconds;
+};
+
+// One task per video, in list order; no two tasks write the same output. `encoderThreads` above 0
+// limits every task's codecs to that many threads (conversions running side by side share the
+// processors); 0 leaves the choice to the option builder. The records in `videos` must outlive
+// the tasks.
+std::vector<TPlannedTask> PlanRun(const TLayerList& layers, const TEffectSettings& effects,
+                                  const TVideoList& videos, TOutputChoices& choices,
+                                  const TEncoderCapabilities& capabilities, int encoderThreads = 0);
+
+// Which step of adding a task the encoder refused.
+enum class TAddRefusal {
+    None,
+    Input,       // the video cannot be opened ("File open error")
+    SilentTrack, // the silent track cannot be added as the second input
+    Output,      // the output cannot be set up
+};
+
+// Adds `task` to `encoder`, with `silentTrack` (a written wave file) as the sound of a video that
+// has none. On a refusal the encoder's LastErrorText() says why; the caller clears the tasks.
+TAddRefusal AddPlannedTask(TFFEncoder& encoder, const TPlannedTask& task, const QString& silentTrack);

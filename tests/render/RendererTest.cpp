@@ -1,0 +1,252 @@
+// The renderer program against the program's own conversion run: the same project on the same
+// clips gives the same decoded frames; a bad file fails alone; SIGINT leaves playable outputs.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "PromptRecorder.h"
+#include "ShellFixtures.h"
+#include "layers/SignLayer.h"
+#include "layers/TextLayer.h"
+#include "media/MediaEngine.h"
+#include "output/EngineCapabilities.h"
+#include "render/WatermarkProject.h"
+#include "shell/ConversionRun.h"
+#include "shell/VideoProbe.h"
+
+namespace {
+
+const QString kRenderer = QStringLiteral(LUMETRA_PROGRAM_DIR "/lumetra-render");
+
+// The output dialog as the run sees it, with the project's choices.
+class TProjectRunView : public TRunView {
+public:
+    explicit TProjectRunView(TOutputChoices choices) : choices_(std::move(choices)) {}
+    TOutputChoices& Choices() override { return choices_; }
+    void ShowRunning() override {}
+    void ShowClip(const QString&) override {}
+    void ShowProgress(int, int) override {}
+    void Finish() override { finished = true; }
+    bool RunAborted() const override { return aborted_; }
+    void SetRunAborted() override { aborted_ = true; }
+    bool finished = false;
+
+private:
+    TOutputChoices choices_;
+    bool aborted_ = false;
+};
+
+void WaitUntil(const std::function<bool()>& done) {
+    const QDeadlineTimer deadline(120'000);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    ASSERT_TRUE(done());
+}
+
+// A moving text, a shape and two effects, into MP4.
+QString WriteProject(const QString& path) {
+    TWatermarkProject project;
+    auto shape = std::make_unique<TSignLayer>(skRectangle);
+    shape->Points = {{4 << 16, 4 << 16}, {30 << 16, 20 << 16}};
+    shape->LineColor = qRgb(255, 255, 0);
+    shape->LineWidth = 2;
+    shape->Opacity = 255;
+    shape->Rotation = 15;
+    InsertNewLayer(project.Layers, TLayerPtr(shape.release()));
+    auto text = std::make_unique<TTextLayer>(QStringList{"ACME"});
+    text->TextColor = qRgb(255, 0, 255);
+    text->FontName = "DejaVu Sans";
+    text->FontSize = 12;
+    text->ScaleW = text->ScaleH = 100;
+    text->AlignLeft = true;
+    text->Opacity = 255;
+    text->X = 0;
+    text->Y = 50;
+    text->KeyTime = 0;
+    text->AddKeyFrame();
+    text->X = 60;
+    text->KeyTime = 900000;
+    text->AddKeyFrame();
+    InsertNewLayer(project.Layers, TLayerPtr(text.release()));
+    project.Effects.Contrast = 60;
+    project.Effects.FlipV = 1;
+    ChangeFormat(project.Choices, ofMp4);
+    QString error;
+    EXPECT_TRUE(SaveProject(path, project.Layers, project.Effects, project.Choices, &error))
+        << qPrintable(error);
+    return path;
+}
+
+// Every decoded picture of `file`, as 24-bit bytes.
+std::vector<QByteArray> DecodedFrames(const QString& file) {
+    std::unique_ptr<TFFDecoder> decoder = LoadedEngine().NewDecoder();
+    std::vector<QByteArray> frames;
+    if (!decoder->Open(file)) {
+        ADD_FAILURE() << "cannot open " << file.toStdString();
+        return frames;
+    }
+    decoder->SetOutputDepth(24);
+    TFastBMP picture;
+    while (decoder->DecodeNextVideoFrame() && decoder->CopyPicture(picture)) {
+        QByteArray bytes;
+        for (int y = 0; y < picture.Height(); ++y) {
+            bytes.append(reinterpret_cast<const char*>(picture.Row(y)), picture.Width() * 3);
+        }
+        frames.push_back(bytes);
+    }
+    return frames;
+}
+
+// The lines the renderer printed, as JSON objects.
+std::vector<QJsonObject> JsonLines(const QByteArray& output) {
+    std::vector<QJsonObject> lines;
+    for (const QByteArray& line : output.split('\n')) {
+        if (!line.isEmpty()) {
+            lines.push_back(QJsonDocument::fromJson(line).object());
+        }
+    }
+    return lines;
+}
+
+QStringList Listed(const QJsonObject& finished, const char* outcome) {
+    QStringList files;
+    for (const QJsonValue& file : finished.value(QLatin1String(outcome)).toArray()) {
+        files << file.toString();
+    }
+    return files;
+}
+
+TEST(RendererTest, OutputsMatchTheProgramsRunAndABadFileFailsAlone) {
+    QTemporaryDir folder;
+    const QString projectFile = WriteProject(folder.filePath("brand.lumetra"));
+    const QStringList clips = {GeneratedClip("video_audio.mp4"), GeneratedClip("silent.avi")};
+    QFile junk(folder.filePath("junk.mp4"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a video");
+    junk.close();
+
+    // The program's run, with the project opened as the program opens it.
+    TProjectLoad load = LoadProject(projectFile);
+    ASSERT_TRUE(load.Project) << qPrintable(load.Error);
+    TPromptRecorder prompts;
+    TShellState state;
+    state.LayerList = std::move(load.Project->Layers);
+    state.EffectSettings = load.Project->Effects;
+    std::unique_ptr<TFFDecoder> decoder = LoadedEngine().NewDecoder();
+    for (const QString& clip : clips) {
+        state.VideoList.push_back(ProbeVideo(*decoder, clip));
+    }
+    TOutputChoices choices = load.Project->Choices;
+    choices.OutputFolder = folder.filePath("program");
+    QDir().mkpath(choices.OutputFolder);
+    TProjectRunView view(choices);
+    std::unique_ptr<TFFEncoder> encoder = LoadedEngine().NewEncoder();
+    TRunHooks hooks;
+    hooks.Options = [] {
+        TOptionValues options;
+        options.AfterDone = AfterDoneNothing;
+        options.SoundOn = false;
+        return options;
+    };
+    {
+        TConversionRun run(LoadedEngine(), *encoder, state, hooks, CapabilitiesOf(LoadedEngine()));
+        run.BeginRun();
+        run.StartTasks(view);
+        WaitUntil([&] { return view.finished; });
+    }
+
+    QProcess renderer;
+    renderer.start(kRenderer, {"--project", projectFile, "--output-dir", folder.filePath("rendered"),
+                               "--json", clips[0], junk.fileName(), clips[1]});
+    ASSERT_TRUE(renderer.waitForFinished(120000));
+    EXPECT_EQ(renderer.exitCode(), 1) << renderer.readAllStandardError().toStdString();
+    const std::vector<QJsonObject> lines = JsonLines(renderer.readAllStandardOutput());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(Listed(lines.back(), "failed"), QStringList{junk.fileName()});
+    EXPECT_EQ(Listed(lines.back(), "converted"), clips);
+
+    for (const char* name : {"video_audio_(new).mp4", "silent_(new).mp4"}) {
+        SCOPED_TRACE(name);
+        const std::vector<QByteArray> program =
+            DecodedFrames(QDir(folder.filePath("program")).filePath(QLatin1String(name)));
+        const std::vector<QByteArray> rendered =
+            DecodedFrames(QDir(folder.filePath("rendered")).filePath(QLatin1String(name)));
+        ASSERT_EQ(rendered.size(), program.size());
+        EXPECT_GE(program.size(), 20u);
+        for (size_t i = 0; i < program.size(); ++i) {
+            ASSERT_EQ(rendered[i], program[i]) << "frame " << i;
+        }
+    }
+}
+
+TEST(RendererTest, JobsConvertSideBySideWithTheirShareOfThreads) {
+    QTemporaryDir folder;
+    const QStringList clips = {GeneratedClip("video_audio.mp4"), GeneratedClip("silent.avi"),
+                               GeneratedClip("video_audio.mp4")};
+    QProcess renderer;
+    renderer.start(kRenderer, QStringList{"--text", "ACME", "--format", "MKV", "--output-dir", folder.path(),
+                                          "--json", "-j", "2"} +
+                                  clips);
+    ASSERT_TRUE(renderer.waitForFinished(120000));
+    EXPECT_EQ(renderer.exitCode(), 0) << renderer.readAllStandardError().toStdString();
+    const QString threads = QStringLiteral(" -threads %1").arg(std::max(1, QThread::idealThreadCount() / 2));
+    QStringList outputs;
+    for (const QJsonObject& line : JsonLines(renderer.readAllStandardOutput())) {
+        if (line.value("event") == "started") {
+            EXPECT_TRUE((" " + line.value("options").toString()).contains(threads))
+                << line.value("options").toString().toStdString();
+            outputs << QFileInfo(line.value("output").toString()).fileName();
+        }
+    }
+    outputs.sort();
+    EXPECT_EQ(outputs, (QStringList{"silent_(new).mkv", "video_audio_(new).mkv", "video_audio_(new_1).mkv"}));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), outputs);
+}
+
+TEST(RendererTest, SigintStopsWithAPlayableOutputAndStartsNoMore) {
+    QTemporaryDir folder;
+    const QString longClip = GeneratedClip("long.mp4");
+    const QString shortClip = GeneratedClip("video_audio.mp4");
+    QProcess renderer;
+    renderer.start(kRenderer,
+                   {"--text", "ACME", "--output-dir", folder.path(), "--json", longClip, shortClip});
+    ASSERT_TRUE(renderer.waitForStarted());
+    // Signal once the conversion is under way: the first progress line.
+    QByteArray seen;
+    while (!seen.contains("\"progress\"") && renderer.waitForReadyRead(60000)) {
+        seen += renderer.readAllStandardOutput();
+    }
+    ASSERT_TRUE(seen.contains("\"progress\""));
+    ::kill(static_cast<pid_t>(renderer.processId()), SIGINT);
+    ASSERT_TRUE(renderer.waitForFinished(60000));
+    EXPECT_EQ(renderer.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(renderer.exitCode(), 128 + SIGINT);
+    const std::vector<QJsonObject> lines = JsonLines(seen + renderer.readAllStandardOutput());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(Listed(lines.back(), "stopped"), QStringList{longClip});
+    EXPECT_EQ(Listed(lines.back(), "notStarted"), QStringList{shortClip});
+
+    // The stopped output was finished: its header and index let ffprobe read its video stream.
+    const QString output = folder.filePath("long_(new).avi");
+    QProcess ffprobe;
+    ffprobe.start("ffprobe", {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", output});
+    ASSERT_TRUE(ffprobe.waitForFinished(60000));
+    EXPECT_EQ(ffprobe.exitCode(), 0) << ffprobe.readAllStandardError().toStdString();
+    EXPECT_TRUE(ffprobe.readAllStandardOutput().contains("video"));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("video_audio_(new).avi")));
+}
+
+} // namespace
