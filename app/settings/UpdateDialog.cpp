@@ -79,13 +79,12 @@ void TUpdata_form::StartDownload() {
     }
 }
 
-void TUpdata_form::FileStarted(int index, int count, qint64 length) {
+void TUpdata_form::FileStarted(int index, int count, qint64 /*length*/) {
     // The gauge counts in bytes; files past 2 GiB would overflow it, so it counts per mille then.
     Gauge->setRange(0, 1000);
     Gauge->setValue(0);
     Gauge->setFormat(QStringLiteral("0 %"));
     Label_count->setText(QStringLiteral("[%1/%2]").arg(index).arg(count));
-    Q_UNUSED(length);
 }
 
 void TUpdata_form::Progressed(qint64 value, qint64 maximum) {
