@@ -20,6 +20,7 @@
 #include "platform/PowerControl.h"
 #include "platform/UserPrompts.h"
 #include "settings/ProductInfo.h"
+#include "settings/UpdateCheck.h"
 #include "shell/ConversionRun.h"
 #include "shell/DisplayPanel.h"
 #include "shell/GeneralError.h"
@@ -298,7 +299,9 @@ void TForm1::CheckAfterDoneItem(int index) {
 }
 
 void TForm1::CheckUpdateClick() {
-    // TODO(update check): the check that reports its result (the menu item's tag 99).
+    if (windows_.UpdateCheck != nullptr) {
+        windows_.UpdateCheck->Check(TUpdateCheck::ReportingTag);
+    }
 }
 
 void TForm1::HelpContentClick() {
@@ -330,7 +333,9 @@ void TForm1::showEvent(QShowEvent* event) {
     if (!shownBefore_) {
         shownBefore_ = true;
         QCoreApplication::processEvents();
-        // TODO(update check): the start-up check when it is due.
+        if (windows_.UpdateCheck != nullptr) {
+            windows_.UpdateCheck->StartUpCheck(QDate::currentDate());
+        }
     }
 }
 

@@ -7,6 +7,7 @@ class QDialog;
 class QWidget;
 class TINFO_form;
 class TForm_log;
+class TUpdateCheck;
 
 struct TShellWindows {
     QDialog* TextEditor = nullptr;  // TADD_TEXT_Form
@@ -20,4 +21,5 @@ struct TShellWindows {
     QDialog* SnapshotTip = nullptr; // TForm17
     QDialog* RunTip = nullptr;      // TForm_run_tip
     TForm_log* Log = nullptr;
+    TUpdateCheck* UpdateCheck = nullptr;
 };

@@ -15,6 +15,8 @@
 #include "platform/ProgramFolder.h"
 #include "platform/UserPrompts.h"
 #include "settings/OptionForm.h"
+#include "settings/UpdateCheck.h"
+#include "settings/UpdateDialog.h"
 #include "shell/ConversionRun.h"
 #include "shell/MainWindow.h"
 #include "shell/VideoInfoDialog.h"
@@ -39,11 +41,12 @@ struct TProgramWindows {
     std::unique_ptr<Toption_form> Options;
     std::unique_ptr<TABOUT_Form> About;
     std::unique_ptr<TLOGO_FLASH> Splash;
-    // TODO(update check): TUpdata_form.
+    std::unique_ptr<TUpdata_form> Update;
     std::unique_ptr<TForm_log> Log;
     std::unique_ptr<TForm17> SnapshotTip;
     std::unique_ptr<TForm_run_tip> RunTip;
     // The silent-track writer has no window here: the conversion run owns it.
+    std::unique_ptr<TUpdateCheck> UpdateCheck; // uses the options and update dialogs
 
     ~TProgramWindows() { Main.reset(); }
 };
@@ -70,11 +73,16 @@ void CreateWindows(TProgramWindows& windows, TMediaEngine& engine, const QString
     windows.Options = std::make_unique<Toption_form>(nullptr, programFolder);
     windows.About = std::make_unique<TABOUT_Form>();
     windows.Splash = std::make_unique<TLOGO_FLASH>();
+    windows.Update = std::make_unique<TUpdata_form>(DefaultUpdateServer(), programFolder);
     windows.Log = std::make_unique<TForm_log>();
     windows.SnapshotTip = std::make_unique<TForm17>(nullptr, programFolder);
     windows.RunTip = std::make_unique<TForm_run_tip>();
 
     windows.Output->SetRunCommands(&main.Run());
+    windows.UpdateCheck = std::make_unique<TUpdateCheck>(DefaultUpdateServer(), *windows.Options,
+                                                         *windows.Update, programFolder);
+    QObject::connect(windows.Options.get(), &Toption_form::CheckNowClick, windows.UpdateCheck.get(),
+                     [check = windows.UpdateCheck.get()] { check->Check(0); });
 
     TShellWindows reachable;
     reachable.TextEditor = windows.TextEditor.get();
@@ -86,6 +94,7 @@ void CreateWindows(TProgramWindows& windows, TMediaEngine& engine, const QString
     reachable.SnapshotTip = windows.SnapshotTip.get();
     reachable.RunTip = windows.RunTip.get();
     reachable.Log = windows.Log.get();
+    reachable.UpdateCheck = windows.UpdateCheck.get();
     main.SetWindows(reachable);
 
     // The "After Done" menu and the options dialog's drop-down follow each other.

@@ -1,0 +1,19 @@
+// Where and how the update check talks to the maker: the update file's address (the host is a
+// setting of the build, the path is fixed), the key downloads must be signed with, and how long a
+// request may go without progress. Tests build their own. Plain values, any thread.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+struct TUpdateServer {
+    QString Host;         // scheme and host, e.g. "http://www.example.com"
+    QByteArray PublicKey; // Ed25519 public key (32 bytes)
+    int StallTimeoutMs = 30000;
+
+    QUrl UpdateFileAddress() const;
+};
+
+// The build's settings.
+TUpdateServer DefaultUpdateServer();
