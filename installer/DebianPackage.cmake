@@ -3,7 +3,7 @@
 # `cpack -G DEB` in the build folder) writes lumetra_<version>_<arch>.deb; Depends comes from the
 # shared libraries the program and its plugin use (dpkg-shlibdeps).
 set(deb_folder "/opt/Norvane Lumetra")
-install(TARGETS Lumetra RUNTIME DESTINATION "${deb_folder}")
+install(TARGETS Lumetra lumetra-render RUNTIME DESTINATION "${deb_folder}")
 install(TARGETS lumetra_media LIBRARY DESTINATION "${deb_folder}/Data")
 install(FILES ${LUMETRA_DATA_DIR}/OldFilm.Dat DESTINATION "${deb_folder}/Data")
 install(FILES
@@ -43,3 +43,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${LUMETRA_HOME_PAGE})
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 include(CPack)
+
+# The headless renderer on every user's path: a link to the installed program (it finds its
+# plugin beside its real path).
+file(CREATE_LINK "${deb_folder}/lumetra-render" ${CMAKE_CURRENT_BINARY_DIR}/lumetra-render-link SYMBOLIC)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lumetra-render-link DESTINATION bin RENAME lumetra-render)
