@@ -21,6 +21,7 @@
 #include "editors/EditorDisplay.h"
 #include "editors/EditorLayerList.h"
 #include "editors/ImageEditor.h"
+#include "editors/PicturePreviewBox.h"
 #include "editors/WatermarkBrowse.h"
 #include "layers/ImageLayer.h"
 #include "media/MediaEngine.h"
@@ -93,8 +94,9 @@ protected:
         return editor;
     }
 
-    // "Browse", then the first picture of `category` and "Ok" (or "Cancel") in the gallery.
-    void Pick(TADD_IMAGE_FORM& editor, int category, bool ok = true) {
+    // "Browse" (or a double click on the preview box), then the first picture of `category` and
+    // "Ok" (or "Cancel") in the gallery.
+    void Pick(TADD_IMAGE_FORM& editor, int category, bool ok = true, bool byDoubleClick = false) {
         QTimer::singleShot(0, gallery_.get(), [this, category, ok] {
             Twatermark_browse& gallery = *gallery_;
             if (category != gallery.CurrentCategory()) {
@@ -103,7 +105,11 @@ protected:
             EXPECT_TRUE(QTest::qWaitFor([&] { return !gallery.ThumbnailsPending(); }, kWaitMs));
             ok ? gallery.OkClick() : gallery.CancelClick();
         });
-        editor.ZemButton10Click();
+        if (byDoubleClick) {
+            QTest::mouseDClick(editor.PaintBox1, Qt::LeftButton);
+        } else {
+            editor.ZemButton10Click();
+        }
     }
 
     // A drag of a size knob to `left` as the mouse makes it.
@@ -164,6 +170,17 @@ TEST_F(ImageEditor, AGalleryPickMakesALayerWhosePixelsShowInThePreview) {
     EXPECT_TRUE(AllRed(editor->Display->Picture(), drawn));
     EXPECT_EQ(editor->layer_list->count(), 2);
 
+    // Dragged by its middle on the display.
+    const double x0 = Image(0).X;
+    const QPoint grip((drawn.Left + drawn.Right) / 2, (drawn.Top + drawn.Bottom) / 2);
+    editor->DisplayMouseMove(grip, false);
+    editor->DisplayMouseDown(grip);
+    editor->DisplayMouseMove(grip + QPoint(43, 0), false);
+    editor->DisplayMouseUp();
+    EXPECT_NEAR(Image(0).X, x0 + 43 / 4.26, 0.3);
+    EXPECT_EQ(editor->IMAGE_x->value(), QString::number(Image(0).X, 'f', 2).toDouble());
+    EXPECT_TRUE(AllRed(editor->Display->Picture(), Image(0).DrawnRect));
+
     // Chosen while that layer is selected, the GIF replaces its picture and keeps the rest.
     PressTimeline(*editor, {30, 60});
     editor->ADD_KEYClick();
@@ -174,7 +191,7 @@ TEST_F(ImageEditor, AGalleryPickMakesALayerWhosePixelsShowInThePreview) {
     EXPECT_EQ(SizeOf(Image(0).Picture), QSize(8, 8));
     EXPECT_EQ(Image(0).X, x);
     EXPECT_EQ(Image(0).KeyFrames.size(), 1u);
-    EXPECT_FALSE(AllRed(editor->Display->Picture(), drawn));
+    EXPECT_EQ(Image(0).DrawnRect.Right - Image(0).DrawnRect.Left, 8); // drawn at once
 }
 
 TEST_F(ImageEditor, LoopingFollowsTheAnimationAndCancelChangesNothing) {
@@ -187,8 +204,9 @@ TEST_F(ImageEditor, LoopingFollowsTheAnimationAndCancelChangesNothing) {
     editor->KEEPLOOP->click();
     EXPECT_FALSE(Image(0).LoopAnimation);
 
-    // A still picture disables the box and leaves it as it was.
-    Pick(*editor, kProtectionCategory);
+    // A still picture, chosen through a double click on the preview box, disables the box and
+    // leaves it as it was.
+    Pick(*editor, kProtectionCategory, true, true);
     EXPECT_FALSE(editor->KEEPLOOP->isEnabled());
     EXPECT_FALSE(editor->KEEPLOOP->isChecked());
     EXPECT_EQ(Image(0).FileName, RedPicture());
