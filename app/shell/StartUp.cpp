@@ -6,7 +6,9 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "editors/ImageEditor.h"
 #include "editors/TextEditor.h"
+#include "editors/WatermarkBrowse.h"
 #include "layers/EffectDialog.h"
 #include "media/MediaEngine.h"
 #include "media/MediaLibrary.h"
@@ -33,8 +35,10 @@ namespace {
 struct TProgramWindows {
     std::unique_ptr<TForm1> Main;
     std::unique_ptr<TADD_TEXT_Form> TextEditor; // with its text style dialog
-    // TODO(editors): TADD_IMAGE_FORM, Twatermark_browse and TADD_SIGN_FORM come here, in this
-    // order, when those editors land.
+    // The gallery comes before the image editor, which borrows it (so it is destroyed after it).
+    std::unique_ptr<Twatermark_browse> Gallery;
+    std::unique_ptr<TADD_IMAGE_FORM> ImageEditor;
+    // TODO(editors): TADD_SIGN_FORM comes here when that editor lands.
     std::unique_ptr<TOutPut_form> Output;
     std::unique_ptr<TINFO_form> Info;
     std::unique_ptr<Teffect_form> Effect;
@@ -51,15 +55,27 @@ struct TProgramWindows {
     ~TProgramWindows() { Main.reset(); }
 };
 
+// What every watermark editor borrows from the main window and its state.
+TEditorSources EditorSources(TForm1& main) {
+    TShellState& state = main.State();
+    return {state.LayerList,
+            state.Editor,
+            state.FrameBitmap,
+            main.Decoder(),
+            [&state] { return static_cast<const TList_item*>(state.SelectedItem()); },
+            [&state] { return state.Closing; }};
+}
+
 void CreateWindows(TProgramWindows& windows, TMediaEngine& engine, const QString& programFolder) {
     windows.Main = std::make_unique<TForm1>(engine, programFolder);
     TForm1& main = *windows.Main;
     TShellState& state = main.State();
-    windows.TextEditor = std::make_unique<TADD_TEXT_Form>(
-        TEditorSources{state.LayerList, state.Editor, state.FrameBitmap, main.Decoder(),
-                       [&state] { return static_cast<const TList_item*>(state.SelectedItem()); },
-                       [&state] { return state.Closing; }},
-        programFolder);
+    windows.TextEditor = std::make_unique<TADD_TEXT_Form>(EditorSources(main), programFolder);
+    TGalleryFolders galleryFolders = TGalleryFolders::ForProgram();
+    galleryFolders.ExampleRoot = programFolder + QStringLiteral("Example/");
+    windows.Gallery = std::make_unique<Twatermark_browse>(galleryFolders);
+    windows.ImageEditor =
+        std::make_unique<TADD_IMAGE_FORM>(EditorSources(main), *windows.Gallery, programFolder);
     windows.Output = std::make_unique<TOutPut_form>(
         [&state] { return static_cast<int>(state.VideoList.size()); }, programFolder);
     windows.Info = std::make_unique<TINFO_form>(main.State(), main.Decoder());
@@ -86,6 +102,7 @@ void CreateWindows(TProgramWindows& windows, TMediaEngine& engine, const QString
 
     TShellWindows reachable;
     reachable.TextEditor = windows.TextEditor.get();
+    reachable.ImageEditor = windows.ImageEditor.get();
     reachable.Output = windows.Output.get();
     reachable.Info = windows.Info.get();
     reachable.Effect = windows.Effect.get();

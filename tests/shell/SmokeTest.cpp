@@ -1,8 +1,8 @@
 // Smoke test of the whole program on a real X display (run under xvfb-run): the start-up sequence
 // with its splash, two clips added the way a drop adds them and a check that both thumbnails are
 // on the screen, then a 240p web clip played in the preview panel until its pictures are on the
-// screen too, and the text editor opened on that clip with a text layer added; both screenshots
-// are saved in the build tree.
+// screen too, and the text and image editors opened on that clip, each adding a layer; both
+// screenshots are saved in the build tree.
 #include <cstdio>
 
 #include <QApplication>
@@ -16,6 +16,7 @@
 #include "PromptRecorder.h"
 #include "ShellFixtures.h"
 #include "editors/EditorDisplay.h"
+#include "editors/ImageEditor.h"
 #include "editors/TextEditor.h"
 #include "shell/DisplayPanel.h"
 #include "shell/MainWindow.h"
@@ -81,6 +82,7 @@ int main(int argc, char* argv[]) {
     bool seen = false;
     bool played = false;
     bool edited = false;
+    bool imageEdited = false;
     TStartUpSettings settings;
     settings.InstanceName = QStringLiteral("Lumetra_Smoke");
     settings.InstanceFolder = programFolder.path();
@@ -117,14 +119,31 @@ int main(int argc, char* argv[]) {
             editor->accept();
         });
         window.AddTextItem->trigger();
+
+        // "Add Image" opens the image editor the same way; its "Add" makes a picture layer.
+        QTimer::singleShot(0, &window, [&] {
+            auto* editor = qobject_cast<TADD_IMAGE_FORM*>(QApplication::activeModalWidget());
+            if (editor == nullptr) {
+                return;
+            }
+            const QRect display(editor->Display->mapToGlobal(QPoint(0, 0)), editor->Display->size());
+            ScreenWhen(
+                *editor, [&](const QImage& s) { return ShowsAPicture(s, display); }, &imageEdited);
+            editor->ADD_TEXT_BUTTON->Click();
+            imageEdited = imageEdited && window.State().LayerList.size() == 2;
+            editor->accept();
+        });
+        window.AddImageItem->trigger();
         window.close();
     };
     const int exitCode = RunLumetra(settings);
 
     std::printf(
-        "exit %d, listed %d, thumbnails seen %d, preview seen %d, text editor seen %d, messages %lld, "
-        "screenshots %s %s\n",
-        exitCode, listed, seen, played, edited, static_cast<long long>(prompts.Messages.size()),
+        "exit %d, listed %d, thumbnails seen %d, preview seen %d, text editor seen %d, image editor seen %d, "
+        "messages %lld, screenshots %s %s\n",
+        exitCode, listed, seen, played, edited, imageEdited, static_cast<long long>(prompts.Messages.size()),
         LUMETRA_SMOKE_SCREENSHOT, LUMETRA_EDITOR_SMOKE_SCREENSHOT);
-    return exitCode == 0 && listed && seen && played && edited && prompts.Messages.isEmpty() ? 0 : 1;
+    return exitCode == 0 && listed && seen && played && edited && imageEdited && prompts.Messages.isEmpty()
+               ? 0
+               : 1;
 }
