@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "editors/ShapeEditor.h"
 #include "editors/TextEditor.h"
 #include "layers/EffectDialog.h"
 #include "media/MediaEngine.h"
@@ -33,6 +34,7 @@ struct TProgramWindows {
     std::unique_ptr<TADD_TEXT_Form> TextEditor; // with its text style dialog
     // TODO(editors): TADD_IMAGE_FORM, Twatermark_browse and TADD_SIGN_FORM come here, in this
     // order, when those editors land.
+    std::unique_ptr<TADD_SIGN_FORM> ShapeEditor;
     std::unique_ptr<TOutPut_form> Output;
     std::unique_ptr<TINFO_form> Info;
     std::unique_ptr<Teffect_form> Effect;
@@ -57,6 +59,10 @@ void CreateWindows(TProgramWindows& windows, TMediaEngine& engine, const QString
                        [&state] { return static_cast<const TList_item*>(state.SelectedItem()); },
                        [&state] { return state.Closing; }},
         programFolder);
+    windows.ShapeEditor = std::make_unique<TADD_SIGN_FORM>(
+        TEditorSources{state.LayerList, state.Editor, state.FrameBitmap, main.Decoder(),
+                       [&state] { return static_cast<const TList_item*>(state.SelectedItem()); },
+                       [&state] { return state.Closing; }});
     windows.Output = std::make_unique<TOutPut_form>(
         [&state] { return static_cast<int>(state.VideoList.size()); }, programFolder);
     windows.Info = std::make_unique<TINFO_form>(main.State(), main.Decoder());
@@ -78,6 +84,7 @@ void CreateWindows(TProgramWindows& windows, TMediaEngine& engine, const QString
 
     TShellWindows reachable;
     reachable.TextEditor = windows.TextEditor.get();
+    reachable.ShapeEditor = windows.ShapeEditor.get();
     reachable.Output = windows.Output.get();
     reachable.Info = windows.Info.get();
     reachable.Effect = windows.Effect.get();
