@@ -1,14 +1,15 @@
 // Smoke test of the whole program on a real X display (run under xvfb-run): the start-up sequence
 // with its splash, two clips added the way a drop adds them and a check that both thumbnails are
 // on the screen, then a 240p web clip played in the preview panel until its pictures are on the
-// screen too, and the text editor opened on that clip with a text layer added; both screenshots
-// are saved in the build tree.
+// screen too, the text editor opened on that clip with a text layer added, and the shape editor
+// with a rectangle drawn; both screenshots are saved in the build tree.
 #include <cstdio>
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "PromptRecorder.h"
 #include "ShellFixtures.h"
 #include "editors/EditorDisplay.h"
+#include "editors/ShapeEditor.h"
 #include "editors/TextEditor.h"
 #include "shell/DisplayPanel.h"
 #include "shell/MainWindow.h"
@@ -81,6 +83,7 @@ int main(int argc, char* argv[]) {
     bool seen = false;
     bool played = false;
     bool edited = false;
+    bool drawn = false;
     TStartUpSettings settings;
     settings.InstanceName = QStringLiteral("Lumetra_Smoke");
     settings.InstanceFolder = programFolder.path();
@@ -117,14 +120,37 @@ int main(int argc, char* argv[]) {
             editor->accept();
         });
         window.AddTextItem->trigger();
+
+        // "Add Shape": a rectangle of two clicks joins the text.
+        QTimer::singleShot(0, &window, [&] {
+            auto* editor = qobject_cast<TADD_SIGN_FORM*>(QApplication::activeModalWidget());
+            if (editor == nullptr) {
+                return;
+            }
+            const QDeadlineTimer deadline(10000);
+            while (editor->Display->Picture().isNull() && !deadline.hasExpired()) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            }
+            editor->R_RADIO->click();
+            editor->ADD_Sign_BUTTON->Click();
+            for (const QPoint corner : {QPoint(20, 20), QPoint(120, 90)}) {
+                editor->SIGN_DISPLAYMouseMove(corner, false);
+                editor->SIGN_DISPLAYMouseDown(corner, Qt::LeftButton);
+                editor->SIGN_DISPLAYMouseUp();
+            }
+            const auto& layers = window.State().LayerList;
+            drawn = layers.size() == 2 && layers[0]->Kind == lkShape && !editor->ShapeLogic().DrawnShape();
+            editor->accept();
+        });
+        window.AddShapeItem->trigger();
         window.close();
     };
     const int exitCode = RunLumetra(settings);
 
     std::printf(
-        "exit %d, listed %d, thumbnails seen %d, preview seen %d, text editor seen %d, messages %lld, "
-        "screenshots %s %s\n",
-        exitCode, listed, seen, played, edited, static_cast<long long>(prompts.Messages.size()),
+        "exit %d, listed %d, thumbnails seen %d, preview seen %d, text editor seen %d, shape drawn %d, "
+        "messages %lld, screenshots %s %s\n",
+        exitCode, listed, seen, played, edited, drawn, static_cast<long long>(prompts.Messages.size()),
         LUMETRA_SMOKE_SCREENSHOT, LUMETRA_EDITOR_SMOKE_SCREENSHOT);
-    return exitCode == 0 && listed && seen && played && edited && prompts.Messages.isEmpty() ? 0 : 1;
+    return exitCode == 0 && listed && seen && played && edited && drawn && prompts.Messages.isEmpty() ? 0 : 1;
 }
