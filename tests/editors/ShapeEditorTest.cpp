@@ -235,3 +235,36 @@ TEST_F(ShapeEditor, ClosingLetsEveryShapeGoAndADragAtAKeyShowsThere) {
     EXPECT_FALSE(Shape(0).Editing);
     EXPECT_EQ(Shape(0).SelectedPoint, -1);
 }
+
+TEST_F(ShapeEditor, RotationTurnsLinesAboutTheirFirstPointAndBoxesAboutTheirCentre) {
+    auto editor = Open();
+    struct Case {
+        const char* what;
+        QRadioButton* radio;
+        std::vector<QPoint> clicks;
+        QPoint inkAfter, goneAfter;
+    };
+    // A quarter turn counter-clockwise: (100, 100)–(200, 100) stands up from (100, 100); the
+    // 200 × 40 boxes round (200, 120) become 40 × 200.
+    const Case cases[] = {
+        {"line", editor->line_radio, {{100, 100}, {200, 100}}, {100, 50}, {150, 100}},
+        {"rectangle", editor->R_RADIO, {{100, 100}, {300, 140}}, {180, 120}, {250, 100}},
+        {"ellipse", editor->CIR_RADIO, {{100, 100}, {300, 140}}, {200, 21}, {101, 120}},
+    };
+    for (const Case& c : cases) {
+        layers_.clear();
+        c.radio->click();
+        editor->ADD_Sign_BUTTON->Click();
+        for (QPoint point : c.clicks) {
+            Click(*editor, point);
+        }
+        if (Shape(0).Drawing) {
+            Click(*editor, c.clicks.back(), Qt::RightButton);
+        }
+        ASSERT_TRUE(HasInk(editor->Display->Picture(), {c.goneAfter, QSize(1, 1)})) << c.what;
+        editor->RotateKnobMoved(591); // 90 degrees
+        EXPECT_EQ(Shape(0).Rotation, 90) << c.what;
+        EXPECT_TRUE(HasInk(editor->Display->Picture(), {c.inkAfter - QPoint(1, 1), QSize(3, 3)})) << c.what;
+        EXPECT_FALSE(HasInk(editor->Display->Picture(), {c.goneAfter, QSize(1, 1)})) << c.what;
+    }
+}
