@@ -1,7 +1,5 @@
 #include "editors/EditorDisplay.h"
 
-#include <cmath>
-
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,25 +10,13 @@ TEditorDisplay::TEditorDisplay(QWidget* parent) : QWidget(parent) {
 
 void TEditorDisplay::SetPicture(const QImage& picture) {
     picture_ = picture;
+    note_.clear();
     update();
 }
 
-QRect TEditorDisplay::PictureArea() const {
-    if (picture_.isNull()) {
-        return {};
-    }
-    const QSize fitted = picture_.size().scaled(size(), Qt::KeepAspectRatio);
-    return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
-}
-
-QPoint TEditorDisplay::ToPicture(QPointF widgetPoint) const {
-    const QRect area = PictureArea();
-    if (area.isEmpty()) {
-        return {};
-    }
-    const double scale = static_cast<double>(picture_.width()) / area.width();
-    return QPoint(static_cast<int>(std::lround((widgetPoint.x() - area.left()) * scale)),
-                  static_cast<int>(std::lround((widgetPoint.y() - area.top()) * scale)));
+void TEditorDisplay::ShowNote(QList<TNoteLine> lines) {
+    note_ = std::move(lines);
+    update();
 }
 
 void TEditorDisplay::paintEvent(QPaintEvent*) {
@@ -38,14 +24,23 @@ void TEditorDisplay::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::black);
     if (!picture_.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(PictureArea(), picture_);
+        painter.drawImage(Mapping().PictureArea(), picture_);
+    }
+    if (note_.isEmpty()) {
+        return;
+    }
+    QFont font = painter.font();
+    font.setPointSize(12);
+    font.setBold(true);
+    painter.setFont(font);
+    for (const TNoteLine& line : note_) {
+        painter.setPen(line.Color);
+        painter.drawText(line.At + QPoint(0, painter.fontMetrics().ascent()), line.Text);
     }
 }
 
 void TEditorDisplay::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        emit MouseDown(ToPicture(event->position()), event->modifiers());
-    }
+    emit MouseDown(ToPicture(event->position()), event->modifiers(), event->button());
 }
 
 void TEditorDisplay::mouseMoveEvent(QMouseEvent* event) {
@@ -53,7 +48,5 @@ void TEditorDisplay::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TEditorDisplay::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        emit MouseUp(ToPicture(event->position()), event->modifiers());
-    }
+    emit MouseUp(ToPicture(event->position()), event->modifiers(), event->button());
 }

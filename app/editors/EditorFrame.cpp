@@ -269,11 +269,22 @@ void TEditorFrame::ConnectMouse() {
     });
     connect(TimeLine, &TTimelineView::MouseMove, this, [this](QPoint point) { TimeLineMouseMove(point); });
     connect(TimeLine, &TTimelineView::MouseUp, this, [this] { TimeLineMouseUp(); });
-    connect(Display, &TEditorDisplay::MouseDown, this, [this](QPoint point) { DisplayMouseDown(point); });
+    // Layers are moved with the left button; a kind with its own display editing takes the rest.
+    connect(Display, &TEditorDisplay::MouseDown, this,
+            [this](QPoint point, Qt::KeyboardModifiers, Qt::MouseButton button) {
+                if (button == Qt::LeftButton) {
+                    DisplayMouseDown(point);
+                }
+            });
     connect(Display, &TEditorDisplay::MouseMove, this, [this](QPoint point, Qt::KeyboardModifiers modifiers) {
         DisplayMouseMove(point, modifiers.testFlag(Qt::ShiftModifier));
     });
-    connect(Display, &TEditorDisplay::MouseUp, this, [this] { DisplayMouseUp(); });
+    connect(Display, &TEditorDisplay::MouseUp, this,
+            [this](QPoint, Qt::KeyboardModifiers, Qt::MouseButton button) {
+                if (button == Qt::LeftButton) {
+                    DisplayMouseUp();
+                }
+            });
 }
 
 TZemButton* TEditorFrame::MakeKnob(const char* name, QPoint position) {

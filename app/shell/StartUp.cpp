@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "editors/ImageEditor.h"
+#include "editors/ShapeEditor.h"
 #include "editors/TextEditor.h"
 #include "editors/WatermarkBrowse.h"
 #include "layers/EffectDialog.h"
@@ -38,7 +39,7 @@ struct TProgramWindows {
     // The gallery comes before the image editor, which borrows it (so it is destroyed after it).
     std::unique_ptr<Twatermark_browse> Gallery;
     std::unique_ptr<TADD_IMAGE_FORM> ImageEditor;
-    // TODO(editors): TADD_SIGN_FORM comes here when that editor lands.
+    std::unique_ptr<TADD_SIGN_FORM> ShapeEditor;
     std::unique_ptr<TOutPut_form> Output;
     std::unique_ptr<TINFO_form> Info;
     std::unique_ptr<Teffect_form> Effect;
@@ -76,6 +77,7 @@ void CreateWindows(TProgramWindows& windows, TMediaEngine& engine, const QString
     windows.Gallery = std::make_unique<Twatermark_browse>(galleryFolders);
     windows.ImageEditor =
         std::make_unique<TADD_IMAGE_FORM>(EditorSources(main), *windows.Gallery, programFolder);
+    windows.ShapeEditor = std::make_unique<TADD_SIGN_FORM>(EditorSources(main));
     windows.Output = std::make_unique<TOutPut_form>(
         [&state] { return static_cast<int>(state.VideoList.size()); }, programFolder);
     windows.Info = std::make_unique<TINFO_form>(main.State(), main.Decoder());
@@ -103,6 +105,7 @@ void CreateWindows(TProgramWindows& windows, TMediaEngine& engine, const QString
     TShellWindows reachable;
     reachable.TextEditor = windows.TextEditor.get();
     reachable.ImageEditor = windows.ImageEditor.get();
+    reachable.ShapeEditor = windows.ShapeEditor.get();
     reachable.Output = windows.Output.get();
     reachable.Info = windows.Info.get();
     reachable.Effect = windows.Effect.get();

@@ -1,14 +1,15 @@
 // Smoke test of the whole program on a real X display (run under xvfb-run): the start-up sequence
 // with its splash, two clips added the way a drop adds them and a check that both thumbnails are
 // on the screen, then a 240p web clip played in the preview panel until its pictures are on the
-// screen too, and the text and image editors opened on that clip, each adding a layer; both
-// screenshots are saved in the build tree.
+// screen too, and the text, image and shape editors opened on that clip, each adding a layer (the
+// shape editor a rectangle drawn with the mouse); both screenshots are saved in the build tree.
 #include <cstdio>
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include "ShellFixtures.h"
 #include "editors/EditorDisplay.h"
 #include "editors/ImageEditor.h"
+#include "editors/ShapeEditor.h"
 #include "editors/TextEditor.h"
 #include "shell/DisplayPanel.h"
 #include "shell/MainWindow.h"
@@ -83,6 +85,7 @@ int main(int argc, char* argv[]) {
     bool played = false;
     bool edited = false;
     bool imageEdited = false;
+    bool drawn = false;
     TStartUpSettings settings;
     settings.InstanceName = QStringLiteral("Lumetra_Smoke");
     settings.InstanceFolder = programFolder.path();
@@ -134,16 +137,40 @@ int main(int argc, char* argv[]) {
             editor->accept();
         });
         window.AddImageItem->trigger();
+        // "Add Shape": a rectangle of two clicks joins the text.
+        QTimer::singleShot(0, &window, [&] {
+            auto* editor = qobject_cast<TADD_SIGN_FORM*>(QApplication::activeModalWidget());
+            if (editor == nullptr) {
+                return;
+            }
+            const QDeadlineTimer deadline(10000);
+            while (editor->Display->Picture().isNull() && !deadline.hasExpired()) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            }
+            editor->R_RADIO->click();
+            editor->ADD_Sign_BUTTON->Click();
+            for (const QPoint corner : {QPoint(20, 20), QPoint(120, 90)}) {
+                editor->SIGN_DISPLAYMouseMove(corner, false);
+                editor->SIGN_DISPLAYMouseDown(corner, Qt::LeftButton);
+                editor->SIGN_DISPLAYMouseUp();
+            }
+            const auto& layers = window.State().LayerList;
+            drawn = layers.size() == 3 && layers[0]->Kind == lkShape && !editor->ShapeLogic().DrawnShape();
+            editor->accept();
+        });
+        window.AddShapeItem->trigger();
         window.close();
     };
     const int exitCode = RunLumetra(settings);
 
     std::printf(
         "exit %d, listed %d, thumbnails seen %d, preview seen %d, text editor seen %d, image editor seen %d, "
-        "messages %lld, screenshots %s %s\n",
-        exitCode, listed, seen, played, edited, imageEdited, static_cast<long long>(prompts.Messages.size()),
-        LUMETRA_SMOKE_SCREENSHOT, LUMETRA_EDITOR_SMOKE_SCREENSHOT);
-    return exitCode == 0 && listed && seen && played && edited && imageEdited && prompts.Messages.isEmpty()
+        "shape drawn %d, messages %lld, screenshots %s %s\n",
+        exitCode, listed, seen, played, edited, imageEdited, drawn,
+        static_cast<long long>(prompts.Messages.size()), LUMETRA_SMOKE_SCREENSHOT,
+        LUMETRA_EDITOR_SMOKE_SCREENSHOT);
+    return exitCode == 0 && listed && seen && played && edited && imageEdited && drawn &&
+                   prompts.Messages.isEmpty()
                ? 0
                : 1;
 }
