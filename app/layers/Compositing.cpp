@@ -382,8 +382,9 @@ struct Neighbours {
     bool Transparent() const { return (p00 | p10 | p01 | p11) == 0; }
 
     // The three channels sampled with weights wx and wy (1/32768ths, −0.5..0.5), rounded and
-    // limited to 0..255.
-    void SampleAll(int wx, int wy, int (&values)[3]) const {
+    // limited to 0..255. Kept inline: the turned loops call it for every pixel, and as a call it
+    // cost a tenth of their time.
+    [[gnu::always_inline]] void SampleAll(int wx, int wy, int (&values)[3]) const {
         if (Uniform()) {
             values[0] = p00 & 0xFF, values[1] = p00 >> 8 & 0xFF, values[2] = p00 >> 16;
             return;

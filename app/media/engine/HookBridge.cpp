@@ -1,5 +1,6 @@
 #include "media/engine/HookBridge.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -19,6 +20,16 @@ std::pair<int, int> ChangedColumns(const uint8_t* a, const uint8_t* b, int bytes
         --last;
     }
     return {first / bytesPerPixel, last / bytesPerPixel};
+}
+
+// True when the part within `picture` of every rectangle of `touched` lies inside one of
+// `converted`.
+bool Inside(const std::vector<QRect>& touched, const std::vector<QRect>& converted, QRect picture) {
+    return std::all_of(touched.begin(), touched.end(), [&](const QRect& area) {
+        const QRect shown = area.intersected(picture);
+        return shown.isEmpty() || std::any_of(converted.begin(), converted.end(),
+                                              [&shown](const QRect& done) { return done.contains(shown); });
+    });
 }
 
 } // namespace
@@ -46,20 +57,26 @@ bool HookBridge::Apply(AVFrame* frame, int64_t timeUs, FramePtr& replacement, st
     if (!control_.HookAttached() && inPlace) {
         return true;
     }
-    FramePtr bitmap = converter_.ToBitmapFrame(frame, bytesPerPixel_);
-    if (bitmap == nullptr) {
-        *error = "cannot convert the picture for drawing";
-        return false;
-    }
     const bool compare = inPlace && !hookReportsAreas_;
-    if (compare && !KeepBefore(bitmap.get())) {
-        *error = "out of memory for a copy of the picture";
+    THookInfo info;
+    info.HookTime = timeUs;
+    const std::optional<std::vector<QRect>> predicted =
+        inPlace && hookReportsAreas_ ? PredictedAreas(frame) : std::nullopt;
+    FramePtr bitmap = ConvertAndDraw(frame, predicted, info, error);
+    if (bitmap == nullptr) {
         return false;
     }
-    THookInfo info;
-    info.HookFrame = ViewOf(bitmap.get(), bytesPerPixel_);
-    info.HookTime = timeUs;
-    control_.CallHook(info);
+    // A hook that touched outside what was converted, or no longer says where it drew, drew on
+    // pixels that were never converted.
+    if (predicted && (!info.TouchedReported ||
+                      !Inside(info.TouchedRects, *predicted, QRect(0, 0, frame->width, frame->height)))) {
+        info = THookInfo();
+        info.HookTime = timeUs;
+        bitmap = ConvertAndDraw(frame, std::nullopt, info, error);
+        if (bitmap == nullptr) {
+            return false;
+        }
+    }
     if (!inPlace) {
         replacement = std::move(bitmap);
         return true;
@@ -75,7 +92,49 @@ bool HookBridge::Apply(AVFrame* frame, int64_t timeUs, FramePtr& replacement, st
         }
     }
     hookReportsAreas_ = info.TouchedReported;
+    lastTouched_ = info.TouchedReported ? std::optional(info.TouchedRects) : std::nullopt;
     return WriteBack(info.HookFrame, info, frame, error);
+}
+
+std::optional<std::vector<QRect>> HookBridge::PredictedAreas(const AVFrame* frame) const {
+    // A layer moving on key frames goes a few pixels a picture; one that moves further, or
+    // appears, costs a second drawing.
+    constexpr int kRoomToMove = 16;
+    if (!lastTouched_ || !PictureConverter::CanReadAreas(frame)) {
+        return std::nullopt;
+    }
+    const QRect whole(0, 0, frame->width, frame->height);
+    std::vector<QRect> areas;
+    int64_t pixels = 0;
+    for (const QRect& touched : *lastTouched_) {
+        const QRect area =
+            touched.adjusted(-kRoomToMove, -kRoomToMove, kRoomToMove, kRoomToMove).intersected(whole);
+        pixels += static_cast<int64_t>(area.width()) * area.height();
+        areas.push_back(area);
+    }
+    if (pixels * 2 > static_cast<int64_t>(whole.width()) * whole.height()) {
+        return std::nullopt; // the whole picture converts faster, on several threads
+    }
+    return areas;
+}
+
+FramePtr HookBridge::ConvertAndDraw(AVFrame* frame, const std::optional<std::vector<QRect>>& predicted,
+                                    THookInfo& info, std::string* error) {
+    FramePtr bitmap = predicted ? converter_.ToBitmapAreas(frame, *predicted, bytesPerPixel_)
+                                : converter_.ToBitmapFrame(frame, bytesPerPixel_);
+    if (bitmap == nullptr) {
+        *error = "cannot convert the picture for drawing";
+        return nullptr;
+    }
+    const bool compare =
+        PictureConverter::CanWriteArea(static_cast<AVPixelFormat>(frame->format)) && !hookReportsAreas_;
+    if (compare && !KeepBefore(bitmap.get())) {
+        *error = "out of memory for a copy of the picture";
+        return nullptr;
+    }
+    info.HookFrame = ViewOf(bitmap.get(), bytesPerPixel_);
+    control_.CallHook(info);
+    return bitmap;
 }
 
 bool HookBridge::KeepBefore(const AVFrame* bitmap) {

@@ -2,9 +2,18 @@
 // into the picture. Only the areas the hook changed are converted back (the hook reports them,
 // or they are found by comparing with a copy taken before the call), so the rest of the picture
 // reaches the encoder without a colour round trip. Worker thread.
+//
+// Once the hook reports its areas, only the areas it touched on the previous picture (with room
+// to move) are converted for it. When it then reports a touch outside them, the whole picture
+// is converted afresh from the untouched decoded one and the hook is called again for the same
+// time, so it must draw the same pixels when called twice for one picture. A hook that touches
+// the whole picture (the effects) gets the whole picture every time, so a pass with state of its
+// own never runs twice.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "media/engine/PictureConverter.h"
 #include "media/engine/TaskControl.h"
@@ -25,6 +34,11 @@ private:
     // Copies the bitmap into before_ (allocated on first use and when the size changes); false
     // when memory runs out.
     bool KeepBefore(const AVFrame* bitmap);
+    // The areas to convert for the hook; nullopt for the whole picture.
+    std::optional<std::vector<QRect>> PredictedAreas(const AVFrame* frame) const;
+    // Converts what `predicted` names (the whole picture when nullopt) and calls the hook on it.
+    FramePtr ConvertAndDraw(AVFrame* frame, const std::optional<std::vector<QRect>>& predicted,
+                            THookInfo& info, std::string* error);
     bool WriteBack(const TFastBMP& bitmap, const THookInfo& info, AVFrame* frame, std::string* error);
 
     TaskControl& control_;
@@ -32,7 +46,8 @@ private:
     PictureConverter converter_;
     FramePtr before_; // the bitmap before the hook drew, while the hook reports no areas
     bool hookReportsAreas_ = false;
-    std::vector<FramePtr> copies_; // writable copies of decoded pictures
+    std::optional<std::vector<QRect>> lastTouched_; // what the hook reported on the last picture
+    std::vector<FramePtr> copies_;                  // writable copies of decoded pictures
 };
 
 // The smallest rectangle holding every pixel in which two bitmaps of one size differ; empty when

@@ -139,6 +139,64 @@ FramePtr PictureConverter::ToBitmapFrame(const AVFrame* frame, int bytesPerPixel
     return bitmap;
 }
 
+bool PictureConverter::CanReadAreas(const AVFrame* frame) {
+    const auto format = static_cast<AVPixelFormat>(frame->format);
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
+    // Packed RGB input takes a copying path that treats an unused byte differently in part.
+    return frame->width % 16 == 0 && frame->height % 2 == 0 && CanWriteArea(format) &&
+           (descriptor->flags & AV_PIX_FMT_FLAG_RGB) == 0;
+}
+
+SwsContext* PictureConverter::AreaContextFor(QSize size, AVPixelFormat from, AVPixelFormat to) {
+    constexpr size_t kKeptContexts = 8;
+    for (AreaContext& kept : areaContexts_) {
+        if (kept.size == size) {
+            return CachedContext(kept.context, size.width(), size.height(), from, to);
+        }
+    }
+    if (areaContexts_.size() == kKeptContexts) {
+        areaContexts_.erase(areaContexts_.begin()); // the oldest size goes
+    }
+    areaContexts_.push_back({size, nullptr});
+    return CachedContext(areaContexts_.back().context, size.width(), size.height(), from, to);
+}
+
+FramePtr PictureConverter::ToBitmapAreas(const AVFrame* frame, const std::vector<QRect>& areas,
+                                         int bytesPerPixel) {
+    // Wider than any same-size filter of the scaler reaches, and on the 16-pixel grid CanReadAreas
+    // asks for.
+    constexpr int kMargin = 16;
+    const auto from = static_cast<AVPixelFormat>(frame->format);
+    const AVPixelFormat to = BitmapFormat(bytesPerPixel);
+    FramePtr bitmap = PooledFrame(bitmaps_, frame->width, frame->height, to);
+    if (bitmap == nullptr) {
+        return nullptr;
+    }
+    for (const QRect& area : areas) {
+        const QRect grown = area.adjusted(-kMargin, -kMargin, kMargin, kMargin);
+        const int left = std::max(0, grown.left() / kMargin * kMargin);
+        const int top = std::max(0, grown.top() / kMargin * kMargin);
+        const int right = std::min(frame->width, (grown.right() + kMargin) / kMargin * kMargin);
+        const int bottom = std::min(frame->height, (grown.bottom() + kMargin) / kMargin * kMargin);
+        if (right <= left || bottom <= top) {
+            continue;
+        }
+        SwsContext* context = AreaContextFor(QSize(right - left, bottom - top), from, to);
+        if (context == nullptr) {
+            return nullptr;
+        }
+        uint8_t* source[4];
+        PlanePointers(const_cast<AVFrame*>(frame), left, top, source);
+        uint8_t* target[4] = {bitmap->data[0] + static_cast<ptrdiff_t>(top) * bitmap->linesize[0] +
+                                  static_cast<ptrdiff_t>(left) * bytesPerPixel,
+                              nullptr, nullptr, nullptr};
+        if (sws_scale(context, source, frame->linesize, 0, bottom - top, target, bitmap->linesize) <= 0) {
+            return nullptr;
+        }
+    }
+    return bitmap;
+}
+
 bool PictureConverter::FromBitmap(const TFastBMP& bitmap, QRect area, AVFrame* frame) {
     const auto format = static_cast<AVPixelFormat>(frame->format);
     if (!CanWriteArea(format)) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
+#include <vector>
 
 #include "layers/FastBmp.h"
 #include "media/engine/FFmpeg.h"
@@ -16,6 +18,15 @@ public:
     bool ToBitmap(const AVFrame* frame, TFastBMP& target);
     // `frame` into a new reference-counted B,G,R(,A) frame, using slice threads.
     FramePtr ToBitmapFrame(const AVFrame* frame, int bytesPerPixel);
+    // Only `areas` of `frame` into a new reference-counted B,G,R(,A) frame of the frame's size:
+    // inside each area the pixels equal what ToBitmapFrame gives, elsewhere they are unspecified.
+    // Each area is converted with a margin around it, so that the scaler's filters see the same
+    // neighbours as in a whole picture. Only for frames CanReadAreas accepts.
+    FramePtr ToBitmapAreas(const AVFrame* frame, const std::vector<QRect>& areas, int bytesPerPixel);
+    // True when ToBitmapAreas gives the whole-picture pixels for this frame: Y,U,V formats only,
+    // and since the scaler picks its conversion by the picture's size, every area must keep the
+    // width's multiple of 16 and the height's evenness.
+    static bool CanReadAreas(const AVFrame* frame);
     // `area` of `bitmap` back into the same area of `frame` (writable, same size). The area is
     // widened to whole chroma samples and clipped to the frame. Pixels outside it stay as they
     // were. Returns false when the frame's format cannot take part of a picture (then use the
@@ -28,6 +39,13 @@ private:
     SwsPtr toBitmap_;
     SwsPtr threadedToBitmap_;
     SwsPtr fromBitmap_;
+    // Same-size contexts for areas being read, by size; a few, since the areas' sizes repeat.
+    struct AreaContext {
+        QSize size;
+        SwsPtr context;
+    };
+    std::vector<AreaContext> areaContexts_;
+    SwsContext* AreaContextFor(QSize size, AVPixelFormat from, AVPixelFormat to);
     FramePtr area_; // scratch picture of the area being written back
     std::vector<FramePtr> bitmaps_;
 };
