@@ -134,6 +134,9 @@ protected:
     virtual bool MovesLayersOnDisplay() const { return true; }
     // Whether the position boxes also write the key under the playhead.
     virtual bool PositionWritesKey() const { return true; }
+    // Runs before "Add Key" takes the selected layer's state, so that a kind can finish an edit
+    // in progress first.
+    virtual void BeforeAddKey() {}
 
     // --- for the kinds
     // Inserts `layer` on top and selects it.

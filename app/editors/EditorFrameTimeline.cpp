@@ -112,6 +112,7 @@ void TEditorFrame::ScaleToggleClick() {
 }
 
 void TEditorFrame::ADD_KEYClick() {
+    BeforeAddKey();
     if (!logic_.AddKey()) {
         return;
     }

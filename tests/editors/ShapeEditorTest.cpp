@@ -236,6 +236,25 @@ TEST_F(ShapeEditor, ClosingLetsEveryShapeGoAndADragAtAKeyShowsThere) {
     EXPECT_EQ(Shape(0).SelectedPoint, -1);
 }
 
+TEST_F(ShapeEditor, AddingAKeyWhileDrawingFinishesTheShapeFirst) {
+    auto editor = Open();
+    editor->ADD_Sign_BUTTON->Click();
+    for (QPoint point : {QPoint(40, 40), QPoint(160, 90)}) {
+        editor->SIGN_DISPLAYMouseMove(point, false);
+        editor->SIGN_DISPLAYMouseDown(point, Qt::LeftButton);
+        editor->SIGN_DISPLAYMouseUp();
+    }
+    editor->SIGN_DISPLAYMouseMove({250, 120}, false);
+    editor->ADD_KEYClick();
+    EXPECT_EQ(editor->ShapeLogic().DrawnShape(), nullptr);
+    ASSERT_EQ(Shape(0).Points.size(), 2u); // the point following the mouse is not kept
+    ASSERT_EQ(Shape(0).KeyFrames.size(), 1u);
+    EXPECT_EQ(Shape(0).KeyFrames[0]->Points.size(), 2u);
+    // The mouse no longer grows the shape.
+    editor->SIGN_DISPLAYMouseMove({300, 200}, false);
+    EXPECT_EQ(Shape(0).Points.size(), 2u);
+}
+
 TEST_F(ShapeEditor, RotationTurnsLinesAboutTheirFirstPointAndBoxesAboutTheirCentre) {
     auto editor = Open();
     struct Case {
