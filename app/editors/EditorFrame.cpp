@@ -1,6 +1,7 @@
 #include "editors/EditorFrame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QComboBox>
 #include <QCursor>
@@ -77,25 +78,13 @@ QImage LockStrip(bool closed, QSize cell) {
     return strip;
 }
 
-QImage MakeBackground() {
-    QImage background(EditorLayout::kWindow, QImage::Format_RGB32);
-    background.fill(QColor(52, 56, 66));
-    QPainter painter(&background);
-    painter.fillRect(QRect(0, 0, EditorLayout::kWindow.width(), 24), QColor(36, 39, 46));
-    painter.fillRect(QRect(0, 385, 481, 85), QColor(40, 43, 51));
-    painter.setPen(QColor(220, 220, 220));
-    painter.drawText(QRect(125, 449, 40, 15), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Min."));
-    painter.drawText(QRect(214, 449, 40, 15), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Sec."));
-    return background;
-}
-
 } // namespace
 
 TEditorFrame::TEditorFrame(TEditorSources sources, TLayerKind kind, const QString& caption, QWidget* parent)
     : QDialog(parent), state_(sources.State), logic_(sources.Layers, sources.State, kind),
       layers_(sources.Layers), frameBitmap_(sources.FrameBitmap), decoder_(sources.Decoder),
       selectedVideo_(std::move(sources.SelectedVideo)), closing_(std::move(sources.Closing)), kind_(kind),
-      background_(MakeBackground()) {
+      background_(TEditorArtwork::Background(EditorLayout::kWindow)) {
     setWindowTitle(caption);
     setFixedSize(EditorLayout::kWindow);
     CreatePlaybackControls();
@@ -161,6 +150,7 @@ void TEditorFrame::CreatePlaybackControls() {
     Label10 = MakeLabel(this, "Label10", FormatTime(0), {15, 450});
     Label13 = MakeLabel(this, "Label13", QStringLiteral("/"), {67, 450}, 8);
     Label12 = MakeLabel(this, "Label12", FormatTime(0), {75, 450});
+    artwork_.AddTrack(JD_Button, EditorSeekBar::kStart, EditorSeekBar::kStart + EditorSeekBar::kTrack);
 }
 
 void TEditorFrame::CreateTimelineControls() {
@@ -183,6 +173,9 @@ void TEditorFrame::CreateTimelineControls() {
     SEC_button = MakeButton(this, "SEC_button", QStringLiteral("\u25B6 \u25C0"), {167, 449, 44, 15});
     connect(Min_BUTTON, &TZemButton::Click, this, &TEditorFrame::ScaleToggleClick);
     connect(SEC_button, &TZemButton::Click, this, &TEditorFrame::ScaleToggleClick);
+    // The scale buttons take turns on one place: the captions stay for both.
+    artwork_.AddCaption({125, 449, 38, 15}, QStringLiteral("Min."), Qt::AlignRight | Qt::AlignVCenter);
+    artwork_.AddCaption({215, 449, 40, 15}, QStringLiteral("Sec."));
 
     ADD_KEY = MakeButton(this, "ADD_KEY", QStringLiteral("Add Key"), {263, 448, 68, 18});
     DEL_KEY = MakeButton(this, "DEL_KEY", QStringLiteral("Del Key"), {335, 448, 68, 18});
@@ -240,6 +233,10 @@ void TEditorFrame::CreatePropertyControls() {
     ConnectKnob(Rotate_JD, [this](int left) { RotateKnobMoved(left); });
     Label5 = MakeValueLabel(this, "Label5", {EditorPropertySlider::kRight + 15, 153});
     Label6 = MakeValueLabel(this, "Label6", {EditorPropertySlider::kRight + 15, 188});
+    artwork_.AddTrack(Opacity_JD, EditorPropertySlider::kLeft, EditorPropertySlider::kRight,
+                      QStringLiteral("Opacity"), EditorLayout::kCaptionColumn);
+    artwork_.AddTrack(Rotate_JD, EditorPropertySlider::kLeft, EditorPropertySlider::kRight,
+                      QStringLiteral("Rotate"), EditorLayout::kCaptionColumn);
 
     ROTATE_X = new QSpinBox(this);
     ROTATE_X->setObjectName(QStringLiteral("ROTATE_X"));
@@ -247,6 +244,7 @@ void TEditorFrame::CreatePropertyControls() {
     ROTATE_X->setValue(1);
     ROTATE_X->setGeometry(497, 186, 50, 22);
     connect(ROTATE_X, &QSpinBox::valueChanged, this, &TEditorFrame::ROTATE_XChange);
+    ROTATE_X->setToolTip(QStringLiteral("The rotation is the slider's angle times this factor"));
 
     const auto makePositionBox = [this](const char* name, double value, QPoint at) {
         auto* box = new QDoubleSpinBox(this);
@@ -261,6 +259,11 @@ void TEditorFrame::CreatePropertyControls() {
     };
     PositionX = makePositionBox("PositionX", 10, {520, 350});
     PositionY = makePositionBox("PositionY", 50, {620, 350});
+    for (const auto& [box, axis] :
+         {std::pair{PositionX, QStringLiteral("X:=")}, std::pair{PositionY, QStringLiteral("Y:=")}}) {
+        artwork_.AddCaption(box, TCaptionSide::Left, axis);
+        artwork_.AddCaption(box, TCaptionSide::Right, QStringLiteral("%"));
+    }
 }
 
 void TEditorFrame::ConnectMouse() {
@@ -328,7 +331,9 @@ void TEditorFrame::StartDrag(QPoint origin) {
 }
 
 void TEditorFrame::paintEvent(QPaintEvent*) {
-    QPainter(this).drawImage(0, 0, background_);
+    QPainter painter(this);
+    painter.drawImage(0, 0, background_);
+    artwork_.Paint(painter);
 }
 
 // --- opening and closing -------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QTimer>
 
+#include "editors/EditorArtwork.h"
 #include "editors/EditorFrameLogic.h"
 #include "layers/FastBmp.h"
 
@@ -49,6 +50,7 @@ namespace EditorLayout {
 inline constexpr QSize kWindow(896, 585);
 inline constexpr QRect kDisplay(0, 24, 481, 361);
 inline constexpr int kKnobTop = 395;
+inline constexpr int kCaptionColumn = 497; // where the captions of the property sliders start
 inline constexpr QSize kAddButton(64, 29);
 inline constexpr QPoint kAddButtonAt(647, 409);
 inline constexpr int kSpeedIntervals[] = {33, 40, 42, 66, 125, 250}; // ms per "fps/s" item
@@ -149,6 +151,8 @@ protected:
     void ConnectKnob(TZemButton* knob, std::function<void(int)> moved);
     void SetPositionBoxes(double x, double y); // with Updating set
     TFastBMP& FrameBitmap() { return frameBitmap_; }
+    // The captions and tracks painted behind the controls; a kind adds its own while it builds them.
+    TEditorArtwork& Artwork() { return artwork_; }
 
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
@@ -189,4 +193,5 @@ private:
     Qt::CursorShape timelineCursor_ = Qt::ArrowCursor;
     Qt::CursorShape displayCursor_ = Qt::ArrowCursor;
     QImage background_;
+    TEditorArtwork artwork_;
 };

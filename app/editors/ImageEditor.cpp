@@ -87,7 +87,7 @@ TADD_IMAGE_FORM::TADD_IMAGE_FORM(TEditorSources sources, Twatermark_browse& gall
     Rotate_JD->move(Rotate_JD->x(), kRotateKnobTop);
     Label5->move(Label5->x(), kOpacityKnobTop - 2);
     Label6->move(Label6->x(), kRotateKnobTop - 2);
-    ROTATE_X->move(497, 262);
+    ROTATE_X->move(497, kTileKnobTop - 4); // level with the layout box, under its heading
     CreatePictureControls();
     CreateSizeControls();
     CreateLayoutControls();
@@ -133,6 +133,8 @@ void TADD_IMAGE_FORM::CreatePictureControls() {
     }
     Effect_box->setGeometry(743, 55, 146, 22);
     connect(Effect_box, &QComboBox::currentIndexChanged, this, &TADD_IMAGE_FORM::Effect_boxChange);
+    Artwork().AddCaption({497, 36, 100, 16}, QStringLiteral("Picture:"));
+    Artwork().AddCaption({743, 36, 146, 16}, QStringLiteral("Blend mode:"));
 }
 
 void TADD_IMAGE_FORM::CreateSizeControls() {
@@ -157,6 +159,10 @@ void TADD_IMAGE_FORM::CreateSizeControls() {
     SIZE_LOCK->setIconSize(QSize(14, 26));
     SIZE_LOCK->setGeometry(727, 136, 16, 42);
     SIZE_LOCK->setToolTip(QStringLiteral("Keep width and height together"));
+    Artwork().AddTrack(WIDTH_JD, ImageSizeSlider::kLeft, ImageSizeSlider::kRight);
+    Artwork().AddTrack(HEIGHT_JD, ImageSizeSlider::kLeft, ImageSizeSlider::kRight);
+    Artwork().AddCaption(Label15, TCaptionSide::Left, QStringLiteral("W:"));
+    Artwork().AddCaption(Label18, TCaptionSide::Left, QStringLiteral("H:"));
 }
 
 void TADD_IMAGE_FORM::CreateLayoutControls() {
@@ -169,6 +175,10 @@ void TADD_IMAGE_FORM::CreateLayoutControls() {
     ConnectKnob(TITLE_JD, [this](int left) { TileGapKnobMoved(left); });
     Label9 = MakeValueLabel(this, "Label9", QStringLiteral("0"),
                             {TileGapSlider::kRight + 15, kTileKnobTop - 2, 19, 16});
+    Artwork().AddCaption(ROTATE_X, TCaptionSide::Above, QStringLiteral("Factor"));
+    Artwork().AddCaption(TITLE_box, TCaptionSide::Above, QStringLiteral("Layout"));
+    Artwork().AddTrack(TITLE_JD, TileGapSlider::kLeft, TileGapSlider::kRight);
+    Artwork().AddHeading({TileGapSlider::kLeft, kTileKnobTop - 15, 80, 12}, QStringLiteral("Tile gap"));
 
     AutoSizeCheck = MakeCheckBox(
         this, "AutoSizeCheck", QStringLiteral("Auto image size to adapt each videos."), {490, 382, 250, 20});
@@ -185,32 +195,7 @@ void TADD_IMAGE_FORM::CreatePresetButtons() {
         connect(preset, &TZemButton::Click, this, [this, button] { PresetClick(button); });
         ZemButtons[button - 1] = preset;
     }
-}
-
-void TADD_IMAGE_FORM::paintEvent(QPaintEvent* event) {
-    TEditorFrame::paintEvent(event);
-    QPainter painter(this);
-    // The sliders' tracks, under the middle of their knobs.
-    painter.setPen(QPen(QColor(110, 116, 128), 2));
-    const auto track = [&painter](int left, int right, int knobTop) {
-        painter.drawLine(left + 6, knobTop + 6, right + 6, knobTop + 6);
-    };
-    track(EditorPropertySlider::kLeft, EditorPropertySlider::kRight, kOpacityKnobTop);
-    track(EditorPropertySlider::kLeft, EditorPropertySlider::kRight, kRotateKnobTop);
-    track(ImageSizeSlider::kLeft, ImageSizeSlider::kRight, kWidthKnobTop);
-    track(ImageSizeSlider::kLeft, ImageSizeSlider::kRight, kHeightKnobTop);
-    track(TileGapSlider::kLeft, TileGapSlider::kRight, kTileKnobTop);
-    painter.setPen(QColor(220, 220, 220));
-    painter.drawText(QPoint(497, 50), QStringLiteral("Picture:"));
-    painter.drawText(QPoint(743, 50), QStringLiteral("Blend mode:"));
-    painter.drawText(QPoint(626, 148), QStringLiteral("W:"));
-    painter.drawText(QPoint(626, 174), QStringLiteral("H:"));
-    painter.drawText(QPoint(497, kOpacityKnobTop + 11), QStringLiteral("Opacity"));
-    painter.drawText(QPoint(497, kRotateKnobTop + 11), QStringLiteral("Rotate"));
-    painter.drawText(QPoint(497, 322), QStringLiteral("X:="));
-    painter.drawText(QPoint(594, 322), QStringLiteral("%"));
-    painter.drawText(QPoint(497, 350), QStringLiteral("Y:="));
-    painter.drawText(QPoint(594, 350), QStringLiteral("%"));
+    Artwork().AddCaption(ZemButtons[0], TCaptionSide::Above, QStringLiteral("Position"));
 }
 
 // --- the current picture -------------------------------------------------------------------------

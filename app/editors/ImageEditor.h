@@ -72,7 +72,6 @@ protected:
     TLayerPtr CreateLayer() override;
     void LoadKindValues(TLayer& layer, int key) override;
     void ResetKindControls() override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void CreatePictureControls();

@@ -4,11 +4,12 @@
 #include <QCursor>
 #include <QDoubleSpinBox>
 #include <QLabel>
-#include <QPainter>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTimer>
+
+#include <utility>
 
 #include "editors/EditorDisplay.h"
 #include "editors/EditorLayerList.h"
@@ -21,6 +22,7 @@ constexpr QRgb kYellow = qRgb(255, 255, 0);
 constexpr QRgb kRed = qRgb(255, 0, 0);
 constexpr int kOpacityTop = 326;
 constexpr int kRotateTop = 373;
+constexpr QSize kCheckSize(18, 18);      // a check box without its own text
 constexpr int kEscapeReleaseDelay = 100; // ms between the posted right press and its release
 
 template <class Control> Control* Named(Control* control, const char* name, QRect place) {
@@ -104,7 +106,9 @@ void TADD_SIGN_FORM::PlaceCommonControls() {
     Rotate_JD->move(Rotate_JD->x(), kRotateTop);
     Label5->move(Label5->x(), kOpacityTop - 2);
     Label6->move(Label6->x(), kRotateTop - 2);
-    ROTATE_X->move(497, kRotateTop - 5);
+    // Under the rotation slider, its caption after it.
+    ROTATE_X->move(EditorLayout::kCaptionColumn, kRotateTop + 16);
+    Artwork().AddCaption(ROTATE_X, TCaptionSide::Right, QStringLiteral("Rotation factor"));
 }
 
 void TADD_SIGN_FORM::CreateKindControls() {
@@ -113,28 +117,42 @@ void TADD_SIGN_FORM::CreateKindControls() {
         connect(button, &QRadioButton::clicked, this, [this, kind] { RadioClick(kind); });
         return button;
     };
-    const auto check = [this](const char* name, const QString& caption, QRect place) {
-        return Named(new QCheckBox(caption, this), name, place);
+    // The boxes are bare; their small captions are painted after them, as under the radios.
+    const auto check = [this](const char* name, const QString& caption, QPoint at) {
+        QCheckBox* box = Named(new QCheckBox(this), name, {at, kCheckSize});
+        Artwork().AddCaption(box, TCaptionSide::RightSmall, caption);
+        return box;
     };
+    Artwork().AddCaption({497, 36, 100, 16}, QStringLiteral("Shape:"));
+    const std::pair<int, QString> radioCaptions[] = {{82, QStringLiteral("Line")},
+                                                     {157, QStringLiteral("Curve")},
+                                                     {196, QStringLiteral("Rect.")},
+                                                     {234, QStringLiteral("Ellipse")}};
+    for (const auto& [top, caption] : radioCaptions) {
+        Artwork().AddHeading({490, top, 50, 12}, caption);
+    }
     line_radio = radio("line_radio", 61, skLine);
     line_radio->setChecked(true);
-    line_arrow = check("line_arrow", QStringLiteral("Arrow"), {544, 64, 52, 18});
+    line_arrow = check("line_arrow", QStringLiteral("Arrow"), {544, 64});
     line_arrow_size = MakeSpin(this, "line_arrow_size", 8, {597, 62, 56, 22});
-    line_close = check("line_close", QStringLiteral("Close"), {544, 89, 60, 18});
-    line_fill = check("line_fill", QStringLiteral("Fill"), {600, 109, 42, 18});
+    line_close = check("line_close", QStringLiteral("Close"), {544, 89});
+    line_fill = check("line_fill", QStringLiteral("Fill"), {600, 109});
     line_color = MakeSwatch(this, "line_color", kYellow, {644, 109, 64, 17});
 
     BZ_RADIO = radio("BZ_RADIO", 136, skCurve);
-    curve_arrow = check("curve_arrow", QStringLiteral("Arrow"), {544, 144, 52, 18});
+    curve_arrow = check("curve_arrow", QStringLiteral("Arrow"), {544, 144});
     curve_arrow_size = MakeSpin(this, "curve_arrow_size", 8, {597, 142, 56, 22});
 
     R_RADIO = radio("R_RADIO", 175, skRectangle);
-    R_FILL = check("R_FILL", QStringLiteral("Fill"), {544, 182, 56, 18});
+    R_FILL = check("R_FILL", QStringLiteral("Fill"), {544, 182});
     R_FILLCOLOR = MakeSwatch(this, "R_FILLCOLOR", kYellow, {603, 181, 64, 17});
 
     CIR_RADIO = radio("CIR_RADIO", 213, skEllipse);
-    CIR_FILL = check("CIR_FILL", QStringLiteral("Fill"), {544, 220, 56, 18});
+    CIR_FILL = check("CIR_FILL", QStringLiteral("Fill"), {544, 220});
     CIR_FILLCOLOR = MakeSwatch(this, "CIR_FILLCOLOR", kYellow, {603, 219, 64, 17});
+
+    Artwork().AddCaption(line_arrow_size, TCaptionSide::Right, QStringLiteral("px"));
+    Artwork().AddCaption(curve_arrow_size, TCaptionSide::Right, QStringLiteral("px"));
 
     connect(line_arrow, &QCheckBox::clicked, this, &TADD_SIGN_FORM::line_arrowClick);
     connect(line_close, &QCheckBox::clicked, this, &TADD_SIGN_FORM::line_closeClick);
@@ -150,32 +168,12 @@ void TADD_SIGN_FORM::CreateKindControls() {
 }
 
 void TADD_SIGN_FORM::CreateStrokeControls() {
-    DRAW_COLOR = MakeSwatch(this, "DRAW_COLOR", kRed, {563, 274, 64, 17});
+    DRAW_COLOR = MakeSwatch(this, "DRAW_COLOR", kRed, {563, 274, 56, 17}); // leaves room for "Width"
     LINE_WIDTH = MakeSpin(this, "LINE_WIDTH", 2, {664, 272, 56, 22});
+    Artwork().AddCaption(DRAW_COLOR, TCaptionSide::Left, QStringLiteral("Line color"));
+    Artwork().AddCaption(LINE_WIDTH, TCaptionSide::Left, QStringLiteral("Width"));
     connect(DRAW_COLOR, &TColorSwatch::ColorChosen, this, &TADD_SIGN_FORM::DRAW_COLORChosen);
     connect(LINE_WIDTH, &QSpinBox::valueChanged, this, &TADD_SIGN_FORM::LINE_WIDTHChange);
-}
-
-void TADD_SIGN_FORM::paintEvent(QPaintEvent* event) {
-    TEditorFrame::paintEvent(event);
-    QPainter painter(this);
-    painter.setPen(QColor(220, 220, 220));
-    painter.drawText(QPoint(497, 50), QStringLiteral("Shape:"));
-    painter.drawText(QPoint(660, 76), QStringLiteral("px"));
-    painter.drawText(QPoint(660, 156), QStringLiteral("px"));
-    const QFont normal = painter.font();
-    QFont small = normal;
-    small.setPixelSize(10);
-    painter.setFont(small);
-    painter.drawText(QPoint(490, 92), QStringLiteral("Line"));
-    painter.drawText(QPoint(490, 167), QStringLiteral("Curve"));
-    painter.drawText(QPoint(490, 206), QStringLiteral("Rect."));
-    painter.drawText(QPoint(490, 244), QStringLiteral("Ellipse"));
-    painter.setFont(normal);
-    painter.drawText(QPoint(497, 287), QStringLiteral("Line color"));
-    painter.drawText(QPoint(630, 287), QStringLiteral("Width"));
-    painter.drawText(QPoint(497, kOpacityTop + 11), QStringLiteral("Opacity"));
-    painter.drawText(QPoint(497, kRotateTop - 10), QStringLiteral("Rotate"));
 }
 
 // --- creating and loading ------------------------------------------------------------------------

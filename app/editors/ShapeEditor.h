@@ -75,7 +75,6 @@ protected:
     bool MovesLayersOnDisplay() const override { return false; }
     bool PositionWritesKey() const override { return false; }
     void done(int result) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void CreateKindControls();

@@ -5,10 +5,11 @@
 #include <QDateTime>
 #include <QDoubleSpinBox>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextCursor>
+
+#include <utility>
 
 #include "editors/EditorLayerList.h"
 #include "editors/TextEditorLogic.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr int kPresetLefts[] = {658, 680, 702};
 constexpr int kPresetTops[] = {250, 272, 294};
 constexpr int kTileKnobTop = 221;
+constexpr int kScrollBoxLeft = 556; // the scrolling boxes, after their captions
 
 QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption, QRect place) {
     auto* box = new QCheckBox(caption, parent);
@@ -55,8 +57,8 @@ TADD_TEXT_Form::TADD_TEXT_Form(TEditorSources sources, QString programFolder, QW
     text_y = PositionY;
     text_x->setObjectName(QStringLiteral("text_x"));
     text_y->setObjectName(QStringLiteral("text_y"));
-    text_x->move(515, 370);
-    text_y->move(625, 370);
+    text_x->move(515, 383);
+    text_y->move(630, 383);
     ADD_TEXT_BUTTON = AddButton;
     ADD_TEXT_BUTTON->setObjectName(QStringLiteral("ADD_TEXT_BUTTON"));
     CloseButton->setObjectName(QStringLiteral("ZemButton10"));
@@ -75,6 +77,7 @@ void TADD_TEXT_Form::CreateTextControls() {
     Memo1->setPlainText(QStringLiteral("NEW TEXT WATERMARK"));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TADD_TEXT_Form::Memo1Change);
+    Artwork().AddCaption({497, 36, 100, 16}, QStringLiteral("Text:"));
 
     Font_Button = new TZemButton(this);
     Font_Button->setObjectName(QStringLiteral("Font_Button"));
@@ -94,29 +97,47 @@ void TADD_TEXT_Form::CreateTextControls() {
     Label9->setObjectName(QStringLiteral("Label9"));
     Label9->setGeometry(TileGapSlider::kRight + 15, 219, 19, 16);
     Label9->setStyleSheet(QStringLiteral("color: white; font-size: 10px"));
+    Artwork().AddCaption(ROTATE_X, TCaptionSide::Above, QStringLiteral("Factor"));
+    Artwork().AddCaption(TITLE_box, TCaptionSide::Above, QStringLiteral("Layout"));
+    Artwork().AddTrack(TITLE_JD, TileGapSlider::kLeft, TileGapSlider::kRight);
+    Artwork().AddHeading({TileGapSlider::kLeft, kTileKnobTop - 15, 80, 12}, QStringLiteral("Tile gap"));
 
     AutoSizeCheck = MakeCheckBox(this, "AutoSizeCheck",
-                                 QStringLiteral("Auto text size to adapt each videos."), {490, 346, 250, 20});
+                                 QStringLiteral("Auto text size to adapt each videos."), {490, 361, 250, 20});
     connect(AutoSizeCheck, &QCheckBox::clicked, this, &TADD_TEXT_Form::AutoSizeCheckClick);
 }
 
+// One row each for the window, the speed and the direction, captions in front; the loop and fade
+// boxes share a row with their captions after them.
 void TADD_TEXT_Form::CreateScrollControls() {
-    CheckBox14 = MakeCheckBox(this, "CheckBox14", QStringLiteral("Enable Scrolling"), {490, 248, 150, 20});
+    CheckBox14 = MakeCheckBox(this, "CheckBox14", QStringLiteral("Enable Scrolling"), {490, 244, 150, 20});
     connect(CheckBox14, &QCheckBox::clicked, this, &TADD_TEXT_Form::CheckBox14Click);
-    bsSkinSpinEdit1 = MakeSpin(this, "bsSkinSpinEdit1", 1, 10000, 200, {490, 272, 62, 22});
+    bsSkinSpinEdit1 = MakeSpin(this, "bsSkinSpinEdit1", 1, 10000, 200, {kScrollBoxLeft, 267, 62, 22});
+    bsSkinSpinEdit1->setToolTip(QStringLiteral("The length of the scrolling window in pixels"));
     connect(bsSkinSpinEdit1, &QSpinBox::valueChanged, this, &TADD_TEXT_Form::ScrollWindowChange);
+    bsSkinSpinEdit2 = MakeSpin(this, "bsSkinSpinEdit2", 1, 100, 50, {kScrollBoxLeft, 291, 62, 22});
+    bsSkinSpinEdit2->setToolTip(QStringLiteral("The text moves 1000 / speed pixels a second"));
+    connect(bsSkinSpinEdit2, &QSpinBox::valueChanged, this, &TADD_TEXT_Form::ScrollSpeedChange);
     SCROLL_HVBox = new QComboBox(this);
     SCROLL_HVBox->setObjectName(QStringLiteral("SCROLL_HVBox"));
     SCROLL_HVBox->setEditable(true);
     SCROLL_HVBox->addItems({QStringLiteral("Horizontal"), QStringLiteral("Vertical")});
-    SCROLL_HVBox->setGeometry(556, 272, 94, 22);
+    SCROLL_HVBox->setGeometry(kScrollBoxLeft, 315, 94, 22);
     connect(SCROLL_HVBox, &QComboBox::currentIndexChanged, this, &TADD_TEXT_Form::SCROLL_HVBoxChange);
-    bsSkinSpinEdit2 = MakeSpin(this, "bsSkinSpinEdit2", 1, 100, 50, {490, 298, 62, 22});
-    connect(bsSkinSpinEdit2, &QSpinBox::valueChanged, this, &TADD_TEXT_Form::ScrollSpeedChange);
-    // Their captions are painted in the background.
-    CheckBox3 = MakeCheckBox(this, "CheckBox3", QString(), {490, 322, 18, 20});
-    checkbox1 = MakeCheckBox(this, "checkbox1", QString(), {545, 322, 18, 20});
-    checkbox2 = MakeCheckBox(this, "checkbox2", QString(), {610, 322, 18, 20});
+    const std::pair<QWidget*, QString> captions[] = {{bsSkinSpinEdit1, QStringLiteral("Window")},
+                                                     {bsSkinSpinEdit2, QStringLiteral("Speed")},
+                                                     {SCROLL_HVBox, QStringLiteral("Direction")}};
+    for (const auto& [box, caption] : captions) {
+        Artwork().AddCaption(QRect(490, box->y(), kScrollBoxLeft - 490, box->height()), caption);
+    }
+    Artwork().AddCaption(bsSkinSpinEdit1, TCaptionSide::Right, QStringLiteral("px"));
+
+    CheckBox3 = MakeCheckBox(this, "CheckBox3", QString(), {490, 339, 18, 20});
+    checkbox1 = MakeCheckBox(this, "checkbox1", QString(), {550, 339, 18, 20});
+    checkbox2 = MakeCheckBox(this, "checkbox2", QString(), {625, 339, 18, 20});
+    Artwork().AddCaption(CheckBox3, TCaptionSide::Right, QStringLiteral("Loop"));
+    Artwork().AddCaption(checkbox1, TCaptionSide::Right, QStringLiteral("Fade in"));
+    Artwork().AddCaption(checkbox2, TCaptionSide::Right, QStringLiteral("Fade out"));
     connect(CheckBox3, &QCheckBox::clicked, this, &TADD_TEXT_Form::CheckBox3Click);
     connect(checkbox1, &QCheckBox::clicked, this, &TADD_TEXT_Form::CheckBox1Click);
     connect(checkbox2, &QCheckBox::clicked, this, &TADD_TEXT_Form::CheckBox2Click);
@@ -132,22 +153,7 @@ void TADD_TEXT_Form::CreatePresetButtons() {
         connect(preset, &TZemButton::Click, this, [this, button] { PresetClick(button); });
         ZemButtons[button - 1] = preset;
     }
-}
-
-void TADD_TEXT_Form::paintEvent(QPaintEvent* event) {
-    TEditorFrame::paintEvent(event);
-    QPainter painter(this);
-    painter.setPen(QColor(220, 220, 220));
-    painter.drawText(QPoint(497, 50), QStringLiteral("Text:"));
-    painter.drawText(QPoint(497, 166), QStringLiteral("Opacity"));
-    painter.drawText(QPoint(497, 201), QStringLiteral("Rotate"));
-    painter.drawText(QPoint(508, 336), QStringLiteral("Loop"));
-    painter.drawText(QPoint(563, 336), QStringLiteral("Fade in"));
-    painter.drawText(QPoint(628, 336), QStringLiteral("Fade out"));
-    painter.drawText(QPoint(490, 386), QStringLiteral("X:="));
-    painter.drawText(QPoint(588, 386), QStringLiteral("%"));
-    painter.drawText(QPoint(600, 386), QStringLiteral("Y:="));
-    painter.drawText(QPoint(698, 386), QStringLiteral("%"));
+    Artwork().AddCaption(ZemButtons[0], TCaptionSide::Above, QStringLiteral("Position"));
 }
 
 // --- creating and loading ------------------------------------------------------------------------
