@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # lumetra-submit on a real single-node Slurm: munged, slurmctld and slurmd started here on
-# 127.0.0.1 with a private configuration, key and ports. Three clips rendered as an array of
+# 127.0.0.1 with a private configuration, key and ports (tests/support/single_node_slurm.sh). Three clips rendered as an array of
 # three match the local renderer's outputs and --status counts them done; a damaged input is
 # reported failed and --resubmit-failed sends only it again; a task cancelled part way leaves no
 # output that looks finished. Every daemon started here is stopped on the way out. When the
@@ -12,97 +12,9 @@ program=$(cd "$1" && pwd)
 skip() { echo "SKIPPED: $*" >&2; exit 77; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-[ "$(id -u)" -eq 0 ] || skip "the Slurm daemons need root"
-for command in munged slurmctld slurmd sbatch squeue scancel sinfo python3 ffmpeg; do
-    command -v "$command" >/dev/null || skip "$command is not installed (scripts/setup installs it)"
-done
-id munge >/dev/null 2>&1 || skip "there is no munge user"
-
-work=$(mktemp -d /tmp/lumetra-slurm.XXXXXX)
-chmod 755 "$work"
-daemons=()
-cleanup() {
-    if [ -n "${SLURM_CONF:-}" ]; then
-        scancel --quiet --full --signal=KILL --partition=lumetra 2>/dev/null || true
-    fi
-    for pid in "${daemons[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${daemons[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    if [ -f "$work/munge-run/munged.pid" ]; then
-        kill "$(cat "$work/munge-run/munged.pid")" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Waits until `$@` succeeds, for at most $deadline seconds; false when it never did.
-wait_for() {
-    local deadline=$1
-    shift
-    local end=$((SECONDS + deadline))
-    until "$@"; do
-        [ $SECONDS -lt $end ] || return 1
-        sleep 0.2
-    done
-}
-
-# --- the daemons ---------------------------------------------------------------------------------
-
-mkdir -p "$work/munge" "$work/munge-run" "$work/state" "$work/spool"
-head -c 1024 /dev/urandom >"$work/munge/munge.key"
-chown -R munge:munge "$work/munge" "$work/munge-run"
-chmod 700 "$work/munge"
-chmod 400 "$work/munge/munge.key"
-socket=$work/munge-run/munge.socket
-runuser -u munge -- munged --socket="$socket" --key-file="$work/munge/munge.key" \
-    --pid-file="$work/munge-run/munged.pid" --log-file="$work/munge/munged.log" \
-    --seed-file="$work/munge/munged.seed" || skip "munged did not start: $(tail -n 3 "$work/munge/munged.log" 2>/dev/null)"
-
-read -r controller_port node_port < <(python3 -c '
-import socket
-ports = []
-holders = []
-for _ in range(2):
-    s = socket.socket(); s.bind(("127.0.0.1", 0)); holders.append(s); ports.append(s.getsockname()[1])
-print(*ports)')
-node=$(hostname -s)
-export SLURM_CONF=$work/slurm.conf
-cat >"$SLURM_CONF" <<EOF
-ClusterName=lumetratest
-SlurmctldHost=$node(127.0.0.1)
-SlurmUser=root
-SlurmdUser=root
-SlurmctldPort=$controller_port
-SlurmdPort=$node_port
-AuthType=auth/munge
-AuthInfo=socket=$socket
-StateSaveLocation=$work/state
-SlurmdSpoolDir=$work/spool
-SlurmctldPidFile=$work/slurmctld.pid
-SlurmdPidFile=$work/slurmd.pid
-SlurmctldLogFile=$work/slurmctld.log
-SlurmdLogFile=$work/slurmd.log
-ProctrackType=proctrack/linuxproc
-TaskPlugin=task/none
-SelectType=select/cons_tres
-SelectTypeParameters=CR_Core
-JobAcctGatherType=jobacct_gather/none
-AccountingStorageType=accounting_storage/none
-MpiDefault=none
-ReturnToService=2
-KillWait=5
-NodeName=$node NodeAddr=127.0.0.1 CPUs=2 State=UNKNOWN
-PartitionName=lumetra Nodes=$node Default=YES MaxTime=INFINITE State=UP
-EOF
-slurmctld -D -f "$SLURM_CONF" >"$work/slurmctld.out" 2>&1 &
-daemons+=($!)
-slurmd -D -f "$SLURM_CONF" >"$work/slurmd.out" 2>&1 &
-daemons+=($!)
-node_idle() { sinfo -h -o %T 2>/dev/null | grep -qx idle; }
-wait_for 30 node_idle || skip "the Slurm node did not come up: $(tail -n 5 "$work/slurmctld.log" "$work/slurmd.log" 2>&1)"
+# shellcheck source=../support/single_node_slurm.sh
+. "$(dirname "$0")/../support/single_node_slurm.sh"
+start_single_node_slurm
 
 # --- fixtures ------------------------------------------------------------------------------------
 
