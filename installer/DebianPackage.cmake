@@ -4,6 +4,7 @@
 # shared libraries the program and its plugin use (dpkg-shlibdeps).
 set(deb_folder "/opt/Norvane Lumetra")
 install(TARGETS Lumetra lumetra-render RUNTIME DESTINATION "${deb_folder}")
+install(PROGRAMS ${LUMETRA_SUBMIT_PROGRAM} DESTINATION "${deb_folder}")
 install(TARGETS lumetra_media LIBRARY DESTINATION "${deb_folder}/Data")
 install(FILES ${LUMETRA_DATA_DIR}/OldFilm.Dat DESTINATION "${deb_folder}/Data")
 install(FILES
@@ -44,7 +45,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${LUMETRA_HOME_PAGE})
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 include(CPack)
 
-# The headless renderer on every user's path: a link to the installed program (it finds its
-# plugin beside its real path).
-file(CREATE_LINK "${deb_folder}/lumetra-render" ${CMAKE_CURRENT_BINARY_DIR}/lumetra-render-link SYMBOLIC)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lumetra-render-link DESTINATION bin RENAME lumetra-render)
+# The headless renderer and the submit script on every user's path: links to the installed files
+# (the renderer finds its plugin, the script the renderer, beside their real paths).
+foreach(command lumetra-render lumetra-submit)
+    file(CREATE_LINK "${deb_folder}/${command}" ${CMAKE_CURRENT_BINARY_DIR}/${command}-link SYMBOLIC)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${command}-link DESTINATION bin RENAME ${command})
+endforeach()

@@ -50,6 +50,9 @@ void AddOptions(QCommandLineParser& parser) {
         {"angle", "Turns the quick watermarks, 0..360 degrees.", "degrees"},
         {{"j", "jobs"}, "Converts N files at once (default 1).", "N"},
         {"json", "Reports as JSON lines instead of progress bars."},
+        {"list", "Converts the videos this file names, one per line (relative to its folder).", "file"},
+        {"slice", "Converts only slice K of N of the list (default: the array task's slice).", "K/N"},
+        {"skip-existing", "Leaves out videos whose output is already complete."},
     });
     for (const TChoiceName& name : DropDownNames()) {
         parser.addOption(
@@ -133,11 +136,22 @@ std::optional<TRenderCommand> ParseRenderCommand(const QStringList& arguments, Q
         return std::nullopt;
     }
     command.Videos = parser.positionalArguments();
-    if (command.OutputFolder.isEmpty()) {
+    command.ListFile = parser.value("list");
+    command.SkipExisting = parser.isSet("skip-existing");
+    if (parser.isSet("slice")) {
+        command.Slice = ParseSlice(parser.value("slice"));
+        if (!command.Slice) {
+            *message = QStringLiteral("--slice wants K/N with 1 <= K <= N, e.g. 2/10");
+            return std::nullopt;
+        }
+    }
+    if (command.Slice && command.ListFile.isEmpty()) {
+        *message = QStringLiteral("--slice needs a --list");
+    } else if (command.OutputFolder.isEmpty()) {
         *message = QStringLiteral("--output-dir is required");
     } else if (command.ProjectFile.isEmpty() && !command.Quick.Any()) {
         *message = QStringLiteral("give a --project, or a watermark with --text or --image");
-    } else if (command.Videos.isEmpty()) {
+    } else if (command.Videos.isEmpty() && command.ListFile.isEmpty()) {
         *message = QStringLiteral("no video to watermark");
     } else {
         return command;

@@ -1,6 +1,6 @@
 // The renderer's command line: the project, the output folder, the output settings that override
 // the project's, the quick watermark flags, the number of files converted at once, the report
-// style and the videos. Main thread.
+// style, the videos and the list file with the slice of it this run converts. Main thread.
 #pragma once
 
 #include <optional>
@@ -8,6 +8,8 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+
+#include "render/VideoSlice.h"
 
 // A watermark given by flags instead of (or on top of) a project.
 struct TQuickWatermark {
@@ -28,9 +30,12 @@ struct TRenderCommand {
     std::optional<bool> Vbr;
     bool NoSubtitles = false;
     TQuickWatermark Quick;
-    int Jobs = 1;      // files converted at once
-    bool Json = false; // JSON lines instead of progress bars
-    QStringList Videos;
+    int Jobs = 1;                // files converted at once
+    bool Json = false;           // JSON lines instead of progress bars
+    bool SkipExisting = false;   // leave out videos whose output is already complete
+    QString ListFile;            // more videos, one per line; empty: none
+    std::optional<TSlice> Slice; // only this slice of the list; unset: the scheduler's, or all
+    QStringList Videos;          // those given on the command line
 };
 
 // The parsed command, or std::nullopt with `message` set: the usage text for --help (and

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QProcessEnvironment>
 #include <QSocketNotifier>
 
 #include "media/MediaLibrary.h"
@@ -15,6 +16,7 @@
 #include "render/RenderReport.h"
 #include "render/RenderSession.h"
 #include "render/RenderWatermark.h"
+#include "render/VideoSlice.h"
 
 namespace {
 
@@ -57,9 +59,33 @@ int CannotStart(const QString& message) {
     return reCannotStart;
 }
 
+// The videos of the command line, then this task's slice of the list (the command line's slice,
+// else the array task's, else the whole list); std::nullopt with `error` set when the list cannot
+// be read.
+std::optional<QStringList> VideosOf(const TRenderCommand& command, const std::optional<TSlice>& slice,
+                                    QString* error) {
+    QStringList videos = command.Videos;
+    if (command.ListFile.isEmpty()) {
+        return videos;
+    }
+    const std::optional<QStringList> listed = ReadVideoList(command.ListFile, error);
+    if (!listed) {
+        return std::nullopt;
+    }
+    return videos + (slice ? SliceOf(*listed, *slice) : *listed);
+}
+
 int Render(const TRenderCommand& command) {
-    TRenderWatermark watermark;
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const std::optional<TSlice> slice =
+        command.ListFile.isEmpty() ? std::nullopt
+                                   : (command.Slice ? command.Slice : SliceFromEnvironment(environment));
     QString error;
+    const std::optional<QStringList> videos = VideosOf(command, slice, &error);
+    if (!videos) {
+        return CannotStart(error);
+    }
+    TRenderWatermark watermark;
     if (!watermark.Prepare(command, &error)) {
         return CannotStart(error);
     }
@@ -71,18 +97,18 @@ int Render(const TRenderCommand& command) {
     if (engine == nullptr) {
         return CannotStart(error);
     }
-    TJsonLinesReporter json(stdout);
+    TJsonLinesReporter json(stdout, TaskName(environment, slice));
     TTerminalReporter terminal(stdout, stderr, isatty(fileno(stdout)) != 0);
     TRenderReporter& reporter = command.Json ? static_cast<TRenderReporter&>(json) : terminal;
 
     if (pipe(signalPipe) != 0) {
         return CannotStart(QStringLiteral("cannot set up signal handling"));
     }
-    TRenderSession session(*engine, watermark, reporter, command.Jobs, dataFolder);
+    TRenderSession session(*engine, watermark, reporter, command.Jobs, dataFolder, command.SkipExisting);
     QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
     int caught = 0;
     StopOnSignals(session, notifier, caught);
-    if (!session.Run(command.Videos, &error)) {
+    if (!session.Run(*videos, &error)) {
         return CannotStart(error);
     }
     const int exitCode = RenderExitCode(session.Results(), caught);

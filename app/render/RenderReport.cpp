@@ -1,5 +1,7 @@
 #include "render/RenderReport.h"
 
+#include <cmath>
+
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +19,8 @@ QString OutcomeName(TFileOutcome outcome) {
         return QStringLiteral("stopped");
     case TFileOutcome::Running:
         return QStringLiteral("running");
+    case TFileOutcome::Skipped:
+        return QStringLiteral("skipped");
     case TFileOutcome::Waiting:
         break;
     }
@@ -52,17 +56,24 @@ int RenderExitCode(const std::vector<TFileResult>& results, int signal) {
         return 128 + signal;
     }
     const bool anyFailed = std::any_of(results.begin(), results.end(), [](const TFileResult& r) {
-        return r.Outcome != TFileOutcome::Converted;
+        return r.Outcome != TFileOutcome::Converted && r.Outcome != TFileOutcome::Skipped;
     });
     return anyFailed ? reFilesFailed : reOk;
 }
 
 // --- JSON lines ----------------------------------------------------------------------------------
 
+void TJsonLinesReporter::Print(QJsonObject event) const {
+    if (!task_.isEmpty()) {
+        event.insert("task", task_);
+    }
+    PrintLine(out_, event);
+}
+
 void TJsonLinesReporter::Started(int file, const TFileResult& result) {
     QJsonObject event = FileEvent("started", file, result);
     event.insert("options", result.Options);
-    PrintLine(out_, event);
+    Print(event);
 }
 
 void TJsonLinesReporter::Progress(int file, const TFileResult& result, int percent) {
@@ -72,20 +83,21 @@ void TJsonLinesReporter::Progress(int file, const TFileResult& result, int perce
     }
     last->second = percent;
     QJsonObject event{{"event", "progress"}, {"file", file}, {"input", result.Input}, {"percent", percent}};
-    PrintLine(out_, event);
+    Print(event);
 }
 
 void TJsonLinesReporter::Ended(int file, const TFileResult& result) {
     QJsonObject event = FileEvent(qPrintable(OutcomeName(result.Outcome)), file, result);
+    event.insert("seconds", std::round(result.Seconds * 1000) / 1000);
     if (!result.Error.isEmpty()) {
         event.insert("error", result.Error);
     }
-    PrintLine(out_, event);
+    Print(event);
 }
 
 void TJsonLinesReporter::Finished(const std::vector<TFileResult>& results, int exitCode) {
     QJsonObject event{{"event", "finished"}, {"exitCode", exitCode}};
-    for (const char* name : {"converted", "failed", "stopped", "notStarted"}) {
+    for (const char* name : {"converted", "failed", "stopped", "skipped", "notStarted"}) {
         event.insert(QLatin1String(name), QJsonArray());
     }
     for (const TFileResult& result : results) {
@@ -94,7 +106,7 @@ void TJsonLinesReporter::Finished(const std::vector<TFileResult>& results, int e
         list.append(result.Input);
         event.insert(name, list);
     }
-    PrintLine(out_, event);
+    Print(event);
 }
 
 // --- terminal ------------------------------------------------------------------------------------
@@ -156,7 +168,7 @@ void TTerminalReporter::Finished(const std::vector<TFileResult>& results) {
     ClearBars();
     QStringList failed;
     for (const TFileResult& result : results) {
-        if (result.Outcome != TFileOutcome::Converted) {
+        if (result.Outcome != TFileOutcome::Converted && result.Outcome != TFileOutcome::Skipped) {
             failed << result.Input;
         }
     }

@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include <QJsonObject>
+
 #include "render/RenderSession.h"
 
 // Exit codes: every file converted; some file failed; nothing could start (bad command line,
@@ -16,21 +18,27 @@ enum TRenderExit : int {
     reCannotStart = 2,
 };
 
-// One JSON object per line on `out`, flushed at once:
+// One JSON object per line on `out`, flushed at once; every line carries "task" (the task's name,
+// see TaskName) when the run has one:
 //   {"event":"started","file":0,"input":…,"output":…,"options":…}   (the converter options)
 //   {"event":"progress","file":0,"input":…,"percent":42}   (when the percentage changes)
-//   {"event":"converted"|"failed"|"stopped","file":0,"input":…,"output":…,"error":…}
-//   {"event":"finished","exitCode":…,"converted":[…],"failed":[…],"stopped":[…],"notStarted":[…]}
+//   {"event":"converted"|"failed"|"stopped"|"skipped","file":0,"input":…,"output":…,
+//    "seconds":1.25,"error":…}
+//   {"event":"finished","exitCode":…,"converted":[…],"failed":[…],"stopped":[…],"skipped":[…],
+//    "notStarted":[…]}
 class TJsonLinesReporter : public TRenderReporter {
 public:
-    explicit TJsonLinesReporter(FILE* out) : out_(out) {}
+    TJsonLinesReporter(FILE* out, QString task) : out_(out), task_(std::move(task)) {}
     void Started(int file, const TFileResult& result) override;
     void Progress(int file, const TFileResult& result, int percent) override;
     void Ended(int file, const TFileResult& result) override;
     void Finished(const std::vector<TFileResult>& results, int exitCode);
 
 private:
+    void Print(QJsonObject event) const;
+
     FILE* out_;
+    QString task_;
     std::map<int, int> lastPercent_;
 };
 
@@ -56,5 +64,6 @@ private:
     int barsDrawn_ = 0;
 };
 
-// The exit code for the results: 128 + `signal` when stopped by one, else whether any failed.
+// The exit code for the results: 128 + `signal` when stopped by one, else whether any was neither
+// converted nor skipped.
 int RenderExitCode(const std::vector<TFileResult>& results, int signal);

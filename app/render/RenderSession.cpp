@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QThread>
 
 #include "layers/Rounding.h"
@@ -18,13 +21,36 @@ struct TRenderSession::TSlot {
     std::unique_ptr<TFFEncoder> Encoder;
     TShellState State; // its LayerList, EffectSettings and EffectPass
     std::unique_ptr<TDecoderFilmSource> Film;
-    int File = -1; // the file being converted; −1 when idle
+    int File = -1;         // the file being converted; −1 when idle
+    QString PartialOutput; // what the encoder writes, renamed to the output when complete
+    QElapsedTimer Clock;   // since the file started
 };
 
+namespace {
+
+// A hidden name in the output's folder that keeps its extension (the muxer goes by it). Always the
+// same for one output, so that a rerun writes over what a killed run left behind.
+QString PartialName(const QString& output) {
+    const QFileInfo info(output);
+    return info.dir().filePath(QStringLiteral(".%1.partial.%2").arg(info.completeBaseName(), info.suffix()));
+}
+
+// The name the output has when no earlier file of this run shares its name: "<video>_(new).<ext>",
+// then "_(new_1)" for the second video of that name, and so on.
+QString PlainOutputName(const QString& folder, const TList_item& video, const QString& output,
+                        int sameNameBefore) {
+    const QString base = QDir(folder).filePath(QFileInfo(video.FileName).completeBaseName());
+    const QString suffix =
+        sameNameBefore == 0 ? QStringLiteral("_(new)") : QStringLiteral("_(new_%1)").arg(sameNameBefore);
+    return base + suffix + QLatin1Char('.') + QFileInfo(output).suffix();
+}
+
+} // namespace
+
 TRenderSession::TRenderSession(TMediaEngine& engine, const TRenderWatermark& watermark,
-                               TRenderReporter& reporter, int jobs, QString dataFolder)
+                               TRenderReporter& reporter, int jobs, QString dataFolder, bool skipExisting)
     : engine_(engine), watermark_(watermark), reporter_(reporter), jobs_(std::max(1, jobs)),
-      dataFolder_(std::move(dataFolder)) {}
+      dataFolder_(std::move(dataFolder)), skipExisting_(skipExisting) {}
 
 TRenderSession::~TRenderSession() {
     for (auto& slot : slots_) {
@@ -80,8 +106,14 @@ void TRenderSession::PlanTasks() {
     const QString folder = QDir(watermark.Choices.OutputFolder).absolutePath();
     std::vector<TPlannedTask> planned =
         PlanRun(watermark.Layers, watermark.Effects, videos_, watermark.Choices, capabilities, threads);
+    QMap<QString, int> sameName; // videos of each file name seen so far
     for (size_t i = 0; i < planned.size(); ++i) {
         const int file = fileOfVideo_[i];
+        const QString plain = PlainOutputName(folder, *videos_[i], planned[i].Output.FileName,
+                                              sameName[QFileInfo(videos_[i]->FileName).fileName()]++);
+        if (skipExisting_ && SkipComplete(file, planned[i], plain)) {
+            continue;
+        }
         const QFileInfo output(planned[i].Output.FileName);
         results_[file].Output = output.absoluteFilePath();
         results_[file].Options = planned[i].Output.OptionText.trimmed();
@@ -99,6 +131,19 @@ void TRenderSession::PlanTasks() {
             fileOfTask_.push_back(file);
         }
     }
+}
+
+// With --skip-existing the output keeps its plain name, so that a rerun finds it: true (and the
+// file reported skipped) when that output is already complete.
+bool TRenderSession::SkipComplete(int file, TPlannedTask& task, const QString& plainName) {
+    if (!QFileInfo::exists(plainName)) {
+        task.Output.FileName = plainName;
+        return false;
+    }
+    results_[file].Output = plainName;
+    results_[file].Outcome = TFileOutcome::Skipped;
+    reporter_.Ended(file, results_[file]);
+    return true;
 }
 
 // One after another before any conversion starts, so that a waiting track never holds up a
@@ -154,15 +199,21 @@ void TRenderSession::StartNext(TSlot& slot) {
     while (!stopping_ && nextTask_ < tasks_.size()) {
         const size_t task = nextTask_++;
         const int file = fileOfTask_[task];
-        const TAddRefusal refusal = AddPlannedTask(*slot.Encoder, tasks_[task], silentTracks_[task]);
+        TPlannedTask partial = tasks_[task];
+        partial.Output.FileName = PartialName(tasks_[task].Output.FileName);
+        slot.Clock.start();
+        const TAddRefusal refusal = AddPlannedTask(*slot.Encoder, partial, silentTracks_[task]);
         if (refusal == TAddRefusal::None && slot.Encoder->StartTask(1) >= 0) {
             slot.File = file;
+            slot.PartialOutput = partial.Output.FileName;
             results_[file].Outcome = TFileOutcome::Running;
             reporter_.Started(file, results_[file]);
             return;
         }
+        results_[file].Seconds = static_cast<double>(slot.Clock.elapsed()) / 1000;
         Fail(file, slot.Encoder->LastErrorText());
         slot.Encoder->ClearTasks();
+        QFile::remove(partial.Output.FileName);
     }
     slot.File = -1;
 }
@@ -197,10 +248,29 @@ void TRenderSession::OnTerminate(TSlot& slot, const TTerminateInfo& info) {
     if (result.Outcome == TFileOutcome::Running) {
         result.Outcome = TFileOutcome::Stopped;
     }
-    reporter_.Ended(slot.File, result);
+    End(slot);
     slot.Encoder->ClearTasks();
     StartNext(slot);
     QuitWhenIdle();
+}
+
+// Gives the complete output its final name (never over a file that appeared meanwhile) and
+// removes what a failed conversion wrote. A stopped conversion's output was finished by the
+// encoder and plays as far as it got: it keeps its hidden partial name, which no rerun takes for
+// a complete output (the next run writes over it), and the report names it.
+void TRenderSession::End(TSlot& slot) {
+    TFileResult& result = results_[slot.File];
+    if (result.Outcome == TFileOutcome::Converted && !QFile::rename(slot.PartialOutput, result.Output)) {
+        result.Outcome = TFileOutcome::Failed;
+        result.Error = QStringLiteral("cannot rename %1 to %2").arg(slot.PartialOutput, result.Output);
+    }
+    if (result.Outcome == TFileOutcome::Stopped && QFileInfo::exists(slot.PartialOutput)) {
+        result.Output = slot.PartialOutput;
+    } else if (result.Outcome != TFileOutcome::Converted) {
+        QFile::remove(slot.PartialOutput);
+    }
+    result.Seconds = static_cast<double>(slot.Clock.elapsed()) / 1000;
+    reporter_.Ended(slot.File, result);
 }
 
 void TRenderSession::Fail(int file, const QString& error) {

@@ -1,8 +1,10 @@
 // One run of the renderer: probes the videos, builds their tasks with the program's run builder,
 // writes the silent tracks of videos without sound, and converts up to N files at once, each on
 // its own encoder drawing its own copy of the watermark through the program's per-frame hook.
-// A file that cannot be opened or converted fails alone; the others go on. Stop() ends the
-// conversions in progress (their outputs are finished and playable) and starts no more.
+// A file that cannot be opened or converted fails alone; the others go on. Each output is written
+// under a hidden temporary name beside its final one and renamed when complete, so a file with the
+// final name is always a finished conversion; a failed or stopped conversion leaves nothing.
+// Stop() ends the conversions in progress and starts no more.
 //
 // Main thread: the session runs its own event loop inside Run(); the encoders' events arrive
 // there, their hooks run on their worker threads.
@@ -25,7 +27,8 @@ enum class TFileOutcome {
     Running,   // being converted
     Converted, // the output is complete
     Failed,    // the video could not be opened or converted
-    Stopped,   // stopped part way: the output holds what was converted until then
+    Stopped,   // stopped part way: its partial output was removed
+    Skipped,   // its output was already complete (--skip-existing)
 };
 
 struct TFileResult {
@@ -34,6 +37,7 @@ struct TFileResult {
     QString Options; // the output's converter options, as the run builder made them
     TFileOutcome Outcome = TFileOutcome::Waiting;
     QString Error;
+    double Seconds = 0; // from its start to its end
 };
 
 // Where the session reports to (progress bars, JSON lines). Main thread.
@@ -51,7 +55,7 @@ class TRenderSession {
 public:
     // Borrows everything; all must outlive the session.
     TRenderSession(TMediaEngine& engine, const TRenderWatermark& watermark, TRenderReporter& reporter,
-                   int jobs, QString dataFolder);
+                   int jobs, QString dataFolder, bool skipExisting = false);
     ~TRenderSession();
 
     // Converts `videos`; returns once every file has ended or the session was stopped. False with
@@ -74,6 +78,8 @@ private:
     void OnProgress(TSlot& slot, const TProgressInfo& info);
     void OnTerminate(TSlot& slot, const TTerminateInfo& info);
     void Fail(int file, const QString& error);
+    void End(TSlot& slot);
+    bool SkipComplete(int file, TPlannedTask& task, const QString& plainName);
     bool Busy() const;
     void QuitWhenIdle();
 
@@ -82,6 +88,7 @@ private:
     TRenderReporter& reporter_;
     int jobs_;
     QString dataFolder_;
+    bool skipExisting_;
 
     std::vector<TFileResult> results_;
     TVideoList videos_;            // the probed videos

@@ -153,3 +153,13 @@ TEST(UpgradePayload, TheSetupFileCarriesTheUpdaterBesideTheProgram) {
     ASSERT_NE(updater, nullptr);
     EXPECT_TRUE(updater->Executable);
 }
+
+// The headless renderer and its cluster submit script are installed beside the program, runnable.
+TEST(SetupPayload, CarriesTheHeadlessProgramsRunnable) {
+    for (const char* name : {"lumetra-render", "lumetra-submit"}) {
+        SCOPED_TRACE(name);
+        const TPayloadEntry* entry = BuiltPayload().Find(QLatin1String(name));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->Executable);
+    }
+}

@@ -32,4 +32,9 @@ mkdir "$work/root"
 dpkg-deb --extract "$deb" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/lumetra.desktop" || fail "launcher"
 grep -qxF 'Exec="/opt/Norvane Lumetra/Lumetra"' "$work/root/usr/share/applications/lumetra.desktop" || fail "Exec line"
+# The headless renderer and the submit script run from the path, by links to the installed files.
+for command in lumetra-render lumetra-submit; do
+    [ -x "$work/root/opt/Norvane Lumetra/$command" ] || fail "$command is not an executable"
+    [ "$(readlink "$work/root/usr/bin/$command")" = "/opt/Norvane Lumetra/$command" ] || fail "$command link"
+done
 echo "debian package: ok"

@@ -62,7 +62,11 @@ TEST_F(RenderCommandTest, RefusalsNameTheProblem) {
         {{"--output-dir", "o", "--image", folder.filePath("none.png"), "v.mp4"}, "cannot read the picture"},
         {{"--output-dir", "o", "--image", "/dev/zero", "v.mp4"}, "cannot read the picture"},
         {{"--output-dir", "o", "--project", folder.filePath("none.lumetra"), "v.mp4"}, "is not a file"},
+        {{"--output-dir", "o", "--text", "x", "--slice", "1/2", "v.mp4"}, "--slice needs a --list"},
+        {{"--output-dir", "o", "--text", "x", "--list", "l.txt", "--slice", "3/2"}, "--slice wants"},
         {{"--output-dir", "o", "--project", project, "--image", logo, "v.mp4"}, nullptr},
+        {{"--output-dir", "o", "--text", "x", "--list", "l.txt", "--slice", "2/2", "--skip-existing"},
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

@@ -1,10 +1,13 @@
 // The renderer program against the program's own conversion run: the same project on the same
-// clips gives the same decoded frames; a bad file fails alone; SIGINT leaves playable outputs.
+// clips gives the same decoded frames; a bad file fails alone; SIGINT leaves a playable partial output under
+// its hidden name; list slices and reruns that skip complete outputs.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <map>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -216,7 +219,7 @@ TEST(RendererTest, JobsConvertSideBySideWithTheirShareOfThreads) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), outputs);
 }
 
-TEST(RendererTest, SigintStopsWithAPlayableOutputAndStartsNoMore) {
+TEST(RendererTest, SigintStopsKeepingAPlayablePartialAndStartsNoMore) {
     QTemporaryDir folder;
     const QString longClip = GeneratedClip("long.mp4");
     const QString shortClip = GeneratedClip("video_audio.mp4");
@@ -224,12 +227,15 @@ TEST(RendererTest, SigintStopsWithAPlayableOutputAndStartsNoMore) {
     renderer.start(kRenderer,
                    {"--text", "ACME", "--output-dir", folder.path(), "--json", longClip, shortClip});
     ASSERT_TRUE(renderer.waitForStarted());
-    // Signal once the conversion is under way: the first progress line.
+    // Signal once the conversion is under way (the first progress line), while its partial
+    // output is on disk.
     QByteArray seen;
     while (!seen.contains("\"progress\"") && renderer.waitForReadyRead(60000)) {
         seen += renderer.readAllStandardOutput();
     }
     ASSERT_TRUE(seen.contains("\"progress\""));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{".long_(new).partial.avi"});
     ::kill(static_cast<pid_t>(renderer.processId()), SIGINT);
     ASSERT_TRUE(renderer.waitForFinished(60000));
     EXPECT_EQ(renderer.exitStatus(), QProcess::NormalExit);
@@ -238,15 +244,69 @@ TEST(RendererTest, SigintStopsWithAPlayableOutputAndStartsNoMore) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(Listed(lines.back(), "stopped"), QStringList{longClip});
     EXPECT_EQ(Listed(lines.back(), "notStarted"), QStringList{shortClip});
+    // A stopped conversion keeps its output playable under the hidden partial name, which no
+    // rerun takes for a finished output.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{".long_(new).partial.avi"});
+    // It was finished by the encoder: its header and index let ffprobe read its video stream.
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0",
+                            folder.filePath(".long_(new).partial.avi")});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+    EXPECT_TRUE(probe.readAllStandardOutput().contains("video"));
+}
 
-    // The stopped output was finished: its header and index let ffprobe read its video stream.
-    const QString output = folder.filePath("long_(new).avi");
-    QProcess ffprobe;
-    ffprobe.start("ffprobe", {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", output});
-    ASSERT_TRUE(ffprobe.waitForFinished(60000));
-    EXPECT_EQ(ffprobe.exitCode(), 0) << ffprobe.readAllStandardError().toStdString();
-    EXPECT_TRUE(ffprobe.readAllStandardOutput().contains("video"));
-    EXPECT_FALSE(QFileInfo::exists(folder.filePath("video_audio_(new).avi")));
+// The ended lines of a run by input: outcome, task and time taken.
+std::map<QString, QJsonObject> EndedLines(const QByteArray& output) {
+    std::map<QString, QJsonObject> ended;
+    for (const QJsonObject& line : JsonLines(output)) {
+        if (line.contains("seconds")) {
+            ended[line.value("input").toString()] = line;
+        }
+    }
+    return ended;
+}
+
+TEST(RendererTest, ListSlicesAndRerunsSkipCompleteOutputs) {
+    QTemporaryDir folder;
+    const QStringList clips = {GeneratedClip("video_audio.mp4"), GeneratedClip("silent.avi"),
+                               GeneratedClip("corner.mp4")};
+    QFile list(folder.filePath("videos.txt"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write((clips.join('\n') + '\n').toUtf8());
+    list.close();
+    const QString out = folder.filePath("out");
+    const QStringList common = {"--text", "ACME",   "--format", "MKV",           "--output-dir",
+                                out,      "--json", "--list",   list.fileName(), "--skip-existing"};
+
+    // The second of two slices: the last two videos; every line names the task.
+    QProcess renderer;
+    renderer.start(kRenderer, common + QStringList{"--slice", "2/2"});
+    ASSERT_TRUE(renderer.waitForFinished(120000));
+    EXPECT_EQ(renderer.exitCode(), 0) << renderer.readAllStandardError().toStdString();
+    std::map<QString, QJsonObject> ended = EndedLines(renderer.readAllStandardOutput());
+    ASSERT_EQ(ended.size(), 2u);
+    for (const QString& clip : {clips[1], clips[2]}) {
+        EXPECT_EQ(ended[clip].value("event"), "converted");
+        EXPECT_EQ(ended[clip].value("task"), "2/2");
+        EXPECT_GT(ended[clip].value("seconds").toDouble(), 0);
+    }
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"corner_(new).mkv", "silent_(new).mkv"}));
+    const QDateTime written = QFileInfo(QDir(out).filePath("corner_(new).mkv")).lastModified();
+
+    // The whole list again: only the missing output is made, the others are left alone.
+    renderer.start(kRenderer, common);
+    ASSERT_TRUE(renderer.waitForFinished(120000));
+    EXPECT_EQ(renderer.exitCode(), 0) << renderer.readAllStandardError().toStdString();
+    ended = EndedLines(renderer.readAllStandardOutput());
+    EXPECT_EQ(ended[clips[0]].value("event"), "converted");
+    EXPECT_EQ(ended[clips[1]].value("event"), "skipped");
+    EXPECT_EQ(ended[clips[2]].value("event"), "skipped");
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"corner_(new).mkv", "silent_(new).mkv", "video_audio_(new).mkv"}));
+    EXPECT_EQ(QFileInfo(QDir(out).filePath("corner_(new).mkv")).lastModified(), written);
 }
 
 } // namespace

@@ -1,0 +1,73 @@
+// A task's share of a list: every video lands in exactly one slice, in list order; the slice comes
+// from the command line or the array variables; list files resolve relative paths.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "render/VideoSlice.h"
+
+namespace {
+
+TEST(VideoSliceTest, SlicesCoverTheListOnceInOrder) {
+    for (const int total : {0, 1, 5, 7, 12}) {
+        QStringList videos;
+        for (int i = 0; i < total; ++i) {
+            videos << QString::number(i);
+        }
+        for (const int count : {1, 2, 3, 7}) {
+            SCOPED_TRACE(QStringLiteral("%1 videos, %2 slices").arg(total).arg(count).toStdString());
+            QStringList joined;
+            qsizetype smallest = total, largest = 0;
+            for (int index = 1; index <= count; ++index) {
+                const QStringList slice = SliceOf(videos, {index, count});
+                joined += slice;
+                smallest = std::min(smallest, slice.size());
+                largest = std::max(largest, slice.size());
+            }
+            EXPECT_EQ(joined, videos);
+            EXPECT_LE(largest - smallest, 1);
+        }
+    }
+}
+
+TEST(VideoSliceTest, SliceTextAndArrayVariables) {
+    const struct {
+        QString text;
+        std::optional<TSlice> expected;
+    } texts[] = {
+        {"1/1", TSlice{1, 1}}, {"3/10", TSlice{3, 10}}, {"0/3", std::nullopt}, {"4/3", std::nullopt},
+        {"1/0", std::nullopt}, {"2", std::nullopt},     {"a/b", std::nullopt}, {"1/2/3", std::nullopt},
+    };
+    for (const auto& c : texts) {
+        EXPECT_EQ(ParseSlice(c.text), c.expected) << c.text.toStdString();
+    }
+
+    // An array 4-6 (ids counted from its first), and one whose variables are missing.
+    QProcessEnvironment array;
+    array.insert("SLURM_ARRAY_JOB_ID", "77");
+    array.insert("SLURM_ARRAY_TASK_ID", "5");
+    array.insert("SLURM_ARRAY_TASK_MIN", "4");
+    array.insert("SLURM_ARRAY_TASK_COUNT", "3");
+    EXPECT_EQ(SliceFromEnvironment(array), (TSlice{2, 3}));
+    EXPECT_EQ(TaskName(array, TSlice{2, 3}), "77_5");
+    array.remove("SLURM_ARRAY_TASK_COUNT");
+    EXPECT_EQ(SliceFromEnvironment(array), std::nullopt);
+    EXPECT_EQ(TaskName(QProcessEnvironment(), TSlice{2, 3}), "2/3");
+    EXPECT_EQ(TaskName(QProcessEnvironment(), std::nullopt), "");
+}
+
+TEST(VideoSliceTest, ListFileSkipsCommentsAndResolvesFromItsFolder) {
+    QTemporaryDir folder;
+    QFile list(folder.filePath("videos.txt"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("# screeners\n  a.mp4  \n\nsub/../b c.mkv\n/abs/d.avi\n");
+    list.close();
+    QString error;
+    EXPECT_EQ(ReadVideoList(list.fileName(), &error),
+              (QStringList{folder.filePath("a.mp4"), folder.filePath("b c.mkv"), "/abs/d.avi"}));
+    EXPECT_EQ(ReadVideoList(folder.filePath("none.txt"), &error), std::nullopt);
+    EXPECT_TRUE(error.contains("none.txt")) << qPrintable(error);
+}
+
+} // namespace
