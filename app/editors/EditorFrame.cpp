@@ -290,6 +290,23 @@ void TEditorFrame::ConnectMouse() {
             });
 }
 
+std::array<TZemButton*, 9> TEditorFrame::MakePresetGrid(int size, const std::array<int, 3>& lefts,
+                                                        const std::array<int, 3>& tops,
+                                                        std::function<void(int)> clicked) {
+    const QImage strip = MakeButtonStrip(QString(), size, size);
+    std::array<TZemButton*, 9> presets{};
+    for (int button = 1; button <= 9; ++button) {
+        auto* preset = new TZemButton(this);
+        preset->setObjectName(QStringLiteral("ZemButton%1").arg(button));
+        preset->SetPicture(strip);
+        preset->move(lefts[(button - 1) % 3], tops[(button - 1) / 3]);
+        connect(preset, &TZemButton::Click, this, [clicked, button] { clicked(button); });
+        presets[button - 1] = preset;
+    }
+    artwork_.AddCaption(presets[0], TCaptionSide::Above, QStringLiteral("Position"));
+    return presets;
+}
+
 TZemButton* TEditorFrame::MakeKnob(const char* name, QPoint position) {
     return MakeButton(this, name, QString(), {position.x(), position.y(), 13, 13});
 }

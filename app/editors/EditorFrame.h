@@ -14,6 +14,7 @@
 // outlive it). Main thread only; it leaves the decoder open on the selected video when it closes.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -149,6 +150,11 @@ protected:
     TZemButton* MakeKnob(const char* name, QPoint position);
     // Calls `moved` with the knob's new left while it is dragged (the mouse holds the grip point).
     void ConnectKnob(TZemButton* knob, std::function<void(int)> moved);
+    // The nine position presets "ZemButton1" … "ZemButton9": a 3 × 3 grid of `size`-pixel buttons
+    // at the columns `lefts` and rows `tops`, captioned "Position"; `clicked` gets the number 1..9.
+    std::array<TZemButton*, 9> MakePresetGrid(int size, const std::array<int, 3>& lefts,
+                                              const std::array<int, 3>& tops,
+                                              std::function<void(int)> clicked);
     void SetPositionBoxes(double x, double y); // with Updating set
     TFastBMP& FrameBitmap() { return frameBitmap_; }
     // The captions and tracks painted behind the controls; a kind adds its own while it builds them.

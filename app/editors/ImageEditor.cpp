@@ -29,8 +29,8 @@ constexpr int kRotateKnobTop = 243;
 constexpr int kWidthKnobTop = 137;
 constexpr int kHeightKnobTop = 163;
 constexpr int kTileKnobTop = 277;
-constexpr int kPresetLefts[] = {654, 678, 702};
-constexpr int kPresetTops[] = {309, 333, 357};
+constexpr std::array<int, 3> kPresetLefts = {654, 678, 702};
+constexpr std::array<int, 3> kPresetTops = {309, 333, 357};
 constexpr QRect kLayerList(745, 80, 144, 325); // lower than in the other editors, under the blend box
 
 const char* const kBlendModes[] = {"Normal",  "Linear Dodge", "Linear Burn", "Multiply",  "Screen",
@@ -91,7 +91,7 @@ TADD_IMAGE_FORM::TADD_IMAGE_FORM(TEditorSources sources, Twatermark_browse& gall
     CreatePictureControls();
     CreateSizeControls();
     CreateLayoutControls();
-    CreatePresetButtons();
+    ZemButtons = MakePresetGrid(20, kPresetLefts, kPresetTops, [this](int button) { PresetClick(button); });
 
     TPictureFrame builtIn = SplitOverWhite(DefaultWatermarkPicture());
     defaultPicture_ = std::move(builtIn.Picture);
@@ -183,19 +183,6 @@ void TADD_IMAGE_FORM::CreateLayoutControls() {
     AutoSizeCheck = MakeCheckBox(
         this, "AutoSizeCheck", QStringLiteral("Auto image size to adapt each videos."), {490, 382, 250, 20});
     connect(AutoSizeCheck, &QCheckBox::clicked, this, &TADD_IMAGE_FORM::AutoSizeCheckClick);
-}
-
-void TADD_IMAGE_FORM::CreatePresetButtons() {
-    const QImage strip = MakeButtonStrip(QString(), 20, 20);
-    for (int button = 1; button <= 9; ++button) {
-        auto* preset = new TZemButton(this);
-        preset->setObjectName(QStringLiteral("ZemButton%1").arg(button));
-        preset->SetPicture(strip);
-        preset->move(kPresetLefts[(button - 1) % 3], kPresetTops[(button - 1) / 3]);
-        connect(preset, &TZemButton::Click, this, [this, button] { PresetClick(button); });
-        ZemButtons[button - 1] = preset;
-    }
-    Artwork().AddCaption(ZemButtons[0], TCaptionSide::Above, QStringLiteral("Position"));
 }
 
 // --- the current picture -------------------------------------------------------------------------

@@ -77,7 +77,6 @@ private:
     void CreatePictureControls();
     void CreateSizeControls();
     void CreateLayoutControls();
-    void CreatePresetButtons();
     bool ReadPicture(const QString& fileName);
     void ShowSizeKnobs(int scaleW, int scaleH);
     TImageLayer* SelectedImageLayer();

@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr int kPresetLefts[] = {658, 680, 702};
-constexpr int kPresetTops[] = {250, 272, 294};
+constexpr std::array<int, 3> kPresetLefts = {658, 680, 702};
+constexpr std::array<int, 3> kPresetTops = {250, 272, 294};
 constexpr int kTileKnobTop = 221;
 constexpr int kScrollBoxLeft = 556; // the scrolling boxes, after their captions
 
@@ -64,7 +64,7 @@ TADD_TEXT_Form::TADD_TEXT_Form(TEditorSources sources, QString programFolder, QW
     CloseButton->setObjectName(QStringLiteral("ZemButton10"));
     CreateTextControls();
     CreateScrollControls();
-    CreatePresetButtons();
+    ZemButtons = MakePresetGrid(14, kPresetLefts, kPresetTops, [this](int button) { PresetClick(button); });
     styleDialog_ = std::make_unique<TTEXT_setup_Form>(*this, this);
 }
 
@@ -141,19 +141,6 @@ void TADD_TEXT_Form::CreateScrollControls() {
     connect(CheckBox3, &QCheckBox::clicked, this, &TADD_TEXT_Form::CheckBox3Click);
     connect(checkbox1, &QCheckBox::clicked, this, &TADD_TEXT_Form::CheckBox1Click);
     connect(checkbox2, &QCheckBox::clicked, this, &TADD_TEXT_Form::CheckBox2Click);
-}
-
-void TADD_TEXT_Form::CreatePresetButtons() {
-    const QImage strip = MakeButtonStrip(QString(), 14, 14);
-    for (int button = 1; button <= 9; ++button) {
-        auto* preset = new TZemButton(this);
-        preset->setObjectName(QStringLiteral("ZemButton%1").arg(button));
-        preset->SetPicture(strip);
-        preset->move(kPresetLefts[(button - 1) % 3], kPresetTops[(button - 1) / 3]);
-        connect(preset, &TZemButton::Click, this, [this, button] { PresetClick(button); });
-        ZemButtons[button - 1] = preset;
-    }
-    Artwork().AddCaption(ZemButtons[0], TCaptionSide::Above, QStringLiteral("Position"));
 }
 
 // --- creating and loading ------------------------------------------------------------------------

@@ -78,7 +78,6 @@ protected:
 private:
     void CreateTextControls();
     void CreateScrollControls();
-    void CreatePresetButtons();
     // The selected text layer, or nullptr while Updating or when none is selected.
     TTextLayer* EditableLayer();
     // Applies `change` to the editable layer and redraws; nothing without one.
