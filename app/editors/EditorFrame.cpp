@@ -1,4 +1,5 @@
 #include "editors/EditorFrame.h"
+#include "editors/EditorControls.h"
 
 #include <algorithm>
 #include <utility>
@@ -45,15 +46,6 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(palette);
-    return label;
-}
-
-// The small number beside a slider's track, in the gap before the layer list.
-QLabel* MakeValueLabel(QWidget* parent, const char* name, QPoint at) {
-    QLabel* label = MakeLabel(parent, name, QStringLiteral("0"), at, 19);
-    QFont font = label->font();
-    font.setPixelSize(10);
-    label->setFont(font);
     return label;
 }
 
@@ -231,8 +223,10 @@ void TEditorFrame::CreatePropertyControls() {
     Rotate_JD = MakeKnob("Rotate_JD", {EditorPropertySlider::kLeft, 190});
     ConnectKnob(Opacity_JD, [this](int left) { OpacityKnobMoved(left); });
     ConnectKnob(Rotate_JD, [this](int left) { RotateKnobMoved(left); });
-    Label5 = MakeValueLabel(this, "Label5", {EditorPropertySlider::kRight + 15, 153});
-    Label6 = MakeValueLabel(this, "Label6", {EditorPropertySlider::kRight + 15, 188});
+    Label5 =
+        MakeValueLabel(this, "Label5", QStringLiteral("0"), {EditorPropertySlider::kRight + 15, 153, 19, 16});
+    Label6 =
+        MakeValueLabel(this, "Label6", QStringLiteral("0"), {EditorPropertySlider::kRight + 15, 188, 19, 16});
     artwork_.AddTrack(Opacity_JD, EditorPropertySlider::kLeft, EditorPropertySlider::kRight,
                       QStringLiteral("Opacity"), EditorLayout::kCaptionColumn);
     artwork_.AddTrack(Rotate_JD, EditorPropertySlider::kLeft, EditorPropertySlider::kRight,

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include "editors/EditorControls.h"
 #include "editors/EditorLayerList.h"
 #include "editors/ImageEditorArtwork.h"
 #include "editors/PicturePreviewBox.h"
@@ -35,24 +36,6 @@ constexpr QRect kLayerList(745, 80, 144, 325); // lower than in the other editor
 
 const char* const kBlendModes[] = {"Normal",  "Linear Dodge", "Linear Burn", "Multiply",  "Screen",
                                    "Lighten", "Darken",       "Exclusion",   "Difference"};
-
-QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption, QRect place) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(place);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    box->setPalette(palette);
-    return box;
-}
-
-QLabel* MakeValueLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    label->setStyleSheet(QStringLiteral("color: white; font-size: 10px"));
-    return label;
-}
 
 // Two chain links joining the two size sliders.
 QIcon ChainIcon() {

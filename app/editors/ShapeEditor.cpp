@@ -11,6 +11,7 @@
 
 #include <utility>
 
+#include "editors/EditorControls.h"
 #include "editors/EditorDisplay.h"
 #include "editors/EditorLayerList.h"
 #include "widgets/ColorSwatch.h"
@@ -32,13 +33,6 @@ template <class Control> Control* Named(Control* control, const char* name, QRec
     palette.setColor(QPalette::WindowText, Qt::white);
     control->setPalette(palette);
     return control;
-}
-
-QSpinBox* MakeSpin(QWidget* parent, const char* name, int value, QRect place) {
-    auto* box = Named(new QSpinBox(parent), name, place);
-    box->setRange(1, 1000);
-    box->setValue(value);
-    return box;
 }
 
 TColorSwatch* MakeSwatch(QWidget* parent, const char* name, QRgb color, QRect place) {
@@ -134,14 +128,14 @@ void TADD_SIGN_FORM::CreateKindControls() {
     line_radio = radio("line_radio", 61, skLine);
     line_radio->setChecked(true);
     line_arrow = check("line_arrow", QStringLiteral("Arrow"), {544, 64});
-    line_arrow_size = MakeSpin(this, "line_arrow_size", 8, {597, 62, 56, 22});
+    line_arrow_size = MakeSpin(this, "line_arrow_size", 1, 1000, 8, {597, 62, 56, 22});
     line_close = check("line_close", QStringLiteral("Close"), {544, 89});
     line_fill = check("line_fill", QStringLiteral("Fill"), {600, 109});
     line_color = MakeSwatch(this, "line_color", kYellow, {644, 109, 64, 17});
 
     BZ_RADIO = radio("BZ_RADIO", 136, skCurve);
     curve_arrow = check("curve_arrow", QStringLiteral("Arrow"), {544, 144});
-    curve_arrow_size = MakeSpin(this, "curve_arrow_size", 8, {597, 142, 56, 22});
+    curve_arrow_size = MakeSpin(this, "curve_arrow_size", 1, 1000, 8, {597, 142, 56, 22});
 
     R_RADIO = radio("R_RADIO", 175, skRectangle);
     R_FILL = check("R_FILL", QStringLiteral("Fill"), {544, 182});
@@ -169,7 +163,7 @@ void TADD_SIGN_FORM::CreateKindControls() {
 
 void TADD_SIGN_FORM::CreateStrokeControls() {
     DRAW_COLOR = MakeSwatch(this, "DRAW_COLOR", kRed, {563, 274, 56, 17}); // leaves room for "Width"
-    LINE_WIDTH = MakeSpin(this, "LINE_WIDTH", 2, {664, 272, 56, 22});
+    LINE_WIDTH = MakeSpin(this, "LINE_WIDTH", 1, 1000, 2, {664, 272, 56, 22});
     Artwork().AddCaption(DRAW_COLOR, TCaptionSide::Left, QStringLiteral("Line color"));
     Artwork().AddCaption(LINE_WIDTH, TCaptionSide::Left, QStringLiteral("Width"));
     connect(DRAW_COLOR, &TColorSwatch::ColorChosen, this, &TADD_SIGN_FORM::DRAW_COLORChosen);

@@ -11,6 +11,7 @@
 
 #include <utility>
 
+#include "editors/EditorControls.h"
 #include "editors/EditorLayerList.h"
 #include "editors/TextEditorLogic.h"
 #include "layers/TextStyleDialog.h"
@@ -27,25 +28,6 @@ constexpr std::array<int, 3> kPresetLefts = {658, 680, 702};
 constexpr std::array<int, 3> kPresetTops = {250, 272, 294};
 constexpr int kTileKnobTop = 221;
 constexpr int kScrollBoxLeft = 556; // the scrolling boxes, after their captions
-
-QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption, QRect place) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(place);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    box->setPalette(palette);
-    return box;
-}
-
-QSpinBox* MakeSpin(QWidget* parent, const char* name, int low, int high, int value, QRect place) {
-    auto* box = new QSpinBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setRange(low, high);
-    box->setValue(value);
-    box->setGeometry(place);
-    return box;
-}
 
 } // namespace
 
