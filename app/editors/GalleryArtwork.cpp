@@ -14,13 +14,6 @@ const QColor kHeaderBottom(30, 34, 44);
 const QColor kFooter(34, 38, 48);
 const QColor kOrange(244, 128, 24);
 
-QFont LabelFont(int pixelSize, bool bold) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
 struct TTabLook {
     QColor Top;
     QColor Bottom;
@@ -54,7 +47,7 @@ QImage MakeGalleryBackground() {
 
     const QString hint = QStringLiteral(
         "Click \u201CLoad Watermark\u201D button add your own watermark or select existing watermark.");
-    painter.setFont(NarrowedToFit(LabelFont(12, false), hint, GalleryHint.width()));
+    painter.setFont(NarrowedToFit(ArtworkFont(12, false), hint, GalleryHint.width()));
     painter.setPen(QColor(210, 214, 222));
     painter.drawText(GalleryHint, Qt::AlignLeft | Qt::AlignVCenter, hint);
     return background;
@@ -65,7 +58,7 @@ QImage MakeCategoryButtonStrip(const QString& label, QSize size) {
     strip.fill(kHeaderBottom);
     QPainter painter(&strip);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QFont font = NarrowedToFit(LabelFont(11, true), label, size.width() - 6);
+    const QFont font = NarrowedToFit(ArtworkFont(11, true), label, size.width() - 6);
     for (int cell = 0; cell < 4; ++cell) {
         const TTabLook& look = TabLook(cell);
         const QRectF frame(cell * size.width() + 0.5, 0.5, size.width() - 1.0, size.height() - 1.0);

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "layers/EffectDialogLogic.h"
+#include "widgets/FittingFont.h"
 
 namespace {
 
@@ -32,9 +33,7 @@ QImage MakeEffectBackground() {
     image.fill(kFace);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(12);
-    painter.setFont(font);
+    painter.setFont(ArtworkFont(12));
     PaintCaption(painter, QRect(kOriginalPicture.left(), 8, kOriginalPicture.width(), 20),
                  QStringLiteral("Original"), Qt::AlignLeft);
     PaintCaption(painter, QRect(kEffectedPicture.left(), 8, kEffectedPicture.width(), 20),
@@ -56,9 +55,7 @@ QImage MakeSwitchStrip(const QString& label, bool on, QSize cell) {
     strip.fill(kFace);
     QPainter painter(&strip);
     painter.setRenderHint(QPainter::Antialiasing);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(12);
-    painter.setFont(font);
+    painter.setFont(ArtworkFont(12));
     const int boxSize = 14;
     for (int index = 0; index < 4; ++index) {
         const bool hover = index == 1 || index == 2;

@@ -47,9 +47,7 @@ void PaintCellBackground(QPainter& painter, const QRectF& frame, const TCellLook
 
 // The label keeps clear of the rounded edge; a label too long for the button is narrowed.
 void PaintLabel(QPainter& painter, const QRectF& frame, const QString& label, const TCellLook& look) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(qBound(8, static_cast<int>(frame.height() * 0.5), 16));
-    font.setBold(true);
+    const QFont font = ArtworkFont(qBound(8, static_cast<int>(frame.height() * 0.5), 16), true);
     const int room = static_cast<int>(frame.width()) - 2 * kLabelMargin;
     painter.setFont(NarrowedToFit(font, label, room));
     painter.setPen(look.Ink);

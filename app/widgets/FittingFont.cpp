@@ -30,3 +30,10 @@ QFont NarrowedToFit(const QFont& font, const QString& text, int width) {
     }
     return narrowed;
 }
+
+QFont ArtworkFont(int pixelSize, bool bold) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}

@@ -7,6 +7,9 @@
 #include <QFont>
 #include <QString>
 
+// The face every text painted into our artwork uses, at `pixelSize` pixels.
+QFont ArtworkFont(int pixelSize, bool bold = false);
+
 // `font` when `text` fits into `width` pixels; otherwise `font` horizontally condensed (same height
 // and baseline) just enough for it to fit, but never below half its width.
 QFont NarrowedToFit(const QFont& font, const QString& text, int width);

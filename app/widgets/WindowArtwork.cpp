@@ -6,18 +6,13 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include "widgets/FittingFont.h"
+
 namespace {
 
 const QColor DeepBlue(16, 34, 64);
 const QColor MidBlue(36, 84, 150);
 const QColor Accent(96, 170, 240);
-
-QFont ArtFont(int pixelSize, bool bold) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 QImage Canvas(QSize size, const QColor& top, const QColor& bottom) {
     QImage image(size, QImage::Format_RGB32);
@@ -59,9 +54,9 @@ QImage MakeSplashPicture() {
     QImage image = Canvas(SplashSize, MidBlue, DeepBlue);
     QPainter painter(&image);
     PaintMark(painter, QPointF(80, 80), 48);
-    PaintText(painter, QRect(150, 34, 260, 44), "Norvane Lumetra", ArtFont(26, true), Qt::white);
-    PaintText(painter, QRect(152, 80, 260, 24), "Watermarks for every video", ArtFont(15, false), Accent);
-    PaintText(painter, QRect(152, 120, 260, 20), "Loading...", ArtFont(12, false), QColor(200, 210, 230));
+    PaintText(painter, QRect(150, 34, 260, 44), "Norvane Lumetra", ArtworkFont(26, true), Qt::white);
+    PaintText(painter, QRect(152, 80, 260, 24), "Watermarks for every video", ArtworkFont(15, false), Accent);
+    PaintText(painter, QRect(152, 120, 260, 20), "Loading...", ArtworkFont(12, false), QColor(200, 210, 230));
     return image;
 }
 
@@ -70,15 +65,15 @@ QImage MakeAboutBackground(const QString& makerName) {
     QPainter painter(&image);
     painter.fillRect(QRect(0, 0, AboutSize.width(), 96), DeepBlue);
     PaintMark(painter, QPointF(56, 48), 32);
-    PaintText(painter, QRect(104, 20, 310, 40), makerName + " Lumetra", ArtFont(26, true), Qt::white);
-    PaintText(painter, QRect(106, 58, 310, 22), "Video watermark studio", ArtFont(13, false), Accent);
-    PaintText(painter, AboutVersionCaption, "Version:", ArtFont(16, true), DeepBlue,
+    PaintText(painter, QRect(104, 20, 310, 40), makerName + " Lumetra", ArtworkFont(26, true), Qt::white);
+    PaintText(painter, QRect(106, 58, 310, 22), "Video watermark studio", ArtworkFont(13, false), Accent);
+    PaintText(painter, AboutVersionCaption, "Version:", ArtworkFont(16, true), DeepBlue,
               Qt::AlignRight | Qt::AlignVCenter);
     PaintText(painter, QRect(24, 140, 383, 40),
               "Put text, picture and shape watermarks on your videos,\nanimate them and convert in one go.",
-              ArtFont(12, false), QColor(60, 70, 90), Qt::AlignCenter);
+              ArtworkFont(12, false), QColor(60, 70, 90), Qt::AlignCenter);
     PaintText(painter, QRect(24, 236, 383, 20), "Copyright " + makerName + ". All rights reserved.",
-              ArtFont(11, false), QColor(90, 100, 120), Qt::AlignCenter);
+              ArtworkFont(11, false), QColor(90, 100, 120), Qt::AlignCenter);
     return image;
 }
 
@@ -86,16 +81,17 @@ QImage MakeRunTipBackground() {
     QImage image = Canvas(RunTipSize, MidBlue, DeepBlue);
     QPainter painter(&image);
     PaintMark(painter, QPointF(90, 96), 56);
-    PaintText(painter, QRect(170, 40, 360, 40), "Your videos are on their way", ArtFont(20, true), Qt::white);
+    PaintText(painter, QRect(170, 40, 360, 40), "Your videos are on their way", ArtworkFont(20, true),
+              Qt::white);
     PaintText(
         painter, QRect(172, 84, 360, 80),
         "While Lumetra watermarks your files, have a look\nat our other video tools and follow us for tips\n"
         "and news.",
-        ArtFont(14, false), QColor(210, 225, 245), Qt::AlignLeft | Qt::AlignTop);
+        ArtworkFont(14, false), QColor(210, 225, 245), Qt::AlignLeft | Qt::AlignTop);
     painter.setPen(QPen(Accent, 2));
     painter.drawLine(40, 200, 510, 200);
     PaintText(painter, QRect(40, 214, 470, 56), "More video tools from Norvane: download them or follow us.",
-              ArtFont(14, false), QColor(210, 225, 245), Qt::AlignCenter);
+              ArtworkFont(14, false), QColor(210, 225, 245), Qt::AlignCenter);
     return image;
 }
 
@@ -106,7 +102,7 @@ template <std::size_t Count>
 QImage FramedBackground(QSize size, const std::array<TOptionGroup, Count>& groups, const QRect& bottomBar) {
     QImage image = Canvas(size, QColor(240, 243, 248), QColor(222, 228, 238));
     QPainter painter(&image);
-    const QFont captionFont = ArtFont(12, true);
+    const QFont captionFont = ArtworkFont(12, true);
     for (const TOptionGroup& group : groups) {
         painter.setPen(QColor(150, 165, 190));
         painter.setBrush(Qt::NoBrush);
