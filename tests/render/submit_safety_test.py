@@ -33,6 +33,8 @@ echo "4242;cluster"
 # The job left the queue at once.
 STAND_IN_SQUEUE = "#!/bin/sh\nexit 0\n"
 
+MOVED_AWAY = "/moved/away/logo.png"  # where the picture was when the project was saved
+
 STAND_IN_RENDERER = """#!/bin/sh
 # Records its arguments, one a line.
 printf '%s\\n' "$@" >"$STAND_IN/renderer.args"
@@ -67,7 +69,7 @@ class SubmitSafetyTest(unittest.TestCase):
         self.write(self.logo, "\x89PNG picture bytes")
         # Only the relative path is right: the project moved with its picture.
         self.project = os.path.join(brand, "brand.lumetra")
-        self.write(self.project, json.dumps(project_with_picture("/moved/away/logo.png", "logo.png")))
+        self.write(self.project, json.dumps(project_with_picture(MOVED_AWAY, "logo.png")))
 
     def tearDown(self):
         self.temporary.cleanup()
@@ -195,10 +197,10 @@ class SubmitSafetyTest(unittest.TestCase):
         picture = self.job_project(second)["layers"][1]["picture"]
         self.assertTrue(os.path.isfile(os.path.join(second, picture["relative"])))
         # A project whose picture is found nowhere is not submitted.
-        self.write(self.project, json.dumps(project_with_picture("/moved/away/logo.png", "logo.png")))
+        self.write(self.project, json.dumps(project_with_picture(MOVED_AWAY, "logo.png")))
         done = self.submit_videos(os.path.join(self.work, "later"))
         self.assertEqual(done.returncode, 2)
-        self.assertIn("picture not found: /moved/away/logo.png", done.stderr)
+        self.assertIn(f"picture not found: {MOVED_AWAY}", done.stderr)
         self.assertFalse(os.path.exists(os.path.join(self.work, "later")))
 
     def test_projects_the_renderer_would_refuse_are_not_submitted(self):

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # lumetra-submit without a scheduler: --dry-run prints the sbatch command and the batch script (one
-# array task per --per-task videos, each rendering its slice of the job's copy of the list); a list naming a
-# missing file or two videos with the same output name submits nothing and writes no job folder;
-# --force lets a dry run through anyway.
+# array task per --per-task videos, each rendering its slice of the job's copy of the list); a list
+# naming a missing file or two videos with the same output name submits nothing and writes no job
+# folder; --force lets a dry run through anyway.
 # Usage: submit_test.sh <program folder with lumetra-submit>
 set -euo pipefail
 
