@@ -49,6 +49,7 @@ void AddOptions(QCommandLineParser& parser) {
         {"tiled", "Repeats the quick watermarks over the whole frame."},
         {"angle", "Turns the quick watermarks, 0..360 degrees.", "degrees"},
         {{"j", "jobs"}, "Converts N files at once (default 1).", "N"},
+        {"threads", "The encoders share N processors (default: all this process may use).", "N"},
         {"json", "Reports as JSON lines instead of progress bars."},
         {"list", "Converts the videos this file names, one per line (relative to its folder).", "file"},
         {"slice", "Converts only slice K of N of the list (default: the array task's slice).", "K/N"},
@@ -130,6 +131,10 @@ std::optional<TRenderCommand> ParseRenderCommand(const QStringList& arguments, Q
     }
     if (parser.isSet("j") && !ParseWhole(parser.value("j"), 1, 64, command.Jobs)) {
         *message = QStringLiteral("-j wants a number of files 1..64");
+        return std::nullopt;
+    }
+    if (parser.isSet("threads") && !ParseWhole(parser.value("threads"), 1, 1024, command.Processors)) {
+        *message = QStringLiteral("--threads wants a number of processors 1..1024");
         return std::nullopt;
     }
     if (!ReadQuick(parser, command.Quick, message)) {

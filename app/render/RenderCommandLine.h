@@ -31,6 +31,7 @@ struct TRenderCommand {
     bool NoSubtitles = false;
     TQuickWatermark Quick;
     int Jobs = 1;                // files converted at once
+    int Processors = 0;          // processors the encoders share; 0: all this process may use
     bool Json = false;           // JSON lines instead of progress bars
     bool SkipExisting = false;   // leave out videos whose output is already complete
     QString ListFile;            // more videos, one per line; empty: none

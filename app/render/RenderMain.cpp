@@ -105,6 +105,7 @@ int Render(const TRenderCommand& command) {
         return CannotStart(QStringLiteral("cannot set up signal handling"));
     }
     TRenderSession session(*engine, watermark, reporter, command.Jobs, dataFolder, command.SkipExisting);
+    session.LimitProcessors(command.Processors);
     QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
     int caught = 0;
     StopOnSignals(session, notifier, caught);

@@ -102,7 +102,10 @@ void TRenderSession::PlanTasks() {
     TWatermarkProject watermark = watermark_.NewCopy();
     TEncoderCapabilities capabilities = CapabilitiesOf(engine_);
     // Files converted side by side share the processors.
-    const int threads = jobs_ > 1 ? std::max(1, capabilities.ProcessorCount / jobs_) : 0;
+    if (processors_ > 0) {
+        capabilities.ProcessorCount = processors_;
+    }
+    const int threads = jobs_ > 1 || processors_ > 0 ? std::max(1, capabilities.ProcessorCount / jobs_) : 0;
     const QString folder = QDir(watermark.Choices.OutputFolder).absolutePath();
     std::vector<TPlannedTask> planned =
         PlanRun(watermark.Layers, watermark.Effects, videos_, watermark.Choices, capabilities, threads);

@@ -58,6 +58,10 @@ public:
                    int jobs, QString dataFolder, bool skipExisting = false);
     ~TRenderSession();
 
+    // The encoders share `count` processors instead of all this process may use (a batch task
+    // passes what it was given).
+    void LimitProcessors(int count) { processors_ = count; }
+
     // Converts `videos`; returns once every file has ended or the session was stopped. False with
     // `error` set when the run cannot start at all (e.g. the old-film clip is missing).
     bool Run(const QStringList& videos, QString* error);
@@ -87,6 +91,7 @@ private:
     const TRenderWatermark& watermark_;
     TRenderReporter& reporter_;
     int jobs_;
+    int processors_ = 0; // 0: all this process may use
     QString dataFolder_;
     bool skipExisting_;
 

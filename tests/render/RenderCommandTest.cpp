@@ -52,6 +52,7 @@ TEST_F(RenderCommandTest, RefusalsNameTheProblem) {
         {{"--output-dir", "o", "v.mp4"}, "give a --project"},
         {{"--output-dir", "o", "--text", "x"}, "no video"},
         {{"--output-dir", "o", "--text", "x", "-j", "0", "v.mp4"}, "-j wants"},
+        {{"--output-dir", "o", "--text", "x", "--threads", "0", "v.mp4"}, "--threads wants"},
         {{"--output-dir", "o", "--text", "x", "--opacity", "101", "v.mp4"}, "--opacity"},
         {{"--output-dir", "o", "--text", "x", "--position", "5", "v.mp4"}, "--position"},
         {{"--output-dir", "o", "--text", "x", "--angle", "-1", "v.mp4"}, "--angle"},
@@ -65,7 +66,8 @@ TEST_F(RenderCommandTest, RefusalsNameTheProblem) {
         {{"--output-dir", "o", "--text", "x", "--slice", "1/2", "v.mp4"}, "--slice needs a --list"},
         {{"--output-dir", "o", "--text", "x", "--list", "l.txt", "--slice", "3/2"}, "--slice wants"},
         {{"--output-dir", "o", "--project", project, "--image", logo, "v.mp4"}, nullptr},
-        {{"--output-dir", "o", "--text", "x", "--list", "l.txt", "--slice", "2/2", "--skip-existing"},
+        {{"--output-dir", "o", "--text", "x", "--list", "l.txt", "--slice", "2/2", "--skip-existing",
+          "--threads", "2"},
          nullptr},
     };
     for (const auto& c : cases) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# lumetra-submit without a scheduler: --dry-run prints the batch script (one array task per
-# --per-task videos, each rendering its slice of the job's copy of the list); a list naming a
-# missing file or two videos with the same output name submits nothing and writes no job folder;
-# --force lets a dry run through anyway.
+# lumetra-submit without a scheduler: --dry-run prints the sbatch command and the batch script (one
+# array task per --per-task videos, each rendering its slice of the job's copy of the list); a list
+# naming a missing file or two videos with the same output name submits nothing and writes no job
+# folder; --force lets a dry run through anyway.
 # Usage: submit_test.sh <program folder with lumetra-submit>
 set -euo pipefail
 
@@ -14,15 +14,15 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/clips"
 for name in a.mp4 b.mkv c.avi; do : >"$work/clips/$name"; done
 printf '# three videos\na.mp4\n\nb.mkv\n%s\n' "$work/clips/c.avi" >"$work/clips/videos.txt"
-echo '{}' >"$work/brand.lumetra"
+echo '{"format": "lumetra-watermark-project", "version": 1}' >"$work/brand.lumetra"
 
 script=$("$submit" --project "$work/brand.lumetra" --output-dir "$work/out" --list "$work/clips/videos.txt" \
     --per-task 2 --partition gpu --time 00:10:00 --dry-run)
 echo "$script"
-for line in "#SBATCH --array=0-1" "#SBATCH --partition=gpu" "#SBATCH --time=00:10:00"; do
-    echo "$script" | grep -qxF -- "$line" || fail "missing: $line"
-done
-echo "$script" | grep -q -- "--list $work/out/lumetra-jobs/[0-9-]*/videos.txt --skip-existing --json --slice \"\$((SLURM_ARRAY_TASK_ID + 1))/2\"$" ||
+echo "$script" | grep -qxF -- "#SBATCH --array=0-1" || fail "missing: the array"
+echo "$script" | head -n 1 | grep -q -- "^sbatch --parsable .* --partition=gpu --time=00:10:00 " ||
+    fail "the sbatch command"
+echo "$script" | grep -q -- "--list $work/out/lumetra-jobs/[0-9-]*/videos.txt --skip-existing --json --threads \"\${SLURM_CPUS_PER_TASK:-2}\" --slice \"\$((SLURM_ARRAY_TASK_ID + 1))/2\"$" ||
     fail "the render line"
 [ ! -e "$work/out" ] || fail "a dry run wrote files"
 
