@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstring>
 
+#include "layers/BilinearPart.h"
+
 namespace {
 
 int PaddedStride(int width, int bytesPerPixel) {

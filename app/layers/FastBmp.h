@@ -71,9 +71,6 @@ private:
 // a source one pixel wide or high is resampled by nearest neighbour along that axis). Both bitmaps
 // must have the same bytes per pixel.
 void ResizeBilinear(const TFastBMP& source, TFastBMP& target);
-// The part of that resize to `size` whose top-left is `partOrigin`, into `target` at target's
-// current size: the same pixels as the whole resize has there, without making the whole.
-void ResizeBilinearPart(const TFastBMP& source, QSize size, QPoint partOrigin, TFastBMP& target);
 
 // Copies the rectangle of `source` with top-left (sourceX, sourceY) and the given size to
 // (targetX, targetY) of `target`, clipped to both bitmaps. Same bytes per pixel required.

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include "layers/BilinearPart.h"
 #include "layers/Compositing.h"
 #include "layers/Rounding.h"
 

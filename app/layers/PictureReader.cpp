@@ -97,7 +97,6 @@ bool TPictureReader::Open(const QString& path) {
         return false;
     }
     reader_ = std::make_unique<QImageReader>(path);
-    reader_->setAllocationLimit(kLargestDecodedPicture);
     if (!reader_->canRead()) {
         reader_.reset();
         return false;

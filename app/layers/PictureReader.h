@@ -8,8 +8,8 @@
 //
 // Only regular files of sensible size outside the system's own files are read: a path into /proc,
 // /sys or /dev (some of whose files block on reading or never end) is refused, as is a file
-// larger than kLargestPictureFile or a picture that would decode into more than
-// kLargestDecodedPicture bytes.
+// larger than kLargestPictureFile; Qt's image reader refuses pictures that would decode into
+// more than its allocation limit.
 #pragma once
 
 #include <memory>
@@ -29,7 +29,6 @@ struct TPictureFrame {
 };
 
 inline constexpr qint64 kLargestPictureFile = 64 * 1024 * 1024;
-inline constexpr int kLargestDecodedPicture = 256; // megabytes, for one decoded frame
 
 // Whether `path`, or the file it leads to through links, lies under /proc, /sys or /dev.
 bool IsSystemPath(const QString& path);
