@@ -82,7 +82,6 @@ TImageLayer::TImageLayer(const TFastBMP& picture, const QString& fileName, const
     if (!LoadFrame(0)) {
         Picture = picture.Converted(3);
         Mask = mask.Converted(3);
-        ++pictureVersion_;
     }
 }
 
@@ -99,7 +98,6 @@ bool TImageLayer::LoadFrame(int index) {
     Animated = FrameCount >= 2;
     Picture = std::move(frame->Picture);
     Mask = std::move(frame->Mask);
-    ++pictureVersion_;
     return true;
 }
 
@@ -173,11 +171,21 @@ void TImageLayer::Draw(TFastBMP& frame, bool, int64_t time) {
     }
 }
 
+int TImageLayer::SourceGeneration() {
+    if (!EqualPixels(seenPicture_, Picture) || !EqualPixels(seenMask_, Mask)) {
+        seenPicture_ = Picture;
+        seenMask_ = Mask;
+        ++generation_;
+    }
+    return generation_;
+}
+
 TImageLayer::TScaledPicture TImageLayer::Scaled(QSize size, bool resized, QRect part) {
     if (!resized && part == QRect(QPoint(0, 0), size)) {
         return {&Picture, &Mask}; // the picture itself, as it is
     }
-    if (scaled_.PictureVersion != pictureVersion_ || scaled_.Size != size || scaled_.Part != part) {
+    const int generation = SourceGeneration();
+    if (scaled_.Generation != generation || scaled_.Size != size || scaled_.Part != part) {
         scaled_ = {}; // the old one goes before the new one is made
         scaled_.Picture.SetSize(std::max(1, part.width()), std::max(1, part.height()));
         scaled_.Mask.SetSize(scaled_.Picture.Width(), scaled_.Picture.Height());
@@ -188,7 +196,7 @@ TImageLayer::TScaledPicture TImageLayer::Scaled(QSize size, bool resized, QRect 
             CopyRect(Picture, part.left(), part.top(), part.width(), part.height(), scaled_.Picture, 0, 0);
             CopyRect(Mask, part.left(), part.top(), part.width(), part.height(), scaled_.Mask, 0, 0);
         }
-        scaled_.PictureVersion = pictureVersion_;
+        scaled_.Generation = generation;
         scaled_.Size = size;
         scaled_.Part = part;
     }
@@ -197,11 +205,12 @@ TImageLayer::TScaledPicture TImageLayer::Scaled(QSize size, bool resized, QRect 
 
 void TImageLayer::DrawTiled(TFastBMP& frame, QSize size, bool resized) {
     const QSize frameSize(frame.Width(), frame.Height());
-    if (!tiled_ || tiled_->PictureVersion != pictureVersion_ || tiled_->Size != size ||
-        tiled_->Gap != TileGap || tiled_->FrameSize != frameSize) {
+    const int generation = SourceGeneration();
+    if (!tiled_ || tiled_->Generation != generation || tiled_->Size != size || tiled_->Gap != TileGap ||
+        tiled_->FrameSize != frameSize) {
         tiled_.reset(); // the old square goes before the new one is built
         tiled_ = std::make_unique<TTiledRendering>();
-        tiled_->PictureVersion = pictureVersion_;
+        tiled_->Generation = generation;
         tiled_->Size = size;
         tiled_->Gap = TileGap;
         tiled_->FrameSize = frameSize;

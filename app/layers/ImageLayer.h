@@ -93,12 +93,18 @@ private:
     void DrawStraight(TFastBMP& frame, QSize size, bool resized, int left, int top);
     int LayerOpacity() const { return std::clamp(static_cast<int>(Opacity), 0, 255); }
 
+    // Counts the changes of Picture and Mask, however they were made (a new animation frame, or
+    // an editor giving the layer another picture), by comparing them with the ones seen last.
+    int SourceGeneration();
+
     TPictureReader reader_;
-    int pictureVersion_ = 0; // changes whenever Picture and Mask do
+    TFastBMP seenPicture_; // Picture and Mask as SourceGeneration last saw them
+    TFastBMP seenMask_;
+    int generation_ = 0;
 
     // The scaled part last made.
     struct TScaledPart {
-        int PictureVersion = -1;
+        int Generation = -1;
         QSize Size;
         QRect Part;
         TFastBMP Picture;
@@ -110,7 +116,7 @@ private:
     // at 1920×1080) and its turned sample, kept while the picture, its drawn size, the gap and the
     // frame size stay the same. Released when the layer stops tiling.
     struct TTiledRendering {
-        int PictureVersion = -1;
+        int Generation = -1;
         QSize Size;
         int Gap = 0;
         QSize FrameSize;

@@ -21,7 +21,11 @@ inline uint8_t OverWhite(int colour, int alpha) {
 constexpr long kProcMagic = 0x9fa0;
 constexpr long kSysMagic = 0x62656572;
 
-bool UnderSystemFolder(const QString& path) {
+bool UnderSystemFolder(QString path) {
+    // Above the root is the root: "/../dev" is "/dev".
+    while (path.startsWith(QStringLiteral("/../")) || path == QStringLiteral("/..")) {
+        path = path.mid(3);
+    }
     for (const char* name : {"/proc", "/sys", "/dev"}) {
         const QString root = QString::fromLatin1(name);
         if (path == root || path.startsWith(root + QLatin1Char('/'))) {

@@ -276,9 +276,9 @@ struct TProjectReader {
         }
         for (const QString& candidate : std::as_const(candidates)) {
             if (IsSystemPath(candidate)) {
-                return Fail(
-                    where +
-                    QStringLiteral(".picture: %1 is a system file, never read as a picture").arg(candidate));
+                const QString real = QFileInfo(candidate).canonicalFilePath();
+                return Fail(where + QStringLiteral(".picture: %1 is a system file, never read as a picture")
+                                        .arg(real.isEmpty() ? candidate : real));
             }
             if (found.isEmpty() && QFileInfo(candidate).isFile()) {
                 found = candidate;

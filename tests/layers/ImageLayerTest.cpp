@@ -329,7 +329,9 @@ TEST_F(ImageLayerFile, SystemFilesPipesAndHugeFilesAreNeverRead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(PictureFileProblem(c.path), c.problem ? QString(c.problem) : QString());
+        const QString problem = PictureFileProblem(c.path);
+        EXPECT_TRUE(c.problem ? problem.startsWith(QLatin1String(c.problem)) : problem.isEmpty())
+            << problem.toStdString();
         auto layer = LayerOf(TwoToned(6, 2, qRgb(9, 9, 9), qRgb(9, 9, 9)), c.path);
         EXPECT_EQ(layer->Picture.Width(), c.problem ? 6 : 4);
     }

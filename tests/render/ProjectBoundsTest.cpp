@@ -14,7 +14,7 @@ namespace {
 
 // A few 426×240 frames' worth of working bitmaps, with room for the font engine's own caches; the
 // same projects took from 1.5 to more than 6 GB before.
-constexpr long kBoundKilobytes = 64 * 1024;
+constexpr long kBoundKilobytes = 32 * 1024;
 
 struct TBoundsRow {
     const char* name;
