@@ -12,9 +12,10 @@
 
 namespace {
 
-// A few 426×240 frames' worth of working bitmaps, with room for the font engine's own caches; the
-// same projects took from 1.5 to more than 6 GB before.
-constexpr long kBoundKilobytes = 32 * 1024;
+// A few 426×240 frames' worth of working bitmaps, with room for the picture itself (decoded, kept
+// and compared: about 25 MB for the 2600 × 600 one) and the font engine's caches; the same
+// projects took from 150 MB (the picture at 200 %) to more than 6 GB before.
+constexpr long kBoundKilobytes = 48 * 1024;
 
 struct TBoundsRow {
     const char* name;
