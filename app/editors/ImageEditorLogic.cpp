@@ -95,8 +95,10 @@ void CaptureImageAutoSize(TMyIMAGE_LAYER& record, bool autoSize, QSize frameSize
     if (frameSize.isEmpty()) {
         return; // nothing decoded yet: there is no size to tie the picture to
     }
-    record.AutoWidthRatio = static_cast<double>(record.PictureWidth) / frameSize.width();
-    record.AutoHeightRatio = static_cast<double>(record.PictureHeight) / frameSize.height();
+    record.AutoWidthRatio =
+        std::min(kLargestAutoSizeRatio, static_cast<double>(record.PictureWidth) / frameSize.width());
+    record.AutoHeightRatio =
+        std::min(kLargestAutoSizeRatio, static_cast<double>(record.PictureHeight) / frameSize.height());
 }
 
 QRect PreviewPlacement(QSize picture, QSize box) {

@@ -55,7 +55,8 @@ void SetScaleFromKnobs(TImageLayer& layer, const TSizeKnobs& knobs, TSizeAxis dr
 // the top, flush with the right and bottom edges.
 QPoint ImagePresetPosition(int button, QSize picture, QSize frameSize);
 
-// Ties the picture's drawn size to the frame's (auto size on or off); nothing without a frame.
+// Ties the picture's drawn size to the frame's (auto size on or off), at most
+// kLargestAutoSizeRatio frames large; nothing without a frame.
 void CaptureImageAutoSize(TMyIMAGE_LAYER& record, bool autoSize, QSize frameSize);
 
 // Where the preview box draws a picture: as large as fits, its aspect kept, centred.

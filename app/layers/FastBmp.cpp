@@ -4,23 +4,26 @@
 #include <cassert>
 #include <cstring>
 
+#include "layers/BilinearPart.h"
+
 namespace {
 
 int PaddedStride(int width, int bytesPerPixel) {
     return (width * bytesPerPixel + 3) & ~3;
 }
 
-// Source positions along one axis in 17.15 fixed point: the first and last target pixels land on
-// the first and last source pixels; a one-pixel source maps everything onto its only pixel.
-std::vector<int> FixedPointPositions(int sourceSize, int targetSize) {
-    std::vector<int> positions(targetSize);
+// Source positions along one axis in 17.15 fixed point of the target pixels first..first + count − 1:
+// the first and last target pixels land on the first and last source pixels; a one-pixel source
+// maps everything onto its only pixel.
+std::vector<int> FixedPointPositions(int sourceSize, int targetSize, int first, int count) {
+    std::vector<int> positions(count);
     if (sourceSize <= 1 || targetSize <= 1) {
         std::fill(positions.begin(), positions.end(), 0);
         return positions;
     }
     const int64_t step = (static_cast<int64_t>(sourceSize - 1) << 15) / (targetSize - 1);
-    for (int i = 0; i < targetSize; ++i) {
-        positions[i] = static_cast<int>(step * i);
+    for (int i = 0; i < count; ++i) {
+        positions[i] = static_cast<int>(step * (first + i));
     }
     return positions;
 }
@@ -160,13 +163,19 @@ TFastBMP TFastBMP::FromQImage(const QImage& image, int bytesPerPixel) {
 }
 
 void ResizeBilinear(const TFastBMP& source, TFastBMP& target) {
+    ResizeBilinearPart(source, QSize(target.Width(), target.Height()), QPoint(0, 0), target);
+}
+
+void ResizeBilinearPart(const TFastBMP& source, QSize size, QPoint partOrigin, TFastBMP& target) {
     assert(source.BytesPerPixel() == target.BytesPerPixel());
     if (source.IsEmpty() || target.IsEmpty()) {
         return;
     }
     const int channels = source.BytesPerPixel();
-    const std::vector<int> xs = FixedPointPositions(source.Width(), target.Width());
-    const std::vector<int> ys = FixedPointPositions(source.Height(), target.Height());
+    const std::vector<int> xs =
+        FixedPointPositions(source.Width(), size.width(), partOrigin.x(), target.Width());
+    const std::vector<int> ys =
+        FixedPointPositions(source.Height(), size.height(), partOrigin.y(), target.Height());
     const int lastX = source.Width() - 1;
     const int lastY = source.Height() - 1;
     for (int ty = 0; ty < target.Height(); ++ty) {

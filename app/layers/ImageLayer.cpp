@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include "layers/BilinearPart.h"
 #include "layers/Compositing.h"
 #include "layers/Rounding.h"
 
@@ -45,10 +46,33 @@ TDrawnSize DrawnSize(const TMyIMAGE_LAYER& state, int frameWidth, int pictureWid
             ClampedSide(RoundHalfEven(ScaleFactor(state.ScaleH) * pictureHeight)), true};
 }
 
-TFastBMP Resized(const TFastBMP& source, int width, int height) {
-    TFastBMP target(width, height);
-    ResizeBilinear(source, target);
-    return target;
+// Above this many frame areas a turned picture is made only as far as it can reach the frame.
+constexpr int64_t kWholeTurnedFrameAreas = 4;
+
+// The part of a picture `size` large, turned by `degrees` about `centre` from its unturned place at
+// (left, top), that lands on a frame of `frameSize`; a little wider for the bilinear neighbours.
+QRect TurnedPartOnFrame(QSize size, int left, int top, TPointF centre, double degrees, QSize frameSize) {
+    const TPointF corner = TurnPoint({static_cast<double>(left), static_cast<double>(top)}, centre, degrees);
+    const double right = frameSize.width(), bottom = frameSize.height();
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (const TPointF& onFrame :
+         {TPointF{0, 0}, TPointF{right, 0}, TPointF{right, bottom}, TPointF{0, bottom}}) {
+        // Back from the frame into the picture: turned the other way about the picture's corner.
+        const TPointF back = TurnPoint(onFrame, corner, -degrees);
+        minX = std::min(minX, back.X - corner.X);
+        maxX = std::max(maxX, back.X - corner.X);
+        minY = std::min(minY, back.Y - corner.Y);
+        maxY = std::max(maxY, back.Y - corner.Y);
+    }
+    constexpr double kNeighbours = 3;
+    const auto clampTo = [](double value, int limit) {
+        return static_cast<int>(std::clamp(value, 0.0, static_cast<double>(limit)));
+    };
+    const int x0 = clampTo(std::floor(minX - kNeighbours), size.width());
+    const int y0 = clampTo(std::floor(minY - kNeighbours), size.height());
+    const int x1 = clampTo(std::ceil(maxX + kNeighbours), size.width());
+    const int y1 = clampTo(std::ceil(maxY + kNeighbours), size.height());
+    return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
 } // namespace
@@ -130,76 +154,123 @@ void TImageLayer::Draw(TFastBMP& frame, bool, int64_t time) {
     const int left = static_cast<int>(RoundHalfEven(frame.Width() * X / 100));
     const int top = static_cast<int>(RoundHalfEven(frame.Height() * Y / 100));
 
-    // The stored picture is laid as it is unless it has to be resized; the composite routines
-    // never change their source except for blend results, which go into a per-draw copy.
-    const TDrawnSize size = DrawnSize(State(), frame.Width(), Picture.Width(), Picture.Height());
-    TFastBMP resizedPicture, resizedMask;
-    if (size.Resized) {
-        resizedPicture = Resized(Picture, size.Width, size.Height);
-        resizedMask = Resized(Mask, size.Width, size.Height);
-    }
-    const TFastBMP& picture = size.Resized ? resizedPicture : Picture;
-    const TFastBMP& mask = size.Resized ? resizedMask : Mask;
-    PictureWidth = size.Width;
-    PictureHeight = size.Height;
+    const TDrawnSize drawn = DrawnSize(State(), frame.Width(), Picture.Width(), Picture.Height());
+    const QSize size(drawn.Width, drawn.Height);
+    PictureWidth = size.width();
+    PictureHeight = size.height();
 
     if (Tiled != 0) {
-        DrawTiled(frame, picture, mask);
+        DrawTiled(frame, size, drawn.Resized);
         return;
     }
     tiled_.reset();
     if (Rotation != 0) {
-        DrawTurned(frame, picture, mask, left, top);
+        DrawTurned(frame, size, drawn.Resized, left, top);
     } else {
-        DrawStraight(frame, picture, mask, left, top);
+        DrawStraight(frame, size, drawn.Resized, left, top);
     }
 }
 
-void TImageLayer::DrawTiled(TFastBMP& frame, const TFastBMP& picture, const TFastBMP& mask) {
-    TTiledSquare& square = TiledSquareFor(QSize(frame.Width(), frame.Height()), picture, mask);
-    TouchedArea = LayTiledSquare(square, frame, BlendMode, Rotation != 0, -static_cast<double>(Rotation),
-                                 LayerOpacity());
+int TImageLayer::SourceGeneration() {
+    if (!EqualPixels(seenPicture_, Picture) || !EqualPixels(seenMask_, Mask)) {
+        seenPicture_ = Picture;
+        seenMask_ = Mask;
+        ++generation_;
+    }
+    return generation_;
+}
+
+TImageLayer::TScaledPicture TImageLayer::Scaled(QSize size, bool resized, QRect part) {
+    if (!resized && part == QRect(QPoint(0, 0), size)) {
+        return {&Picture, &Mask}; // the picture itself, as it is
+    }
+    const int generation = SourceGeneration();
+    if (scaled_.Generation != generation || scaled_.Size != size || scaled_.Part != part) {
+        scaled_ = {}; // the old one goes before the new one is made
+        scaled_.Picture.SetSize(std::max(1, part.width()), std::max(1, part.height()));
+        scaled_.Mask.SetSize(scaled_.Picture.Width(), scaled_.Picture.Height());
+        if (resized) {
+            ResizeBilinearPart(Picture, size, part.topLeft(), scaled_.Picture);
+            ResizeBilinearPart(Mask, size, part.topLeft(), scaled_.Mask);
+        } else {
+            CopyRect(Picture, part.left(), part.top(), part.width(), part.height(), scaled_.Picture, 0, 0);
+            CopyRect(Mask, part.left(), part.top(), part.width(), part.height(), scaled_.Mask, 0, 0);
+        }
+        scaled_.Generation = generation;
+        scaled_.Size = size;
+        scaled_.Part = part;
+    }
+    return {&scaled_.Picture, &scaled_.Mask};
+}
+
+void TImageLayer::DrawTiled(TFastBMP& frame, QSize size, bool resized) {
+    const QSize frameSize(frame.Width(), frame.Height());
+    const int generation = SourceGeneration();
+    if (!tiled_ || tiled_->Generation != generation || tiled_->Size != size || tiled_->Gap != TileGap ||
+        tiled_->FrameSize != frameSize) {
+        tiled_.reset(); // the old square goes before the new one is built
+        tiled_ = std::make_unique<TTiledRendering>();
+        tiled_->Generation = generation;
+        tiled_->Size = size;
+        tiled_->Gap = TileGap;
+        tiled_->FrameSize = frameSize;
+        // A square as wide as the frame's diagonal covers the frame at any angle; of a picture
+        // larger than that square only the part it shows is made.
+        const int side = static_cast<int>(RoundHalfEven(std::hypot(frameSize.width(), frameSize.height())));
+        const QRect part = ShownTilePart(size, TileGap, frameSize, side);
+        TFastBMP none;
+        const TScaledPicture picture =
+            part.isEmpty() ? TScaledPicture{&none, &none} : Scaled(size, resized, part);
+        tiled_->Square =
+            BuildTiledSquareFromPart(*picture.Picture, *picture.Mask, part, size, TileGap, frameSize, side);
+        scaled_ = {}; // the square holds what is needed
+    }
+    TouchedArea = LayTiledSquare(tiled_->Square, frame, BlendMode, Rotation != 0,
+                                 -static_cast<double>(Rotation), LayerOpacity());
     DrawnRect = {-100, -100, -10, -10};
 }
 
-TTiledSquare& TImageLayer::TiledSquareFor(QSize frameSize, const TFastBMP& picture, const TFastBMP& mask) {
-    if (tiled_ && tiled_->Gap == TileGap && tiled_->FrameSize == frameSize &&
-        EqualPixels(tiled_->Picture, picture) && EqualPixels(tiled_->Mask, mask)) {
-        return tiled_->Square;
-    }
-    tiled_.reset(); // the old square goes before the new one is built
-    tiled_ = std::make_unique<TTiledRendering>();
-    tiled_->Picture = picture;
-    tiled_->Mask = mask;
-    tiled_->Gap = TileGap;
-    tiled_->FrameSize = frameSize;
-    // A square as wide as the frame's diagonal covers the frame at any angle.
-    const int side = static_cast<int>(RoundHalfEven(std::hypot(frameSize.width(), frameSize.height())));
-    tiled_->Square = BuildTiledSquare(picture, mask, TileGap, frameSize, side);
-    return tiled_->Square;
-}
-
-void TImageLayer::DrawTurned(TFastBMP& frame, const TFastBMP& picture, const TFastBMP& mask, int left,
-                             int top) {
-    const int width = picture.Width(), height = picture.Height();
+void TImageLayer::DrawTurned(TFastBMP& frame, QSize size, bool resized, int left, int top) {
+    const int width = size.width(), height = size.height();
     const TPointF centre{static_cast<double>(left + width / 2), static_cast<double>(top + height / 2)};
     const double degrees = static_cast<double>(Rotation);
-    const TPointF corner = TurnPoint({static_cast<double>(left), static_cast<double>(top)}, centre, degrees);
-    TouchedArea = CompositeRotatedBlend(picture, mask, frame, BlendMode, false, -degrees, LayerOpacity(),
-                                        static_cast<int>(RoundHalfEven(corner.Y)),
-                                        static_cast<int>(RoundHalfEven(corner.X)));
+    // A picture of a few frame areas is turned whole, exactly as drawn; of a larger one only the
+    // part that reaches the frame, laid where that part of the whole would go.
+    const QSize frameSize(frame.Width(), frame.Height());
+    const QRect whole(QPoint(0, 0), size);
+    const bool huge =
+        int64_t{width} * height > kWholeTurnedFrameAreas * frameSize.width() * frameSize.height();
+    const QRect part = huge ? TurnedPartOnFrame(size, left, top, centre, degrees, frameSize) : whole;
     const double l = left, t = top, r = left + width, b = top + height;
     DrawnRect =
         TurnedBoundingBox({TPointF{l, t}, TPointF{r, t}, TPointF{r, b}, TPointF{l, b}}, centre, degrees);
+    if (part.isEmpty()) {
+        TouchedArea = QRect();
+        return;
+    }
+    const TScaledPicture picture = Scaled(size, resized, part);
+    const TPointF corner = TurnPoint({l + part.left(), t + part.top()}, centre, degrees);
+    TouchedArea = CompositeRotatedBlend(*picture.Picture, *picture.Mask, frame, BlendMode, false, -degrees,
+                                        LayerOpacity(), static_cast<int>(RoundHalfEven(corner.Y)),
+                                        static_cast<int>(RoundHalfEven(corner.X)));
 }
 
-void TImageLayer::DrawStraight(TFastBMP& frame, const TFastBMP& picture, const TFastBMP& mask, int left,
-                               int top) {
-    if (BlendMode == bmNormal) {
-        TouchedArea = Composite(picture, mask, frame, LayerOpacity(), top, left);
-    } else {
-        TFastBMP blended = picture; // the blend writes its results into its source
-        TouchedArea = CompositeBlend(blended, mask, frame, BlendMode, LayerOpacity(), top, left);
+void TImageLayer::DrawStraight(TFastBMP& frame, QSize size, bool resized, int left, int top) {
+    DrawnRect = {left, top, left + size.width(), top + size.height()};
+    // A picture laid as it is needs no copy; a scaled one is made only as far as it is on the frame.
+    const QRect whole(QPoint(0, 0), size);
+    const QRect part = resized ? whole & QRect(-left, -top, frame.Width(), frame.Height()) : whole;
+    if (part.isEmpty()) {
+        TouchedArea = QRect();
+        return;
     }
-    DrawnRect = {left, top, left + picture.Width(), top + picture.Height()};
+    const TScaledPicture picture = Scaled(size, resized, part);
+    const int partTop = top + part.top(), partLeft = left + part.left();
+    if (BlendMode == bmNormal) {
+        TouchedArea = Composite(*picture.Picture, *picture.Mask, frame, LayerOpacity(), partTop, partLeft);
+    } else {
+        TFastBMP blended = *picture.Picture; // the blend writes its results into its source
+        TouchedArea =
+            CompositeBlend(blended, *picture.Mask, frame, BlendMode, LayerOpacity(), partTop, partLeft);
+    }
 }

@@ -3,7 +3,9 @@
 // frame. Position, opacity, rotation and scale follow the key frames.
 //
 // The layer owns its picture and mask (kept between frames; an animation's frame is decoded only
-// when the shown frame changes) and its key-frame records. It is changed on the main thread and
+// when the shown frame changes), the picture as scaled (made once, kept while the picture, its
+// size and the part of it on the frame stay the same; of a picture scaled far larger than the
+// frame only the part that can show is made) and its key-frame records. It is changed on the main thread and
 // drawn on whichever thread calls Draw (an editor preview, the player or the encoder).
 #pragma once
 
@@ -18,6 +20,10 @@
 #include "layers/PictureReader.h"
 #include "layers/PointRotation.h"
 #include "layers/TiledSquare.h"
+
+// The largest auto-size ratio (the picture as drawn, in frame widths or heights) the image editor
+// stores: past it less than a sixteenth of the picture could ever be on the frame.
+inline constexpr double kLargestAutoSizeRatio = 16;
 
 // The state record of a picture watermark, and what each key frame stores a copy of. X, Y,
 // ScaleW, ScaleH, Opacity and Rotation are animated (RotationAngle is taken at the last key);
@@ -72,22 +78,46 @@ protected:
                          const TKeyFramePosition& at) override;
 
 private:
+    // The picture as drawn `size` large (`resized` when that is not its own size): the part `part`
+    // of it, made once and kept; the picture itself when it is drawn whole at its own size.
+    struct TScaledPicture {
+        const TFastBMP* Picture = nullptr;
+        const TFastBMP* Mask = nullptr;
+    };
+    TScaledPicture Scaled(QSize size, bool resized, QRect part);
+
     // Loads the animation frame that belongs to `time`, if it is not the one held already.
     void FollowAnimation(int64_t time);
-    void DrawTiled(TFastBMP& frame, const TFastBMP& picture, const TFastBMP& mask);
-    TTiledSquare& TiledSquareFor(QSize frameSize, const TFastBMP& picture, const TFastBMP& mask);
-    void DrawTurned(TFastBMP& frame, const TFastBMP& picture, const TFastBMP& mask, int left, int top);
-    void DrawStraight(TFastBMP& frame, const TFastBMP& picture, const TFastBMP& mask, int left, int top);
+    void DrawTiled(TFastBMP& frame, QSize size, bool resized);
+    void DrawTurned(TFastBMP& frame, QSize size, bool resized, int left, int top);
+    void DrawStraight(TFastBMP& frame, QSize size, bool resized, int left, int top);
     int LayerOpacity() const { return std::clamp(static_cast<int>(Opacity), 0, 255); }
 
-    TPictureReader reader_;
+    // Counts the changes of Picture and Mask, however they were made (a new animation frame, or
+    // an editor giving the layer another picture), by comparing them with the ones seen last.
+    int SourceGeneration();
 
-    // The tiled mode's square (a square as wide as the frame's diagonal, so two 24-bit bitmaps of
-    // 14 MB each at 1920×1080) and its turned sample, kept while the picture as drawn (after
-    // scaling), the gap and the frame size stay the same. Released when the layer stops tiling.
-    struct TTiledRendering {
+    TPictureReader reader_;
+    TFastBMP seenPicture_; // Picture and Mask as SourceGeneration last saw them
+    TFastBMP seenMask_;
+    int generation_ = 0;
+
+    // The scaled part last made.
+    struct TScaledPart {
+        int Generation = -1;
+        QSize Size;
+        QRect Part;
         TFastBMP Picture;
         TFastBMP Mask;
+    };
+    TScaledPart scaled_;
+
+    // The tiled mode's square (as wide as the frame's diagonal: two 24-bit bitmaps of 14 MB each
+    // at 1920×1080) and its turned sample, kept while the picture, its drawn size, the gap and the
+    // frame size stay the same. Released when the layer stops tiling.
+    struct TTiledRendering {
+        int Generation = -1;
+        QSize Size;
         int Gap = 0;
         QSize FrameSize;
         TTiledSquare Square;

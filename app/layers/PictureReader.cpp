@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include <sys/vfs.h>
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "layers/GifDelay.h"
 
@@ -13,12 +17,60 @@ inline uint8_t OverWhite(int colour, int alpha) {
     return static_cast<uint8_t>((colour * alpha + 255 * (255 - alpha) + 127) / 255);
 }
 
+// File systems that show the kernel's state rather than files, wherever they are mounted.
+constexpr long kProcMagic = 0x9fa0;
+constexpr long kSysMagic = 0x62656572;
+
+bool UnderSystemFolder(QString path) {
+    // Above the root is the root: "/../dev" is "/dev".
+    while (path.startsWith(QStringLiteral("/../")) || path == QStringLiteral("/..")) {
+        path = path.mid(3);
+    }
+    for (const char* name : {"/proc", "/sys", "/dev"}) {
+        const QString root = QString::fromLatin1(name);
+        if (path == root || path.startsWith(root + QLatin1Char('/'))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool OnKernelFileSystem(const QString& path) {
+    struct statfs info {};
+    return statfs(QFile::encodeName(path).constData(), &info) == 0 &&
+           (info.f_type == kProcMagic || info.f_type == kSysMagic);
+}
+
 int StoredGifDelay(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? FirstGifFrameDelay(file) : 0;
 }
 
 } // namespace
+
+bool IsSystemPath(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return UnderSystemFolder(QDir::cleanPath(info.absoluteFilePath())) ||
+           (!canonical.isEmpty() && UnderSystemFolder(canonical));
+}
+
+QString PictureFileProblem(const QString& path) {
+    const QFileInfo info(path);
+    if (IsSystemPath(path) || (info.exists() && OnKernelFileSystem(path))) {
+        return QStringLiteral("a system file, never read as a picture");
+    }
+    if (!info.exists()) {
+        return QStringLiteral("not found");
+    }
+    if (!info.isFile()) {
+        return QStringLiteral("not a regular file");
+    }
+    if (info.size() > kLargestPictureFile) {
+        return QStringLiteral("larger than %1 MB").arg(kLargestPictureFile / (1024 * 1024));
+    }
+    return QString();
+}
 
 TPictureFrame SplitOverWhite(const QImage& image) {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
@@ -41,10 +93,14 @@ TPictureFrame SplitOverWhite(const QImage& image) {
 }
 
 bool TPictureReader::Open(const QString& path) {
-    reader_ = std::make_unique<QImageReader>(path);
+    reader_.reset();
     path_ = path;
     nextIndex_ = 0;
     current_ = QImage();
+    if (!PictureFileProblem(path).isEmpty()) {
+        return false;
+    }
+    reader_ = std::make_unique<QImageReader>(path);
     if (!reader_->canRead()) {
         reader_.reset();
         return false;

@@ -5,6 +5,11 @@
 // its alpha as a grey mask (255 opaque). The reader keeps the file open between calls so that an
 // animation played forwards decodes each frame once; asking for an earlier frame re-opens it.
 // A reader is used by one thread at a time (the thread that draws its layer).
+//
+// Only regular files of sensible size outside the system's own files are read: a path into /proc,
+// /sys or /dev (some of whose files block on reading or never end) is refused, as is a file
+// larger than kLargestPictureFile; Qt's image reader refuses pictures that would decode into
+// more than its allocation limit.
 #pragma once
 
 #include <memory>
@@ -22,6 +27,15 @@ struct TPictureFrame {
     int FrameCount = 1; // frames in the file (1 for a still picture)
     int Delay = 0;      // the file's frame delay in hundredths of a second, as stored (0 if none)
 };
+
+inline constexpr qint64 kLargestPictureFile = 64 * 1024 * 1024;
+
+// Whether `path`, or the file it leads to through links, lies under /proc, /sys or /dev.
+bool IsSystemPath(const QString& path);
+
+// Why the file at `path` is not read as a picture, or nothing when it may be: missing, a system
+// file, not a regular file (a device or a pipe), or too large.
+QString PictureFileProblem(const QString& path);
 
 // Splits a decoded image into colours over white and a grey alpha mask.
 TPictureFrame SplitOverWhite(const QImage& image);

@@ -34,10 +34,23 @@ std::vector<int> FadeAmounts(int length, bool fadeIn, bool fadeOut) {
 } // namespace
 
 void ApplyScrollFades(TFastBMP& mask, bool vertical, bool fadeIn, bool fadeOut) {
+    ApplyScrollFades(mask, vertical, fadeIn, fadeOut, vertical ? mask.Height() : mask.Width(), 0);
+}
+
+void ApplyScrollFades(TFastBMP& mask, bool vertical, bool fadeIn, bool fadeOut, int windowLength,
+                      int offset) {
     if (!fadeIn && !fadeOut) {
         return;
     }
-    const std::vector<int> amounts = FadeAmounts(vertical ? mask.Height() : mask.Width(), fadeIn, fadeOut);
+    const std::vector<int> window = FadeAmounts(windowLength, fadeIn, fadeOut);
+    const int length = vertical ? mask.Height() : mask.Width();
+    std::vector<int> amounts(static_cast<size_t>(std::max(0, length)), 0);
+    for (int i = 0; i < length; ++i) {
+        const int at = offset + i;
+        if (at >= 0 && at < static_cast<int>(window.size())) {
+            amounts[static_cast<size_t>(i)] = window[static_cast<size_t>(at)];
+        }
+    }
     const int bpp = mask.BytesPerPixel();
     const int rowBytes = mask.Width() * bpp;
     // One row of per-byte amounts: the same for every row of a horizontal window, refilled per row

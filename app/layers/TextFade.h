@@ -8,3 +8,7 @@
 // `mask` is the window's mask (24-bit, grey). Horizontal windows enter on the right and leave on
 // the left; vertical ones enter at the bottom and leave at the top.
 void ApplyScrollFades(TFastBMP& mask, bool vertical, bool fadeIn, bool fadeOut);
+
+// As above for a mask that holds only the positions [offset, offset + its length) along the
+// scrolling axis of a window `windowLength` long.
+void ApplyScrollFades(TFastBMP& mask, bool vertical, bool fadeIn, bool fadeOut, int windowLength, int offset);

@@ -10,8 +10,9 @@
 
 namespace {
 
-// Enough for every line of a few layers; beyond that the text is being edited.
-constexpr size_t kMaxShapedLines = 256;
+// Enough for every line of a few layers, however many lines they have; beyond that the text is
+// being edited. Counted in glyphs, since a line holds up to thousands.
+constexpr size_t kMaxShapedGlyphs = 200000;
 
 QFont MakeFont(const QString& family, int pointSize, int style) {
     QFont font(family);
@@ -25,7 +26,9 @@ QFont MakeFont(const QString& family, int pointSize, int style) {
     return font;
 }
 
-TShapedLine ShapeLine(const QFont& font, const QString& text) {
+} // namespace
+
+TShapedLine TTextFontCache::ShapeLine(const QFont& font, const QString& text) {
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -48,7 +51,10 @@ TShapedLine ShapeLine(const QFont& font, const QString& text) {
         for (qsizetype i = 0; i < indexes.size(); ++i) {
             TShapedGlyph glyph;
             glyph.Index = indexes[i];
-            glyph.Outline = font.pathForGlyph(indexes[i]).translated(0, positions[i].y() - baseline);
+            // Every line showing a glyph shares its one outline.
+            const QPainterPath& outline = GlyphOutline(font, indexes[i]);
+            const double rise = positions[i].y() - baseline;
+            glyph.Outline = rise == 0 ? outline : outline.translated(0, rise);
             glyph.X = positions[i].x();
             shaped.Glyphs.push_back(std::move(glyph));
         }
@@ -62,8 +68,6 @@ TShapedLine ShapeLine(const QFont& font, const QString& text) {
     }
     return shaped;
 }
-
-} // namespace
 
 TTextFontCache::TTextFontCache(const QString& family, int pointSize, int style)
     : family_(family), pointSize_(pointSize), style_(style), font_(MakeFont(family, pointSize, style)) {}
@@ -79,12 +83,24 @@ const TShapedLine& TTextFontCache::Shape(const QString& text, int spacing) {
         QFont spaced = font_;
         spaced.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
         found = lines_.emplace(key, ShapeLine(spaced, text)).first;
+        shapedGlyphs_ += found->second.Glyphs.size();
+    }
+    return found->second;
+}
+
+const QPainterPath& TTextFontCache::GlyphOutline(const QRawFont& font, quint32 index) {
+    const auto key = std::make_tuple(font.familyName(), font.styleName(), index);
+    auto found = outlines_.find(key);
+    if (found == outlines_.end()) {
+        found = outlines_.emplace(key, font.pathForGlyph(index)).first;
     }
     return found->second;
 }
 
 void TTextFontCache::Trim() {
-    if (lines_.size() > kMaxShapedLines) {
+    if (shapedGlyphs_ > kMaxShapedGlyphs) {
         lines_.clear();
+        outlines_.clear();
+        shapedGlyphs_ = 0;
     }
 }

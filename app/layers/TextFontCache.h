@@ -7,11 +7,13 @@
 #pragma once
 
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include <QFont>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QString>
 
 // Style bits of a font cache.
@@ -47,14 +49,20 @@ public:
     // stays valid until Trim() is called.
     const TShapedLine& Shape(const QString& text, int spacing);
 
-    // Forgets shaped lines once there are many (text being typed in the editor), so the cache
-    // cannot grow without bound. Call it only while no reference from Shape() is held.
+    // Forgets shaped lines once they hold many glyphs (text being typed in the editor), so the
+    // cache cannot grow without bound. Call it only while no reference from Shape() is held.
     void Trim();
 
 private:
+    TShapedLine ShapeLine(const QFont& font, const QString& text);
+    // The outline of glyph `index` of `font`, made once however many lines show it.
+    const QPainterPath& GlyphOutline(const QRawFont& font, quint32 index);
+
     QString family_;
     int pointSize_;
     int style_;
     QFont font_;
     std::map<std::pair<int, QString>, TShapedLine> lines_;
+    std::map<std::tuple<QString, QString, quint32>, QPainterPath> outlines_;
+    size_t shapedGlyphs_ = 0; // in lines_
 };

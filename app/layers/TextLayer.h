@@ -76,6 +76,8 @@ private:
     void RenderPlain(QSize frameSize, TTextEngine& engine, const TTextBlock& block);
     void DrawScrolling(TFastBMP& frame, bool final, TTextEngine& engine, const TTextBlock& block);
     void DrawTiled(TFastBMP& frame, TTextEngine& engine, const TTextBlock& block);
-    void RenderTile(TTextEngine& engine, const TTextBlock& block, TFastBMP& colour, TFastBMP& mask);
+    // Renders `part` of the tile (of `tileSize`) into `colour` and `mask`.
+    void RenderTile(TTextEngine& engine, const TTextBlock& block, QSize tileSize, QRect part,
+                    TFastBMP& colour, TFastBMP& mask);
     void RenderTiledSquare(QSize frameSize, TTextEngine& engine, const TTextBlock& block);
 };

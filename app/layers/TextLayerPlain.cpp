@@ -1,6 +1,7 @@
 // The placed mode of a text layer: each line at its anchor (or on its arc), shadow first. The
 // lines are rendered once into Canvas32 and laid onto every frame until something changes.
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include <QPainter>
@@ -83,11 +84,20 @@ void TTextLayer::RenderPlain(QSize frameSize, TTextEngine& engine, const TTextBl
     } else {
         engine.SetAngle(static_cast<int32_t>(Rotation)); // the low 32 bits, as the engine takes them
         const TPointF centre{x0 + block.Width / 2.0, y0 - block.LineHeight + block.Height() / 2.0};
+        // A line's glyphs stay within its width and about a line height of its anchor, whichever
+        // way they turn (shadow and outline aside): lines farther from the frame are left out.
+        const double reach = block.Width + 2.0 * std::abs(block.LineHeight) + std::abs(ShadowOffset) +
+                             (Stroke ? StrokeWidth : 0) + 4;
+        const QRectF near =
+            QRectF(0, 0, frameSize.width(), frameSize.height()).adjusted(-reach, -reach, reach, reach);
         for (int i = 0; i < block.LineCount; ++i) {
             TPointF anchor{x0 + block.Offsets[i], y0 + static_cast<double>(i) * pitch};
             // Only positive rotations turn the line anchors (and the drawn box) about the block centre.
             if (Rotation > 0) {
                 anchor = TurnPoint(anchor, centre, static_cast<double>(Rotation));
+            }
+            if (!near.contains(anchor.X, anchor.Y)) {
+                continue;
             }
             outlines.push_back(engine.Outline(Lines[i], {anchor.X, anchor.Y}));
         }

@@ -1,6 +1,7 @@
 // The scrolling mode of a text layer: the lines move through a window (right to left, or bottom
 // to top) at 1000 ÷ ScrollSpeed pixels per second from the first key frame, optionally followed by
-// copies so the window never empties, with fading edges; the window is laid onto the frame.
+// copies so the window never empties, with fading edges; the window is laid onto the frame. Only
+// the part of the window on the frame is rendered, and only the lines and copies that reach it.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -85,9 +86,31 @@ void TTextLayer::DrawScrolling(TFastBMP& frame, bool final, TTextEngine& engine,
         plan.StartY = E + kMargin + shadowLead;
     }
 
-    TTextSurface surface(plan.Width, plan.Height, State());
+    // The window is laid at (left, top): only its part on the frame can show.
+    const int left = Rounded(x0);
+    const int top = Rounded(y0 - E - kMargin);
+    const QRect whole(0, 0, std::max(1, plan.Width), std::max(1, plan.Height));
+    const QRect part = whole & QRect(-left, -top, frame.Width(), frame.Height());
+    DrawnRect = {Rounded(x0), Rounded(y0 - E), Rounded(x0 + plan.Width), Rounded(y0 - E + plan.Height)};
+    if (part.isEmpty()) {
+        TouchedArea = QRect();
+        return;
+    }
+    TTextSurface surface(plan.Width, plan.Height, State(), part == whole ? QRect() : part);
     const QPointF shadowShift(ShadowOffset, ShadowOffset);
+    // Glyphs stay within about a line height of their baseline and a block width of their start
+    // (shadow and outline aside): lines and copies farther from the part are not drawn at all.
+    const double reach = 2.0 * std::abs(E) + std::abs(ShadowOffset) + (Stroke ? StrokeWidth : 0) + 4;
+    const auto nearAcross = [&](double baseline) {
+        return baseline + reach >= part.top() && baseline - reach <= part.bottom();
+    };
+    const auto nearAlong = [&](double x) {
+        return x + F + reach >= part.left() && x - reach <= part.right();
+    };
     const auto paint = [&](int line, double x, double baseline, bool shadow) {
+        if (!nearAcross(baseline) || !nearAlong(x)) {
+            return;
+        }
         const TTextOutline outline = engine.Outline(Lines[line], {x, baseline});
         if (shadow) {
             surface.PaintShadow(outline.Translated(shadowShift));
@@ -114,6 +137,9 @@ void TTextLayer::DrawScrolling(TFastBMP& frame, bool final, TTextEngine& engine,
             } else {
                 // Copies of the line follow one block width apart until the window is filled.
                 const double baseline = plan.StartY + static_cast<double>(i) * pitch;
+                if (!nearAcross(baseline)) {
+                    continue;
+                }
                 for (double x : CopyPositions(plan.StartX + block.Offsets[i] - plan.Distance, F, ScrollLoop,
                                               plan.Width - F, -(F + shadowReach))) {
                     paint(i, x, baseline, shadow);
@@ -127,7 +153,7 @@ void TTextLayer::DrawScrolling(TFastBMP& frame, bool final, TTextEngine& engine,
 
     TFastBMP colour, mask;
     surface.Finish(colour, mask);
-    ApplyScrollFades(mask, vertical, FadeIn, FadeOut);
-    DrawnRect = {Rounded(x0), Rounded(y0 - E), Rounded(x0 + plan.Width), Rounded(y0 - E + plan.Height)};
-    TouchedArea = Composite(colour, mask, frame, Opacity, Rounded(y0 - E - kMargin), Rounded(x0));
+    ApplyScrollFades(mask, vertical, FadeIn, FadeOut, vertical ? whole.height() : whole.width(),
+                     vertical ? part.top() : part.left());
+    TouchedArea = Composite(colour, mask, frame, Opacity, top + part.top(), left + part.left());
 }

@@ -1,7 +1,11 @@
 // The tiled mode of a text layer: the text block is rendered once with a small margin, repeated
 // with TileGap pixels between copies over a square twice the frame's width, and the square is
 // laid over the frame centre, turned for positive rotations. The square is kept while the text
-// and the frame size stay the same, and its turned sample while the rotation does too.
+// and the frame size stay the same, and its turned sample while the rotation does too. A tile
+// larger than the square can show is rendered only as far as it shows.
+#include <algorithm>
+#include <cstdlib>
+
 #include "layers/Compositing.h"
 #include "layers/TextLayer.h"
 #include "layers/TextSurface.h"
@@ -42,19 +46,35 @@ void TTextLayer::DrawTiled(TFastBMP& frame, TTextEngine& engine, const TTextBloc
 }
 
 void TTextLayer::RenderTiledSquare(QSize frameSize, TTextEngine& engine, const TTextBlock& block) {
+    const int side = 2 * frameSize.width();
+    const int pitch = block.Pitch();
+    const QSize tileSize(
+        std::max(1, Circle ? 2 * CircleRadiusX + 2 * kTileMargin : block.Width + 2 * kTileMargin),
+        std::max(1,
+                 Circle ? 2 * CircleRadiusY + 2 * kTileMargin : block.LineCount * pitch + 2 * kTileMargin));
+    const QRect part = ShownTilePart(tileSize, TileGap, frameSize, side);
     TFastBMP colour, mask;
-    RenderTile(engine, block, colour, mask);
-    tiled_.Square = BuildTiledSquare(colour, mask, TileGap, frameSize, 2 * frameSize.width());
+    if (!part.isEmpty()) {
+        RenderTile(engine, block, tileSize, part, colour, mask);
+    }
+    tiled_.Square = BuildTiledSquareFromPart(colour, mask, part, tileSize, TileGap, frameSize, side);
 }
 
-void TTextLayer::RenderTile(TTextEngine& engine, const TTextBlock& block, TFastBMP& colour, TFastBMP& mask) {
+void TTextLayer::RenderTile(TTextEngine& engine, const TTextBlock& block, QSize tileSize, QRect part,
+                            TFastBMP& colour, TFastBMP& mask) {
     const int pitch = block.Pitch();
-    const int width = Circle ? 2 * CircleRadiusX + 2 * kTileMargin : block.Width + 2 * kTileMargin;
-    const int height =
-        Circle ? 2 * CircleRadiusY + 2 * kTileMargin : block.LineCount * pitch + 2 * kTileMargin;
-    TTextSurface surface(width, height, State());
+    const bool whole = part == QRect(QPoint(0, 0), tileSize);
+    TTextSurface surface(tileSize.width(), tileSize.height(), State(), whole ? QRect() : part);
     const QPointF shadowShift(ShadowOffset, ShadowOffset);
+    // Glyphs stay within about a line height of their baseline (shadow and outline aside), so in a
+    // part of a tall tile the lines far above or below it are left out.
+    const int reach =
+        2 * std::abs(block.LineHeight) + std::abs(ShadowOffset) + (Stroke ? StrokeWidth : 0) + 4;
     for (int i = 0; i < block.LineCount; ++i) {
+        const int64_t baseline = int64_t{i} * pitch + pitch + kTileMargin;
+        if (!whole && !Circle && (baseline + reach < part.top() || baseline - reach > part.bottom())) {
+            continue;
+        }
         TTextOutline outline;
         if (Circle) {
             const double radiusX = CircleRadiusX - i * pitch;

@@ -5,10 +5,17 @@
 
 namespace {
 
-QPainter& Begin(std::optional<QPainter>& painter, QImage& image) {
+QPainter& Begin(std::optional<QPainter>& painter, QImage& image, QPoint origin) {
     painter.emplace(&image);
     painter->setRenderHint(QPainter::Antialiasing);
+    if (!origin.isNull()) {
+        painter->translate(-origin);
+    }
     return *painter;
+}
+
+QRect KeptPart(int width, int height, QRect part) {
+    return part.isNull() ? QRect(0, 0, width, height) : part;
 }
 
 // x·a/255 rounded, as Qt's raster engine mixes bytes.
@@ -24,15 +31,17 @@ void SetBorderPixel(TFastBMP& bitmap, int x, int y, uint8_t value) {
 
 } // namespace
 
-TTextSurface::TTextSurface(int width, int height, const TMyTEXT_LAYER& style)
-    : style_(style), colour_(std::max(1, width), std::max(1, height), 4),
-      mask_(std::max(1, width), std::max(1, height), 4) {
+TTextSurface::TTextSurface(int width, int height, const TMyTEXT_LAYER& style, QRect part)
+    : style_(style), whole_(width, height), origin_(KeptPart(width, height, part).topLeft()),
+      colour_(std::max(1, KeptPart(width, height, part).width()),
+              std::max(1, KeptPart(width, height, part).height()), 4),
+      mask_(colour_.Width(), colour_.Height(), 4) {
     colour_.FillColor(qBlue(style.TextColor), qGreen(style.TextColor), qRed(style.TextColor));
     mask_.FillColor(0, 0, 0);
     colourImage_ = PaintableImage(colour_);
     maskImage_ = PaintableImage(mask_);
-    Begin(colourPainter_, colourImage_);
-    Begin(maskPainter_, maskImage_);
+    Begin(colourPainter_, colourImage_, origin_);
+    Begin(maskPainter_, maskImage_, origin_);
 }
 
 void TTextSurface::PaintShadow(const TTextOutline& outline) {
@@ -55,8 +64,8 @@ void TTextSurface::PaintShadow(const TTextOutline& outline) {
 // premultiplied colour (128, 128, 128, 128): the mask gets exactly the bytes the translucent fill
 // would have given it.
 void TTextSurface::MixHalfShadow(const QPainterPath& glyph) {
-    const QRect reach =
-        glyph.controlPointRect().toAlignedRect().adjusted(-1, -1, 1, 1) & QRect(0, 0, Width(), Height());
+    const QRect reach = glyph.controlPointRect().toAlignedRect().adjusted(-1, -1, 1, 1).translated(-origin_) &
+                        QRect(0, 0, Width(), Height());
     if (reach.isEmpty()) {
         return;
     }
@@ -64,7 +73,7 @@ void TTextSurface::MixHalfShadow(const QPainterPath& glyph) {
         coverage_ = TFastBMP(Width(), Height(), 4);
         coverage_.FillColor(0, 0, 0);
         coverageImage_ = PaintableImage(coverage_);
-        Begin(coveragePainter_, coverageImage_);
+        Begin(coveragePainter_, coverageImage_, origin_);
     }
     coveragePainter_->fillPath(glyph, Qt::white);
     for (int y = reach.top(); y <= reach.bottom(); ++y) {
@@ -95,12 +104,17 @@ void TTextSurface::PaintDashedBorder() {
     colourPainter_.reset();
     maskPainter_.reset();
     coveragePainter_.reset();
-    const int right = Width() - 1;
-    const int bottom = Height() - 1;
+    const int right = std::max(1, whole_.width()) - 1;
+    const int bottom = std::max(1, whole_.height()) - 1;
+    const QRect kept(origin_, QSize(Width(), Height()));
     int step = 0;
+    // In the whole surface's coordinates; only the kept part is marked.
     const auto mark = [&](int x, int y) {
-        SetBorderPixel(colour_, x, y, (step++ / 5) % 2 == 0 ? 255 : 0);
-        SetBorderPixel(mask_, x, y, 255);
+        const uint8_t shade = (step++ / 5) % 2 == 0 ? 255 : 0;
+        if (kept.contains(x, y)) {
+            SetBorderPixel(colour_, x - origin_.x(), y - origin_.y(), shade);
+            SetBorderPixel(mask_, x - origin_.x(), y - origin_.y(), 255);
+        }
     };
     // Once around, clockwise from the top-left corner.
     for (int x = 0; x < right; ++x) {

@@ -3,7 +3,9 @@
 // the mask as transparent, and every glyph is painted into both (the mask in white, its shadow at
 // half coverage).
 //
-// Lives for one draw on the drawing thread; owns its bitmaps.
+// A surface may keep only a part of its whole area (what can reach the frame): glyphs are painted
+// in the whole area's coordinates and land in the kept part, so a huge window or tile costs no
+// more memory than the part. Lives for one draw on the drawing thread; owns its bitmaps.
 #pragma once
 
 #include <optional>
@@ -17,10 +19,13 @@
 
 class TTextSurface {
 public:
-    TTextSurface(int width, int height, const TMyTEXT_LAYER& style);
+    // A surface `width` × `height` that keeps `part` of it (all of it when `part` is null).
+    TTextSurface(int width, int height, const TMyTEXT_LAYER& style, QRect part = QRect());
 
+    // The kept part's size, and where it lies in the whole surface.
     int Width() const { return colour_.Width(); }
     int Height() const { return colour_.Height(); }
+    QPoint Origin() const { return origin_; }
 
     void PaintShadow(const TTextOutline& outline);
     void PaintText(const TTextOutline& outline);
@@ -36,6 +41,8 @@ private:
     void MixHalfShadow(const QPainterPath& glyph);
 
     const TMyTEXT_LAYER& style_;
+    QSize whole_;
+    QPoint origin_;
     TFastBMP colour_;
     TFastBMP mask_;
     QImage colourImage_;

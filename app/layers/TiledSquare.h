@@ -25,6 +25,17 @@ struct TTiledSquare {
 TTiledSquare BuildTiledSquare(const TFastBMP& colour, const TFastBMP& mask, int gap, QSize frameSize,
                               int side);
 
+// The part of a tile of `tileSize` that a square of `side`, tiled with `gap`, can ever show on
+// frames of `frameSize`: the whole tile unless a single copy of it is larger than what the square
+// keeps, then only the kept part of that copy (so a huge tile costs no more than the square).
+// Empty when nothing of the tile can show.
+QRect ShownTilePart(QSize tileSize, int gap, QSize frameSize, int side);
+
+// As BuildTiledSquare for a tile of `tileSize` of which only `part` (ShownTilePart) was rendered
+// into `colour` and `mask`.
+TTiledSquare BuildTiledSquareFromPart(const TFastBMP& colour, const TFastBMP& mask, QRect part,
+                                      QSize tileSize, int gap, QSize frameSize, int side);
+
 // Lays the square centred on the frame through blend `mode` at `opacity`: turned by `angle` degrees
 // (CompositeRotatedBlend) when `turned`, straight otherwise. Returns the area of the frame it may
 // have changed.

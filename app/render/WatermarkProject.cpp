@@ -8,9 +8,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
+#include "editors/ImageEditorLogic.h"
+#include "editors/ShapeEditorLogic.h"
+#include "editors/TextEditorLogic.h"
 #include "layers/ImageLayer.h"
+#include "layers/PictureReader.h"
 #include "layers/SignLayer.h"
 #include "layers/TextLayer.h"
 #include "render/ProjectChoices.h"
@@ -26,6 +31,10 @@ constexpr int kMaxPoints = 100000;
 constexpr int kMaxLines = 10000;
 constexpr int kMaxLineLength = 10000;
 constexpr int kMaxPathLength = 4096;
+
+// A layer whose position the file leaves out gets a place in the range where the editors put new
+// layers; always the same place, so that a project draws the same on every load.
+constexpr quint32 kPlacementSeed = 1;
 
 const QString kText = QStringLiteral("text");
 const QString kPicture = QStringLiteral("picture");
@@ -227,7 +236,9 @@ struct TProjectReader {
             }
             lines << array[i].toString();
         }
-        auto layer = std::make_unique<TTextLayer>(lines);
+        // Fields the file leaves out take the values a new layer gets in the text editor.
+        QRandomGenerator placement(kPlacementSeed);
+        auto layer = NewTextLayer(lines, TTextStyleValues{}, placement);
         if (!Fields(object.value("state"), where + ".state", layer->State(),
                     [](auto& v, auto& r) { VisitTextFields(v, r); }) ||
             !Keys(object, where, layer->State(), layer->KeyFrames,
@@ -251,9 +262,11 @@ struct TProjectReader {
         return Checked(reader);
     }
 
-    // The picture beside the project (it moved with it) first, then where it was saved from.
-    // Only regular files count: a device or a pipe is never read as a picture.
-    QString FindPicture(const QString& absolute, const QString& relative) const {
+    // The picture beside the project (it moved with it) first, then where it was saved from;
+    // `found` stays empty when neither is there. Only regular files count: a device or a pipe is
+    // never read as a picture, and a path into the system's own files (/proc, /sys, /dev) refuses
+    // the project, since no editor makes one and reading one can block.
+    bool FindPicture(const QString& where, const QString& absolute, const QString& relative, QString& found) {
         QStringList candidates;
         if (!relative.isEmpty()) {
             candidates << QDir::cleanPath(projectFolder.absoluteFilePath(relative));
@@ -262,16 +275,24 @@ struct TProjectReader {
             candidates << absolute;
         }
         for (const QString& candidate : std::as_const(candidates)) {
-            if (QFileInfo(candidate).isFile()) {
-                return candidate;
+            if (IsSystemPath(candidate)) {
+                const QString real = QFileInfo(candidate).canonicalFilePath();
+                return Fail(where + QStringLiteral(".picture: %1 is a system file, never read as a picture")
+                                        .arg(real.isEmpty() ? candidate : real));
+            }
+            if (found.isEmpty() && QFileInfo(candidate).isFile()) {
+                found = candidate;
             }
         }
-        return QString();
+        return true;
     }
 
     TLayerPtr Picture(const QJsonObject& object, const QString& where) {
         QString absolute, relative;
-        TMyIMAGE_LAYER record;
+        // Fields the file leaves out take the values a new layer gets in the image editor.
+        QRandomGenerator placement(kPlacementSeed);
+        const TFastBMP none;
+        TMyIMAGE_LAYER record = NewImageLayer(none, none, QString(), placement)->State();
         std::vector<std::unique_ptr<TMyIMAGE_LAYER>> keys;
         bool loop = true;
         TJsonFieldReader flags(object, where);
@@ -282,8 +303,10 @@ struct TProjectReader {
             !Keys(object, where, record, keys, [](auto& v, auto& r) { VisitImageKeyFields(v, r); })) {
             return nullptr;
         }
-        const QString found = FindPicture(absolute, relative);
-        const TFastBMP none;
+        QString found;
+        if (!FindPicture(where, absolute, relative, found)) {
+            return nullptr;
+        }
         auto layer = std::make_unique<TImageLayer>(none, found, none);
         if (found.isEmpty() || layer->Picture.Width() == 0) {
             // The layer stays, with its settings and the path it was saved with, so that saving
@@ -305,7 +328,10 @@ struct TProjectReader {
         if (!Checked(kind)) {
             return nullptr;
         }
-        auto layer = std::make_unique<TSignLayer>(shapeKind);
+        // Fields the file leaves out take the values a new shape of that kind gets in the editor.
+        TShapeControls controls;
+        controls.ShapeKind = shapeKind;
+        auto layer = NewShapeLayer(controls);
         const auto points = [this](const QJsonObject& at, const QString& name, TMySign_LAYER& record) {
             return Points(at, name, record.Points);
         };
@@ -349,6 +375,66 @@ struct TProjectReader {
         return layer;
     }
 };
+
+// --- what would show -----------------------------------------------------------------------------
+
+// Whether `shows` holds for a record the layer draws from: its own without key frames, else a key.
+template <class Record, class Shows> bool SomeRecordShows(const TKeyFramedLayer<Record>& layer, Shows shows) {
+    if (layer.KeyFrames.empty()) {
+        return shows(layer.State());
+    }
+    return std::any_of(layer.KeyFrames.begin(), layer.KeyFrames.end(),
+                       [&](const auto& key) { return shows(*key); });
+}
+
+// Why `layer` can never put a pixel on a frame, or nothing when it can. An editor never makes
+// such a layer; a hand-written project can.
+QString WhyNeverShown(const TLayer& layer) {
+    const auto opaque = [](const auto& record) { return record.Opacity != 0; };
+    const QString noOpacity = QStringLiteral("opacity 0 everywhere");
+    switch (layer.Kind) {
+    case lkText: {
+        const auto& text = static_cast<const TTextLayer&>(layer);
+        if (std::all_of(text.Lines.begin(), text.Lines.end(),
+                        [](const QString& line) { return line.trimmed().isEmpty(); })) {
+            return QStringLiteral("no text");
+        }
+        return SomeRecordShows(text, opaque) ? QString() : noOpacity;
+    }
+    case lkImage:
+        return SomeRecordShows(static_cast<const TImageLayer&>(layer), opaque) ? QString() : noOpacity;
+    case lkShape: {
+        const auto& shape = static_cast<const TSignLayer&>(layer);
+        const size_t least = static_cast<size_t>(MinimumPoints(shape.ShapeKind));
+        if (!SomeRecordShows(shape, [least](const auto& record) { return record.Points.size() >= least; })) {
+            return QStringLiteral("fewer than %1 points").arg(least);
+        }
+        return SomeRecordShows(shape, opaque) ? QString() : noOpacity;
+    }
+    default:
+        return QStringLiteral("an unknown kind");
+    }
+}
+
+// Refuses a project whose layers would all draw nothing: a render of it would quietly come out
+// without a watermark. A project without layers (effects only) is fine.
+QString NothingShownError(const TLayerList& layers) {
+    QStringList reasons;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const QString why = WhyNeverShown(*layers[i]);
+        if (why.isEmpty()) {
+            return QString();
+        }
+        const QString kind = layers[i]->Kind == lkText    ? kText
+                             : layers[i]->Kind == lkImage ? kPicture
+                                                          : kShape;
+        reasons << QStringLiteral("layers[%1] (%2): %3").arg(i).arg(kind, why);
+    }
+    if (reasons.isEmpty()) {
+        return QString();
+    }
+    return QStringLiteral("no layer of this project would ever show: ") + reasons.join(QStringLiteral("; "));
+}
 
 } // namespace
 
@@ -412,6 +498,9 @@ TProjectLoad ParseProject(const QByteArray& json, const QString& projectFile) {
             }
             project.Layers.push_back(std::move(layer));
         }
+    }
+    if (reader.error.isEmpty()) {
+        reader.error = NothingShownError(project.Layers);
     }
     if (reader.error.isEmpty() && root.contains("effects")) {
         reader.Fields(root.value("effects"), QStringLiteral("effects"), project.Effects,

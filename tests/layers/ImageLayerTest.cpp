@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -293,6 +295,83 @@ TEST_F(ImageLayerFile, MissingOrUndecodableFileKeepsTheGivenPicture) {
         EXPECT_EQ(layer->Picture.Width(), 6) << path.toStdString();
         EXPECT_FALSE(layer->LoadFrame(0));
         EXPECT_EQ(RgbAt(layer->Picture, 0, 0), qRgb(9, 9, 9));
+    }
+}
+
+TEST_F(ImageLayerFile, SystemFilesPipesAndHugeFilesAreNeverRead) {
+    QImage image(4, 2, QImage::Format_ARGB32);
+    image.fill(qRgba(200, 0, 0, 255));
+    const QString still = dir.filePath("still.png");
+    ASSERT_TRUE(image.save(still));
+    const QString link = dir.filePath("link.png");
+    ASSERT_TRUE(QFile::link("/proc/self/environ", link));
+    const QString pipe = dir.filePath("pipe.png"); // reading it would wait for a writer forever
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString huge = dir.filePath("huge.png");
+    QFile sparse(huge);
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(sparse.resize(kLargestPictureFile + 1));
+    sparse.close();
+
+    const struct {
+        QString path;
+        const char* problem; // nullptr: read
+    } cases[] = {
+        {still, nullptr},
+        {"/proc/kmsg", "a system file"},
+        {"/proc/self/status", "a system file"},
+        {"/dev/zero", "a system file"},
+        {"/sys/kernel/notes", "a system file"},
+        {link, "a system file"},
+        {pipe, "not a regular file"},
+        {huge, "larger than 64 MB"},
+        {dir.filePath("missing.png"), "not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QString problem = PictureFileProblem(c.path);
+        EXPECT_TRUE(c.problem ? problem.startsWith(QLatin1String(c.problem)) : problem.isEmpty())
+            << problem.toStdString();
+        auto layer = LayerOf(TwoToned(6, 2, qRgb(9, 9, 9), qRgb(9, 9, 9)), c.path);
+        EXPECT_EQ(layer->Picture.Width(), c.problem ? 6 : 4);
+    }
+}
+
+// A picture scaled far beyond the frame is made only where it is on the frame, with the pixels
+// the whole scaled picture has there.
+TEST(ImageLayer, PictureScaledPastTheFrameDrawsWhatTheWholeResizeWould) {
+    TFastBMP picture(60, 40);
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            uint8_t* pixel = picture.Pixel(x, y);
+            pixel[0] = static_cast<uint8_t>(x * 4);
+            pixel[1] = static_cast<uint8_t>(y * 6);
+            pixel[2] = static_cast<uint8_t>((x * y) % 256);
+        }
+    }
+    for (const int blend : {static_cast<int>(bmNormal), static_cast<int>(bmScreen)}) {
+        SCOPED_TRACE(blend);
+        auto layer = LayerOf(picture);
+        layer->ScaleW = layer->ScaleH = 200; // 240 × 160 on a 50 × 30 frame
+        layer->X = -30;
+        layer->Y = -50;
+        layer->BlendMode = blend;
+        TFastBMP frame(50, 30, 4);
+        frame.FillColor(20, 40, 60);
+        TFastBMP expected = frame;
+        layer->Draw(frame, true, 0);
+        layer->Draw(frame, true, kSecond); // the scaled part is kept: the same again
+
+        TFastBMP whole(240, 160), wholeMask(240, 160);
+        ResizeBilinear(picture, whole);
+        ResizeBilinear(OpaqueMask(60, 40), wholeMask);
+        for (int times = 0; times < 2; ++times) {
+            TFastBMP source = whole;
+            CompositeBlend(source, wholeMask, expected, blend, 255, -15, -15);
+        }
+        EXPECT_TRUE(EqualPixels(frame, expected));
+        EXPECT_EQ(layer->PictureWidth, 240);
+        EXPECT_EQ(layer->DrawnRect, (TDrawnRect{-15, -15, 225, 145}));
     }
 }
 

@@ -9,7 +9,7 @@
 #include "PowerRecorder.h"
 #include "PromptRecorder.h"
 #include "ShellFixtures.h"
-#include "layers/TextLayer.h"
+#include "editors/TextEditorLogic.h"
 #include "output/RunView.h"
 #include "shell/MainWindow.h"
 
@@ -30,8 +30,10 @@ private:
     TOutputChoices choices_;
 };
 
+// A text layer as the text editor makes it.
 TLayerPtr Text(const QString& line) {
-    return TLayerPtr(new TTextLayer(QStringList{line}));
+    QRandomGenerator random(7);
+    return TLayerPtr(NewTextLayer(QStringList{line}, TTextStyleValues{}, random).release());
 }
 
 TEST(ProjectMenuTest, ReopenedProjectReplacesTheWatermarkAndABadFileChangesNothing) {

@@ -1,6 +1,9 @@
 // Watermark projects: a saved and reopened project draws exactly what the original drew, pictures
-// are found again when the project moves with them, and a bad file is refused with a reason.
+// are found again when the project moves with them, fields left out take the editors' values for
+// a new layer (the README's example draws its watermark), and a bad file is refused with a reason.
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include <QDir>
 #include <QFile>
@@ -265,6 +268,41 @@ TEST_F(ProjectTest, MalformedProjectsAreRefusedWithTheReason) {
          "layers[2].state.Points[1]"},
         {"point out of range", Set("layers/2/keyFrames/0/Points/0", QJsonArray{1, 5e9}), nullptr,
          "layers[2].keyFrames[0].Points[0]"},
+        {"text scale 0", Set("layers/0/state/ScaleW", 0), nullptr,
+         "layers[0].state.ScaleW: 0 is outside 1..500"},
+        {"scroll window past the box", Set("layers/0/state/ScrollWindow", 10001), nullptr,
+         "layers[0].state.ScrollWindow"},
+        {"arc angle past the dialog", Set("layers/0/state/CircleEnd", 720), nullptr,
+         "layers[0].state.CircleEnd"},
+        {"picture scale past the slider", Set("layers/1/state/ScaleH", 255), nullptr,
+         "layers[1].state.ScaleH: 255 is outside 0..200"},
+        {"picture a hundred frames wide", Set("layers/1/state/AutoWidthRatio", 100), nullptr,
+         "layers[1].state.AutoWidthRatio: 100 is outside 0..16"},
+        {"picture tile gap past the slider", Set("layers/1/state/TileGap", 101), nullptr,
+         "layers[1].state.TileGap"},
+        {"shape line wider than the box", Set("layers/2/state/LineWidth", 1001), nullptr,
+         "layers[2].state.LineWidth"},
+        {"shape turned past the slider", Set("layers/2/state/RotationAngle", 361), nullptr,
+         "layers[2].state.RotationAngle"},
+        {"picture from /proc", Set("layers/1/picture/absolute", "/proc/kmsg"), nullptr,
+         "layers[1].picture: /proc/kmsg is a system file"},
+        {"picture reached through /dev", Set("layers/1/picture/relative", "../../../../../../../../dev/zero"),
+         nullptr, "layers[1].picture: /dev/zero is a system file"},
+        {"nothing would show",
+         [](QJsonObject& root) {
+             QJsonObject hidden = root.value("layers").toArray()[0].toObject();
+             hidden.insert("keyFrames", QJsonArray{QJsonObject{{"KeyTime", 0}, {"Opacity", 0}}});
+             QJsonObject dot = root.value("layers").toArray()[2].toObject();
+             dot.insert("shapeKind", 2);
+             dot.insert("keyFrames", QJsonArray{});
+             dot = Changed(dot, {"state", "Points"}, QJsonArray{QJsonArray{0, 0}});
+             root.insert("layers", QJsonArray{hidden, dot});
+         },
+         nullptr,
+         "no layer of this project would ever show: layers[0] (text): opacity 0 everywhere; "
+         "layers[1] (shape): fewer than 2 points"},
+        {"one layer showing is enough", Set("layers/0/keyFrames", QJsonArray{QJsonObject{{"Opacity", 0}}}),
+         nullptr, nullptr},
         {"blur too strong", Set("effects/Blur", 11), nullptr, "effects.Blur"},
         {"unknown format", Set("output/format", "XYZ"), nullptr, "unknown format"},
         {"encoder the format lacks", Set("output/videoEncoder", "DivX"), nullptr, "videoEncoder"},
@@ -292,6 +330,171 @@ TEST_F(ProjectTest, MalformedProjectsAreRefusedWithTheReason) {
         EXPECT_FALSE(load.Project);
         EXPECT_TRUE(load.Error.contains(QLatin1String(c.expectedError))) << qPrintable(load.Error);
     }
+}
+
+// The example project of the README's "Watermark projects" section, as a user would copy it.
+QByteArray ReadmeExampleProject() {
+    QFile readme(QStringLiteral(LUMETRA_README));
+    if (!readme.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QString text = QString::fromUtf8(readme.readAll());
+    const QString fence = QStringLiteral("```json\n");
+    const qsizetype start = text.indexOf(fence, text.indexOf(QStringLiteral("## Watermark projects")));
+    const qsizetype end = text.indexOf(QStringLiteral("```"), start + fence.size());
+    return start < 0 || end < 0 ? QByteArray()
+                                : text.mid(start + fence.size(), end - start - fence.size()).toUtf8();
+}
+
+TEST_F(ProjectTest, TheReadmeExampleDrawsItsTextAndShapeWhereTheyAreAndNothingElsewhere) {
+    const TProjectLoad load = ParseProject(ReadmeExampleProject(), Path("brand.lumetra"));
+    ASSERT_TRUE(load.Project) << qPrintable(load.Error);
+    EXPECT_EQ(load.MissingPictures, QStringList{"/srv/brand/logo.png"}); // not on this machine
+
+    constexpr int kWidth = 320, kHeight = 180;
+    TFastBMP source(kWidth, kHeight, 4);
+    source.FillColor(60, 70, 80);
+    TFastBMP frame = source;
+    DrawLayers(load.Project->Layers, frame, true, 0);
+
+    // The text's baseline starts at 5 % across and 90 % down; its 18-point white glyphs rise above it.
+    const QRect textZone = QRect(16 - 4, 162 - 30, kWidth, 30 + 8) & QRect(0, 0, kWidth, kHeight);
+    // The green line runs from (10, 10) to (100, 20), 3 pixels wide.
+    const QRect shapeZone(10 - 6, 10 - 6, 90 + 12, 10 + 12);
+    int white = 0, green = 0, strays = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t* was = source.Pixel(x, y);
+            const uint8_t* is = frame.Pixel(x, y);
+            if (std::equal(was, was + 3, is)) {
+                continue;
+            }
+            if (textZone.contains(x, y)) {
+                white += is[0] > 200 && is[1] > 200 && is[2] > 200;
+            } else if (shapeZone.contains(x, y)) {
+                green += is[1] > 200 && is[0] < 100 && is[2] < 100;
+            } else {
+                ++strays;
+            }
+        }
+    }
+    EXPECT_GT(white, 60) << "the text's pixels";
+    EXPECT_GT(green, 150) << "the line's pixels";
+    EXPECT_EQ(strays, 0) << "pixels changed away from both layers";
+}
+
+TEST_F(ProjectTest, FieldsLeftOutTakeTheValuesOfANewLayerInTheEditors) {
+    const QByteArray minimal = R"({"format": "lumetra-watermark-project", "version": 1, "layers": [
+        {"kind": "text", "lines": ["Lumetra"], "state": {}},
+        {"kind": "picture", "picture": {"absolute": "", "relative": ""}, "state": {}},
+        {"kind": "shape", "shapeKind": 2, "state": {"Points": [[0, 0], [655360, 655360]]}}]})";
+    const TProjectLoad load = ParseProject(minimal, Path("p.lumetra"));
+    ASSERT_TRUE(load.Project) << qPrintable(load.Error);
+    const auto& text = static_cast<const TTextLayer&>(*load.Project->Layers[0]);
+    EXPECT_EQ(text.Opacity, 255);
+    EXPECT_EQ(text.ScaleW, 100);
+    EXPECT_EQ(text.ScaleH, 100);
+    EXPECT_EQ(text.FontSize, 18);
+    EXPECT_EQ(text.ScrollWindow, 200.0);
+    EXPECT_EQ(text.ScrollSpeed, 50.0);
+    EXPECT_TRUE(text.AlignLeft);
+    // A place where the text editor puts new layers.
+    EXPECT_GE(text.X, 10);
+    EXPECT_LT(text.X, 50);
+    EXPECT_GE(text.Y, 30);
+    EXPECT_LT(text.Y, 70);
+    const auto& picture = static_cast<const TImageLayer&>(*load.Project->Layers[1]);
+    EXPECT_EQ(picture.Opacity, 255);
+    EXPECT_EQ(picture.ScaleW, 100);
+    EXPECT_EQ(picture.ScaleH, 100);
+    EXPECT_TRUE(picture.LoopAnimation);
+    const auto& shape = static_cast<const TSignLayer&>(*load.Project->Layers[2]);
+    EXPECT_EQ(shape.Opacity, 255);
+    EXPECT_EQ(shape.LineWidth, 2);
+    EXPECT_EQ(shape.LineColor, qRgb(255, 0, 0));
+    // Loading twice gives the same project.
+    const TProjectLoad again = ParseProject(minimal, Path("p.lumetra"));
+    ASSERT_TRUE(again.Project);
+    EXPECT_EQ(static_cast<const TTextLayer&>(*again.Project->Layers[0]).X, text.X);
+}
+
+// Fixed-seed random changes to a valid project, from flipped bytes to values swapped for hostile
+// ones: every variant loads or is refused with a reason, and never brings the reader down.
+TEST_F(ProjectTest, MutatedProjectsLoadOrAreRefusedWithAReason) {
+    const TWatermarkProject sample = SampleProject();
+    const QByteArray saved = ProjectJson(sample.Layers, sample.Effects, sample.Choices, Path("p.lumetra"));
+    const QJsonObject original = QJsonDocument::fromJson(saved).object();
+    std::mt19937 random(20261214);
+    const auto pick = [&random](int count) {
+        return static_cast<int>(random() % static_cast<unsigned>(count));
+    };
+    const QJsonValue hostile[] = {0,
+                                  -1,
+                                  1,
+                                  255,
+                                  256,
+                                  1e9,
+                                  -1e9,
+                                  2147483648.0,
+                                  0.5,
+                                  1e300,
+                                  "",
+                                  "#zzzzzz",
+                                  "/proc/kmsg",
+                                  true,
+                                  QJsonValue::Null,
+                                  QJsonArray{},
+                                  QJsonObject{},
+                                  QJsonArray{QJsonArray{1, 2}},
+                                  QString(5000, QChar('x'))};
+    // Every path to a value in the document, so a change can land anywhere.
+    std::vector<QStringList> paths;
+    const std::function<void(const QJsonValue&, const QStringList&)> collect = [&](const QJsonValue& value,
+                                                                                   const QStringList& path) {
+        if (!path.isEmpty()) {
+            paths.push_back(path);
+        }
+        if (value.isObject()) {
+            const QJsonObject object = value.toObject();
+            for (auto it = object.begin(); it != object.end(); ++it) {
+                collect(it.value(), path + QStringList{it.key()});
+            }
+        } else if (value.isArray()) {
+            const QJsonArray array = value.toArray();
+            for (int i = 0; i < array.size(); ++i) {
+                collect(array[i], path + QStringList{QString::number(i)});
+            }
+        }
+    };
+    collect(original, {});
+    int loaded = 0, refused = 0;
+    for (int round = 0; round < 400; ++round) {
+        QByteArray text;
+        if (round % 4 == 0) {
+            text = saved;
+            for (int flips = 1 + pick(4); flips > 0; --flips) {
+                text[pick(static_cast<int>(text.size()))] = static_cast<char>(pick(256));
+            }
+        } else {
+            QJsonObject root = original;
+            for (int changes = 1 + pick(3); changes > 0; --changes) {
+                root = Changed(root, paths[static_cast<size_t>(pick(static_cast<int>(paths.size())))],
+                               hostile[pick(static_cast<int>(std::size(hostile)))]);
+            }
+            text = QJsonDocument(root).toJson();
+        }
+        const TProjectLoad load = ParseProject(text, Path("p.lumetra"));
+        if (load.Project) {
+            ++loaded;
+            EXPECT_TRUE(load.Error.isEmpty());
+        } else {
+            ++refused;
+            EXPECT_FALSE(load.Error.isEmpty()) << "round " << round;
+        }
+    }
+    // Both outcomes were exercised.
+    EXPECT_GT(loaded, 20);
+    EXPECT_GT(refused, 20);
 }
 
 TEST_F(ProjectTest, TruncatedFilesAndNonFilesAreRefused) {
