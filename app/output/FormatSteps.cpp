@@ -1,4 +1,6 @@
 // The per-format rules of the option builder, the codec options and the disc file names.
+#include <cmath>
+
 #include "output/FloatText.h"
 #include "output/OptionSteps.h"
 
@@ -16,6 +18,16 @@ QString DiscType(const QString& ext) {
 // The AAC encoder of this FFmpeg build.
 QString AacEncoder(const TEncoderCapabilities& capabilities) {
     return capabilities.HasLibfaac ? "libfaac" : "aac";
+}
+
+// RealMedia stores whole frame rates only; at a fractional rate its pictures come back with
+// colliding time stamps. The next whole rate drops no picture (29.97 → 30 shows one in a
+// thousand twice).
+void KeepWholeRate(TOptionWork& w) {
+    const double rate = RateValue(w.fps);
+    if (rate > 0 && rate != std::floor(rate)) {
+        w.fps = QString::number(static_cast<int>(std::ceil(rate)));
+    }
 }
 
 void ApplyDiscRules(TOptionWork& w) {
@@ -48,6 +60,8 @@ void ApplyFormatRules(TOptionWork& w) {
         if (w.choices.AudioEncoder.Text() == "Auto" && w.acodec != "copy") {
             w.acodec = AacEncoder(w.capabilities);
         }
+    } else if (ext == ".rm") {
+        KeepWholeRate(w);
     } else if (ext == ".wmv") {
         if (w.vcodec.isEmpty()) {
             w.vcodec = "wmv2";

@@ -1,6 +1,7 @@
 #include "output/OptionBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QFileInfo>
 
@@ -15,6 +16,17 @@ int IntegerOr(const QString& text, int fallback) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? value : fallback;
+}
+
+double RateValue(const QString& text) {
+    bool ok = false;
+    bool denominatorOk = true;
+    double denominator = 1;
+    if (text.count('/') > 0) { // "30000/1001"
+        denominator = text.section('/', 1).trimmed().toDouble(&denominatorOk);
+    }
+    const double value = text.section('/', 0, 0).trimmed().toDouble(&ok) / denominator;
+    return ok && denominatorOk && std::isfinite(value) ? value : 0;
 }
 
 QString CodecWord(const QString& codec) {

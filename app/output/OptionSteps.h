@@ -37,6 +37,9 @@ struct TOptionWork {
 
 // Shared by the steps.
 int IntegerOr(const QString& text, int fallback);
+// A frame rate text ("25", "29.97", "30000/1001") as a number; 0 when it is not one (an
+// unmeasured rate).
+double RateValue(const QString& text);
 // A codec description cut before its first "(" and trimmed: "aac (LC)" → "aac".
 QString CodecWord(const QString& codec);
 // True when the frame-size drop-down holds a size ("640x480", "176x144 - qcif").

@@ -1,26 +1,28 @@
 // The video steps of the option builder: frame size, frame rate, aspect, bit rate, encoder and
 // stream copy.
 #include <algorithm>
+#include <cmath>
 
 #include "output/FloatText.h"
 #include "output/OptionSteps.h"
 
 namespace {
 
-// Source frame rates the target cannot keep are replaced by film speed.
+// A source rate too low to keep (a slide show, or not measured) is replaced by film speed.
 constexpr double kFilmRate = 23.976;
+constexpr double kLowestKeptRate = 12;
+// The fastest rate players take everywhere; a faster source keeps every second (third …) picture,
+// so that motion stays even.
+constexpr double kHighestKeptRate = 60;
+// The least a picture needs to stay a picture rather than grey blocks: one bit for every 20
+// pixels of each frame (0.05 bit per pixel) with MPEG-4 part 2 and older codecs; H.264 needs
+// about half.
+constexpr double kPixelsPerLeastBit = 20;
 // The highest video rate a DVD allows (kbit/s).
 constexpr int kDvdPeakKbits = 9000;
 
 bool ChoosesH264(const QString& encoder) {
     return encoder == "H264" || encoder == "AVC1";
-}
-
-// The rate as a number; an unmeasured rate counts as 0, so it takes the low-rate replacements.
-double RateValue(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok ? value : 0;
 }
 
 // Targets that re-encode to H.264 or MPEG-4 at a lower rate than the source's own codec needs.
@@ -55,6 +57,55 @@ int SuggestedVideoKbits(const TOptionWork& w) {
     return EfficientTarget(w) ? source / 2 : source;
 }
 
+// The lowest video bit rate (kbit/s) that gives a watchable picture at the output's frame size
+// and rate: a source's own rate can be far too low to copy (a few kbit/s of a still picture).
+int LeastVideoKbits(const TOptionWork& w) {
+    double width = w.width;
+    double height = w.height;
+    double rate = RateValue(w.fps);
+    if (w.ext == ".dvd") { // the disc target sets the picture, whatever the source
+        const bool pal = w.choices.Norm.Index == 0;
+        width = 720;
+        height = pal ? 576 : 480;
+        rate = pal ? 25 : 29.97;
+    }
+    if (width <= 0 || height <= 0) {
+        width = std::max(w.source.Width, 0);
+        height = std::max(w.source.Height, 0);
+    }
+    if (rate <= 0) {
+        rate = RateValue(w.source.FrameRateText) > 0 ? RateValue(w.source.FrameRateText) : 25;
+    }
+    const double pixelsPerBit = EfficientTarget(w) ? 2 * kPixelsPerLeastBit : kPixelsPerLeastBit;
+    return static_cast<int>(std::ceil(width * height * rate / pixelsPerBit / 1000));
+}
+
+// MPEG-1/2 pictures carry one of a few standard rates, and the encoder refuses any other rate
+// (29.97 is not 30000/1001); the ones between film and NTSC video.
+QString NearestMpegRate(double rate) {
+    static const char* const kRates[] = {"24000/1001", "24", "25", "30000/1001"};
+    const char* nearest = kRates[0];
+    for (const char* standard : kRates) {
+        if (std::abs(RateValue(standard) - rate) < std::abs(RateValue(nearest) - rate)) {
+            nearest = standard;
+        }
+    }
+    return nearest;
+}
+
+// "Keep Original": the source's rate where players take it, film speed below that, and for a
+// faster source the highest whole fraction of its rate within reach.
+QString KeptFrameRate(const TList_item& source) {
+    const double rate = RateValue(source.FrameRateText);
+    if (rate < kLowestKeptRate) {
+        return FloatText(kFilmRate);
+    }
+    if (rate <= kHighestKeptRate) {
+        return source.FrameRateText;
+    }
+    return FloatText(rate / std::ceil(rate / kHighestKeptRate));
+}
+
 } // namespace
 
 void ChooseFrameSize(TOptionWork& w) {
@@ -73,18 +124,12 @@ void ChooseFrameRate(TOptionWork& w) {
     if (!keep) {
         w.fps = chosen.Text();
     } else {
-        w.fps = (sourceRate < 12 || sourceRate >= 30) ? FloatText(kFilmRate) : w.source.FrameRateText;
+        w.fps = KeptFrameRate(w.source);
     }
     if (w.ext == ".mpg") {
-        // MPEG-1/2 know only the standard rates; keep to the range between film and NTSC video.
+        // Kept to the range between film and NTSC video.
         const double value = keep ? sourceRate : RateValue(chosen.Text());
-        if (value > 29.97) {
-            w.fps = "29.97";
-        } else if (value < 23.97) {
-            w.fps = "23.97";
-        } else {
-            w.fps = keep ? w.source.FrameRateText : chosen.Text();
-        }
+        w.fps = NearestMpegRate(std::clamp(value, 23.97, 29.97));
     }
     if (w.ext == ".vcd" || w.ext == ".dvd") {
         w.fps.clear(); // the disc target sets it
@@ -109,7 +154,9 @@ void AddVideoBitrate(TOptionWork& w) {
         // quality (above) goes with the target.
         return;
     }
-    int kbits = c.VideoBitrate.Index != 0 ? IntegerOr(c.VideoBitrate.Text(), 0) : SuggestedVideoKbits(w);
+    // A rate the user chose is theirs; one derived from the source never goes below the least.
+    int kbits = c.VideoBitrate.Index != 0 ? IntegerOr(c.VideoBitrate.Text(), 0)
+                                          : std::max(SuggestedVideoKbits(w), LeastVideoKbits(w));
     if (w.ext == ".dvd") {
         kbits = std::min(kbits, kDvdPeakKbits); // the encoder refuses a mean above the disc's peak
     }

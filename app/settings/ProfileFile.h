@@ -1,18 +1,23 @@
 // An INI ("profile") file read and written one key at a time, the way the classic profile routines
 // do it: sections and keys compared case-insensitively, a missing file or key reads as the caller's
 // default, the first write creates the file, and a write keeps every other section and key.
-// Each call opens and closes the file; there is no cache. A write changes the one line of its key
-// (or adds it) and leaves every other byte of the file as it was. Main thread only.
+// Each call looks at the file afresh: a parse is kept between calls (TProfileCache) only while the
+// file is unchanged, and every write reaches the file before the call returns. A write changes the
+// one line of its key (or adds it) and leaves every other byte of the file as it was. A file
+// larger than kLargestProfileBytes is taken as damaged: it reads as missing, and a write to it is
+// refused rather than losing its keys. Main thread only.
 #pragma once
 
 #include <stdexcept>
 
 #include <QString>
 
+#include "settings/ProfileCache.h"
 #include "settings/ProfileStorage.h"
 
-// A write the system refused, or a write to a file that exists but cannot be read (writing it
-// would lose every other key); what() is "Unable to write to <path>". Nothing was changed.
+// A write the system refused, or a write to a file that exists but cannot be read or is damaged
+// (writing it would lose every other key); what() is "Unable to write to <path>". Nothing was
+// changed.
 class TProfileWriteError : public std::runtime_error {
 public:
     explicit TProfileWriteError(const QString& path);
@@ -20,9 +25,10 @@ public:
 
 class TProfileFile {
 public:
-    // `storage` is borrowed and must outlive the object.
-    explicit TProfileFile(QString path, const TProfileStorage& storage = FileStorage())
-        : path_(std::move(path)), storage_(&storage) {}
+    // `storage` and `cache` are borrowed and must outlive the object.
+    explicit TProfileFile(QString path, const TProfileStorage& storage = FileStorage(),
+                          TProfileCache& cache = SharedProfileCache())
+        : path_(std::move(path)), storage_(&storage), cache_(&cache) {}
 
     const QString& Path() const { return path_; }
 
@@ -41,6 +47,7 @@ public:
 private:
     QString path_;
     const TProfileStorage* storage_;
+    TProfileCache* cache_;
 };
 
 // Parses an integer as the profile routines do: optional blanks and sign, decimal digits, or a

@@ -1,5 +1,7 @@
 #include "settings/ProfileStorage.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -13,11 +15,12 @@ public:
         if (!file.exists()) {
             return TLoad::Missing;
         }
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestProfileBytes) {
             return TLoad::Unreadable;
         }
-        QByteArray contents = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
+        // One byte more than allowed shows a file that grew since its size was asked.
+        QByteArray contents = file.read(kLargestProfileBytes + 1);
+        if (file.error() != QFileDevice::NoError || contents.size() > kLargestProfileBytes) {
             return TLoad::Unreadable;
         }
         bytes = std::move(contents);
@@ -34,6 +37,25 @@ public:
         QSaveFile file(path);
         file.setDirectWriteFallback(true); // a writable file in a folder we may not create files in
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    }
+
+    std::optional<TProfileStamp> Stamp(const QString& path) const override {
+        struct stat status {};
+        if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+            return std::nullopt;
+        }
+        TProfileStamp stamp;
+        stamp.size = status.st_size;
+        stamp.modifiedNs = Nanoseconds(status.st_mtim);
+        stamp.changedNs = Nanoseconds(status.st_ctim);
+        stamp.inode = status.st_ino;
+        stamp.device = status.st_dev;
+        return stamp;
+    }
+
+private:
+    static int64_t Nanoseconds(const timespec& time) {
+        return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
     }
 };
 

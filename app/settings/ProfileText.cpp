@@ -38,6 +38,7 @@ TProfileText TProfileText::FromBytes(const QByteArray& bytes) {
     }
     const QByteArray newline = text.Encode(QStringLiteral("\n"));
     const QByteArray carriageReturn = text.Encode(QStringLiteral("\r"));
+    text.lineBreak_ = newline; // until the file shows its own
     bool breakSeen = false;
     const qsizetype size = bytes.size();
     qsizetype start = text.byteOrderMark_.size();
@@ -85,7 +86,12 @@ void TProfileText::ReplaceLine(int index, const QString& text) {
 
 void TProfileText::InsertLine(int index, const QString& text) {
     if (index == LineCount() && !lines_.empty() && lines_.back().end.isEmpty()) {
-        lines_.back().end = lineBreak_; // the last line is no longer last
+        TLine& last = lines_.back(); // no longer last
+        const qsizetype unit = encoding_ == TEncoding::Utf8 ? 1 : 2;
+        if (last.content.size() % unit != 0) {
+            last.content += '\0'; // a damaged UTF-16 file's odd byte, completed so the new line reads
+        }
+        last.end = lineBreak_;
     }
     lines_.insert(lines_.begin() + index, TLine{text, Encode(text), lineBreak_});
 }

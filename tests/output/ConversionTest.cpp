@@ -1,24 +1,26 @@
 // Every output format converts: the option text the builder writes for a small H.264/AAC clip is
 // accepted by the media engine and gives a file ffprobe reads with the expected container,
-// codecs and picture size.
+// codecs and picture size; "Keep Original" keeps every picture of a fast source.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include "GeneratedMedia.h"
 #include "MediaTestSupport.h"
 #include "output/EngineCapabilities.h"
 
 namespace {
 
-// The record the video list makes for a fixture clip (64 × 48, 25 fps, mono sound).
-TList_item FixtureRecord(const QString& name = "h264_aac.mp4", const QString& videoCodec = "h264",
-                         const QString& audioCodec = "aac") {
+// The record the video list makes for a clip.
+TList_item RecordOf(const QString& file, const QString& videoCodec = "h264",
+                    const QString& audioCodec = "aac") {
     std::unique_ptr<TFFDecoder> decoder = Engine().NewDecoder();
     TList_item source;
-    source.FileName = Fixture(name);
+    source.FileName = file;
     EXPECT_TRUE(decoder->Open(source.FileName));
     const TVideoStreamInfo video = decoder->FirstVideoStream();
     const TAudioStreamInfo audio = decoder->FirstAudioStream();
@@ -33,6 +35,32 @@ TList_item FixtureRecord(const QString& name = "h264_aac.mp4", const QString& vi
     source.VideoCodec = videoCodec;
     source.AudioCodec = audioCodec;
     return source;
+}
+
+// The record for a fixture clip (64 × 48, 25 fps, mono sound).
+TList_item FixtureRecord(const QString& name = "h264_aac.mp4", const QString& videoCodec = "h264",
+                         const QString& audioCodec = "aac") {
+    return RecordOf(Fixture(name), videoCodec, audioCodec);
+}
+
+// A one-second H.264/AAC clip of 64 × 48 at `rate` frames per second.
+QString ClipAtRate(int rate) {
+    const QString source = QStringLiteral("testsrc2=size=64x48:rate=%1:duration=1").arg(rate);
+    return GeneratedMedia(QStringLiteral("lumetra-media-fixtures-" LUMETRA_FIXTURE_TAG),
+                          QStringLiteral("rate_%1.mp4").arg(rate),
+                          {"-f", "lavfi", "-i", source, "-f", "lavfi", "-i", "sine=frequency=440:duration=1",
+                           "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"});
+}
+
+// ffprobe's frame rate of the first video stream ("30/1") and the pictures it decodes there.
+std::pair<QString, int> ProbeRateAndFrames(const QString& file) {
+    QProcess ffprobe;
+    ffprobe.start(QStringLiteral("ffprobe"),
+                  {"-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries",
+                   "stream=r_frame_rate,nb_read_frames", "-of", "csv=p=0", file});
+    ffprobe.waitForFinished(60000);
+    const QStringList fields = QString::fromUtf8(ffprobe.readAllStandardOutput()).trimmed().split(',');
+    return {fields.value(0), fields.value(1).toInt()};
 }
 
 struct Expected {
@@ -155,6 +183,37 @@ TEST(Conversion, AnEncoderThisBuildLacksFailsWithAMessage) {
     EXPECT_TRUE(failure.startsWith("SetOutput: ")) << failure.toStdString();
     EXPECT_TRUE(failure.contains("wmv3")) << failure.toStdString();
     EXPECT_FALSE(QFileInfo::exists(output.FileName));
+}
+
+TEST(Conversion, KeepOriginalKeepsEveryPictureOfAFastSource) {
+    const struct {
+        int sourceRate;
+        int format;
+        const char* rate; // ffprobe's r_frame_rate
+        int frames;
+    } cases[] = {
+        {30, ofMp4, "30/1", 30},
+        {60, ofMp4, "60/1", 60},
+        {60, ofMpg, "30000/1001", 30}, // MPEG-1 keeps to its standard rates
+        {30, ofRm, "30/1", 30},
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const TEncoderCapabilities capabilities = CapabilitiesOf(Engine());
+    for (const auto& c : cases) {
+        const TList_item source = RecordOf(ClipAtRate(c.sourceRate));
+        TOutputChoices choices = DesignTimeChoices(folder.path());
+        ChangeFormat(choices, c.format);
+        // With a watermark, as a user converts: the pictures are encoded again, not copied.
+        const TOutputOptions output = BuildOutputOptions(choices, source, true, capabilities);
+        SCOPED_TRACE((choices.Format.Text() + " from " + source.FrameRateText + " fps:" + output.OptionText)
+                         .toStdString());
+
+        ASSERT_EQ(Convert(BuildInputOptions(source), output).toStdString(), "");
+        const auto [rate, frames] = ProbeRateAndFrames(output.FileName);
+        EXPECT_EQ(rate.toStdString(), c.rate);
+        EXPECT_EQ(frames, c.frames);
+    }
 }
 
 } // namespace

@@ -94,6 +94,20 @@ struct OptionCase {
 
 const auto kNoChange = [](TOutputChoices&, TList_item&) {};
 
+// A source measured at `rate` frames per second.
+std::function<void(TOutputChoices&, TList_item&)> Rate(const QString& rate) {
+    return [rate](TOutputChoices&, TList_item& source) { source.FrameRateText = rate; };
+}
+
+// A source whose own video bit rate is far too low to copy: 5 kbit/s.
+std::function<void(TOutputChoices&, TList_item&)>
+Starved(std::function<void(TOutputChoices&, TList_item&)> change = kNoChange) {
+    return [change](TOutputChoices& choices, TList_item& source) {
+        source.VideoBitrateText = "5";
+        change(choices, source);
+    };
+}
+
 const OptionCase kOptionCases[] = {
     {"AVI keeping everything copies both streams", -1, kNoChange,
      " -b:v 800k -b:a 128k -ac 2 -r 25 -c:a copy -c:v copy"},
@@ -104,18 +118,38 @@ const OptionCase kOptionCases[] = {
      {},
      {},
      true},
-    {"60 fps source to MP4", ofMp4, [](auto&, auto& s) { s.FrameRateText = "60"; },
-     " -b:v 400k -b:a 128k -ac 2 -r 23.976 -c:a aac -astrict experimental"},
-    {"60 fps source to MPG", ofMpg, [](auto&, auto& s) { s.FrameRateText = "60"; }, {}, {"-r 29.97"}},
+    {"60 fps source to MP4 keeps its rate, and the least bit rate for it", ofMp4,
+     [](auto&, auto& s) { s.FrameRateText = "60"; },
+     " -b:v 461k -b:a 128k -ac 2 -r 60 -c:a aac -astrict experimental"},
+    // "Keep Original" frame rate, format by format: every picture of a source up to 60 fps is kept
+    // where the format's codec takes the rate.
+    {"30 fps source to AVI", ofAvi, Rate("30"), {}, {"-r 30"}},
+    {"30 fps source to MPG", ofMpg, Rate("30"), {}, {"-r 30000/1001"}},
+    {"30 fps source to MP4", ofMp4, Rate("30"), {}, {"-r 30"}},
+    {"50 fps source to WMV", ofWmv, Rate("50"), {}, {"-r 50"}},
+    {"59.94 fps source to MKV", ofMkv, Rate("59.94"), {}, {"-r 59.94"}},
+    {"29.97 fps source to MOV", ofMov, Rate("29.97"), {}, {"-r 29.97"}},
+    {"29.97 fps source to RM takes the next whole rate", ofRm, Rate("29.97"), {}, {"-r 30"}, {"-r 29.97"}},
+    {"59.94 fps source to RM", ofRm, Rate("59.94"), {}, {"-r 60"}},
+    {"10 fps source to RM", ofRm, Rate("10"), {}, {"-r 24"}},
+    {"chosen 23.97 to RM", ofRm, [](auto& c, auto&) { Select(c.FrameRate, "23.97"); }, {}, {"-r 24"}},
+    {"50 fps source to RM", ofRm, Rate("50"), {}, {"-r 50"}},
+    {"60 fps source to 3GP", of3gp, Rate("60"), {}, {"-r 60"}},
+    {"50 fps source to FLV", ofFlv, Rate("50"), {}, {"-r 50"}},
+    {"30 fps source to SWF", ofSwf, Rate("30"), {}, {"-r 30"}},
+    {"60 fps source to VCD", ofVcd, Rate("60"), {}, {"-target ntsc-vcd"}, {"-r "}},
+    {"60 fps source to DVD", ofDvd, Rate("60"), {}, {"-target ntsc-dvd"}, {"-r "}},
+    {"120 fps source to MP4 keeps every second picture", ofMp4, Rate("120"), {}, {"-r 60"}},
+    {"119.88 fps source to MP4", ofMp4, Rate("119.88"), {}, {"-r 59.94"}},
+    {"100 fps source to AVI", ofAvi, Rate("100"), {}, {"-r 50"}},
+    {"240 fps source to MP4", ofMp4, Rate("240"), {}, {"-r 60"}},
+    {"60.5 fps source to MP4", ofMp4, Rate("60.5"), {}, {"-r 30.25"}},
+    {"12 fps source to MP4 is kept", ofMp4, Rate("12"), {}, {"-r 12"}},
+    {"60 fps source to MPG", ofMpg, [](auto&, auto& s) { s.FrameRateText = "60"; }, {}, {"-r 30000/1001"}},
     {"25 fps source to MP4", ofMp4, kNoChange, {}, {"-r 25"}},
     {"25 fps source to MPG", ofMpg, kNoChange, {}, {"-r 25", "-b:a 128k"}},
     {"10 fps source to MP4", ofMp4, [](auto&, auto& s) { s.FrameRateText = "10"; }, {}, {"-r 23.976"}},
-    {"10 fps source to MPG",
-     ofMpg,
-     [](auto&, auto& s) { s.FrameRateText = "10"; },
-     {},
-     {"-r 23.97"},
-     {"-r 23.976"}},
+    {"10 fps source to MPG", ofMpg, [](auto&, auto& s) { s.FrameRateText = "10"; }, {}, {"-r 24000/1001"}},
     {"unmeasured frame rate to MP4",
      ofMp4,
      [](auto&, auto& s) { s.FrameRateText = "N/A"; },
@@ -125,7 +159,15 @@ const OptionCase kOptionCases[] = {
      ofMpg,
      [](auto& c, auto&) { Select(c.FrameRate, "30"); },
      {},
-     {"-r 29.97"}},
+     {"-r 30000/1001"}},
+    {"29.97 fps source to MPG at the standard rate", ofMpg, Rate("29.97"), {}, {"-r 30000/1001"}},
+    {"24 fps source to MPG", ofMpg, Rate("24"), {}, {"-r 24"}},
+    {"26 fps source to MPG takes the nearest standard rate", ofMpg, Rate("26"), {}, {"-r 25"}},
+    {"chosen 23.97 to MPG",
+     ofMpg,
+     [](auto& c, auto&) { Select(c.FrameRate, "23.97"); },
+     {},
+     {"-r 24000/1001"}},
     {"H.264 1500 kbit/s to AVI", -1, [](auto&, auto& s) { s = H264Source("1500"); }, {}, {"-b:v 3000k"}},
     {"H.264 to AVI with H264 chosen copies the pictures",
      -1,
@@ -337,6 +379,56 @@ const OptionCase kOptionCases[] = {
      {},
      {"-c:v copy", "-c:a aac"},
      {"-ac ", "-c:a copy"}},
+    // "Keep Original" video bit rate never goes below 0.05 bit per pixel of each frame (half that
+    // for H.264), at the output's frame size and rate.
+    {"starved source to AVI", ofAvi, Starved(), {}, {"-b:v 384k"}},         // 640 × 480 × 25 × 0.05
+    {"starved source to MP4 (H.264)", ofMp4, Starved(), {}, {"-b:v 192k"}}, // half
+    {"starved source to MP4 with MPEG4 chosen",
+     ofMp4,
+     Starved([](auto& c, auto&) { Select(c.VideoEncoder, "MPEG4"); }),
+     {},
+     {"-b:v 384k"}},
+    {"starved H.264 source to AVI",
+     ofAvi,
+     Starved([](auto&, auto& s) { s.VideoCodec = "h264"; }),
+     {},
+     {"-b:v 384k"}},
+    {"starved RealMedia source to MKV",
+     ofMkv,
+     Starved([](auto&, auto& s) { s.FileName = "/videos/clip.rm"; }),
+     {},
+     {"-b:v 192k"}},
+    {"starved source resized to 1280x720 to AVI",
+     ofAvi,
+     Starved([](auto& c, auto&) { Select(c.FrameSize, "1280x720"); }),
+     {},
+     {"-b:v 1152k"}},
+    {"starved 60 fps source to 3GP at 176x144", of3gp, Starved(Rate("60")), {}, {"-b:v 77k"}},
+    {"starved source at 15 fps chosen to FLV",
+     ofFlv,
+     Starved([](auto& c, auto&) { Select(c.FrameRate, "15"); }),
+     {},
+     {"-b:v 231k"}},
+    {"starved source to NTSC DVD at the disc's size", ofDvd, Starved(), {}, {"-b:v 518k"}},
+    {"starved source to PAL DVD",
+     ofDvd,
+     Starved([](auto& c, auto&) { c.Norm.Index = 0; }),
+     {},
+     {"-b:v 519k", "-target pal-dvd"}},
+    {"starved source without a measured size or rate",
+     ofAvi,
+     Starved([](auto&, auto& s) {
+         s.Width = 0;
+         s.Height = 0;
+         s.FrameRateText = "N/A";
+     }),
+     {},
+     {"-b:v 5k"}},
+    {"a chosen low bit rate stays the user's",
+     ofAvi,
+     Starved([](auto& c, auto&) { Select(c.VideoBitrate, "64"); }),
+     {},
+     {"-b:v 64k"}},
     {"subtitles off", -1, [](auto& c, auto&) { c.Subtitles = false; }, {}, {"-sn"}},
 };
 

@@ -128,3 +128,41 @@ TEST(SettingsStore, FilePermissionsRefuseWrites) {
         EXPECT_EQ(ReadFile(store.FilePath()), "[Setup]\nThreadMode=1\nSound=0\n");
     }
 }
+
+TEST(SettingsStore, AFileOverAMegabyteIsTakenAsDamaged) {
+    const struct {
+        const char* name;
+        qsizetype size;
+        bool damaged;
+    } cases[] = {
+        {"1 MiB", 1 << 20, false},
+        {"one byte more", (1 << 20) + 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        TSettingsStore store(Folder(dir));
+        QByteArray contents = "[Setup]\nThreadMode=5\n";
+        const QByteArray comment = "; " + QByteArray(60, 'x') + "\n";
+        while (contents.size() + comment.size() <= c.size) {
+            contents += comment;
+        }
+        contents += QByteArray(c.size - contents.size(), ';');
+        ASSERT_EQ(contents.size(), c.size);
+        WriteFile(store.FilePath(), contents);
+
+        EXPECT_EQ(store.Read(SettingKeys::ThreadMode), c.damaged ? 3 : 5);
+        if (!c.damaged) {
+            continue;
+        }
+        try {
+            store.Write(SettingKeys::Sound, false);
+            ADD_FAILURE() << "a write to a damaged file should be refused";
+        } catch (const TProfileWriteError& error) {
+            EXPECT_EQ(QString::fromStdString(error.what()), "Unable to write to " + store.FilePath());
+        }
+        QFile file(store.FilePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == contents);
+    }
+}
