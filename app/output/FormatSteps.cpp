@@ -1,6 +1,7 @@
 // The per-format rules of the option builder, the codec options and the disc file names.
 #include "output/FloatText.h"
 #include "output/OptionSteps.h"
+#include "output/OutputNaming.h"
 
 namespace {
 
@@ -107,6 +108,6 @@ void AddCodecOptions(TOptionWork& w) {
 
 void ApplyDiscNaming(TOptionWork& w) {
     if (IsDisc(w.ext)) {
-        w.ext = "_" + w.choices.Norm.Text().toLower() + "_" + DiscType(w.ext) + ".mpg";
+        w.ext = OutputNameEnding(w.choices);
     }
 }
