@@ -67,8 +67,13 @@ std::optional<QStringList> ReadVideoList(const QString& listFile, QString* error
         *error = QStringLiteral("cannot read the list %1: %2").arg(listFile, file.errorString());
         return std::nullopt;
     }
+    // A list given as a descriptor (/dev/stdin, /dev/fd/63 of a process substitution) has no
+    // folder of its own: its relative paths are the caller's.
     const QFileInfo info(listFile);
-    const QDir base = info.isFile() ? info.absoluteDir() : QDir::current();
+    const QString path = info.absoluteFilePath();
+    const bool descriptor =
+        path.startsWith(QLatin1String("/dev/")) || path.startsWith(QLatin1String("/proc/"));
+    const QDir base = info.isFile() && !descriptor ? info.absoluteDir() : QDir::current();
     QStringList videos;
     for (const QByteArray& bytes : text.split('\n')) {
         const QString line = QString::fromUtf8(bytes).trimmed();

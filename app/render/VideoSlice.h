@@ -28,9 +28,10 @@ inline constexpr qint64 kMaxVideoListBytes = 16 * 1024 * 1024;
 
 // The videos a list file names, one per line; blank lines and lines starting with '#' are
 // skipped, surrounding spaces trimmed, relative paths taken from the list file's folder (from the
-// current folder when the list is no regular file: a pipe, /dev/stdin). The file is read to the
-// end of its stream, so a pipe works like a file. std::nullopt with `error` set when the file
-// cannot be read, holds NUL bytes or more than kMaxVideoListBytes, or names no video.
+// current folder for a list that is no regular file or is read through /dev or /proc, such as
+// /dev/stdin). The file is read to the end of its stream, so a pipe works like a file.
+// std::nullopt with `error` set when the file cannot be read, holds NUL bytes or more than
+// kMaxVideoListBytes, or names no video.
 std::optional<QStringList> ReadVideoList(const QString& listFile, QString* error);
 
 // Slice `slice` of `videos`: consecutive, sizes differing by at most one, in list order.
