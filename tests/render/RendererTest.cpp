@@ -354,7 +354,8 @@ TEST(RendererTest, SameNamedVideosGetTheirOwnOutputsInEverySlice) {
         return EndedLines(renderer.readAllStandardOutput());
     };
     const QString together = folder.filePath("together");
-    run(together, {"-j", "2"});
+    // With --skip-existing the outputs keep their plain names: each still gets one of its own.
+    run(together, {"-j", "2", "--skip-existing"});
     EXPECT_EQ(QDir(together).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"clip_(new).mkv", "clip_(new_1).mkv"}));
     // Each output holds its own video: blue or red away from the watermark and the blue clip's box.
