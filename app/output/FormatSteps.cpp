@@ -3,6 +3,7 @@
 
 #include "output/FloatText.h"
 #include "output/OptionSteps.h"
+#include "output/OutputNaming.h"
 
 namespace {
 
@@ -121,6 +122,6 @@ void AddCodecOptions(TOptionWork& w) {
 
 void ApplyDiscNaming(TOptionWork& w) {
     if (IsDisc(w.ext)) {
-        w.ext = "_" + w.choices.Norm.Text().toLower() + "_" + DiscType(w.ext) + ".mpg";
+        w.ext = OutputNameEnding(w.choices);
     }
 }

@@ -81,7 +81,7 @@ TOutputOptions BuildOutputOptions(TOutputChoices& choices, const TList_item& sou
     AddAspectAndScale(w);
 
     TOutputOptions output;
-    output.FileName = OutputFileName(choices, source.FileName, w.ext);
+    output.FileName = RunOutputNames(choices, {source.FileName}, TExistingOutputs::PassOver).front();
     AddFilters(w);
     if (w.vcodec == "libx264" && capabilities.ProcessorCount > 1) {
         w.Add("-threads " + QString::number(capabilities.ProcessorCount));

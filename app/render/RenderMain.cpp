@@ -59,20 +59,19 @@ int CannotStart(const QString& message) {
     return reCannotStart;
 }
 
-// The videos of the command line, then this task's slice of the list (the command line's slice,
-// else the array task's, else the whole list); std::nullopt with `error` set when the list cannot
-// be read.
-std::optional<QStringList> VideosOf(const TRenderCommand& command, const std::optional<TSlice>& slice,
-                                    QString* error) {
-    QStringList videos = command.Videos;
+// The videos of the command line, then the list's; the run converts those of the command line
+// and this task's slice of the list (the command line's slice, else the array task's, else the
+// whole list). std::nullopt with `error` set when the list cannot be read.
+std::optional<TRunVideos> VideosOf(const TRenderCommand& command, const std::optional<TSlice>& slice,
+                                   QString* error) {
     if (command.ListFile.isEmpty()) {
-        return videos;
+        return RunVideosOf(command.Videos, {}, std::nullopt);
     }
     const std::optional<QStringList> listed = ReadVideoList(command.ListFile, error);
     if (!listed) {
         return std::nullopt;
     }
-    return videos + (slice ? SliceOf(*listed, *slice) : *listed);
+    return RunVideosOf(command.Videos, *listed, slice);
 }
 
 int Render(const TRenderCommand& command) {
@@ -81,7 +80,7 @@ int Render(const TRenderCommand& command) {
         command.ListFile.isEmpty() ? std::nullopt
                                    : (command.Slice ? command.Slice : SliceFromEnvironment(environment));
     QString error;
-    const std::optional<QStringList> videos = VideosOf(command, slice, &error);
+    const std::optional<TRunVideos> videos = VideosOf(command, slice, &error);
     if (!videos) {
         return CannotStart(error);
     }

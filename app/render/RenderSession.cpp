@@ -5,13 +5,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 #include <QThread>
 
 #include "layers/Rounding.h"
 #include "media/DecoderFilmSource.h"
 #include "media/SilentTrack.h"
 #include "output/EngineCapabilities.h"
+#include "output/OutputNaming.h"
 #include "shell/FrameHook.h"
 #include "shell/ShellState.h"
 #include "shell/VideoProbe.h"
@@ -21,31 +21,11 @@ struct TRenderSession::TSlot {
     std::unique_ptr<TFFEncoder> Encoder;
     TShellState State; // its LayerList, EffectSettings and EffectPass
     std::unique_ptr<TDecoderFilmSource> Film;
-    int File = -1;         // the file being converted; −1 when idle
-    QString PartialOutput; // what the encoder writes, renamed to the output when complete
-    QElapsedTimer Clock;   // since the file started
+    int File = -1;                 // the file being converted; −1 when idle
+    QString PartialOutput;         // what the encoder writes, renamed to the output when complete
+    TFileIdentity PartialIdentity; // the partial file as it was created
+    QElapsedTimer Clock;           // since the file started
 };
-
-namespace {
-
-// A hidden name in the output's folder that keeps its extension (the muxer goes by it). Always the
-// same for one output, so that a rerun writes over what a killed run left behind.
-QString PartialName(const QString& output) {
-    const QFileInfo info(output);
-    return info.dir().filePath(QStringLiteral(".%1.partial.%2").arg(info.completeBaseName(), info.suffix()));
-}
-
-// The name the output has when no earlier file of this run shares its name: "<video>_(new).<ext>",
-// then "_(new_1)" for the second video of that name, and so on.
-QString PlainOutputName(const QString& folder, const TList_item& video, const QString& output,
-                        int sameNameBefore) {
-    const QString base = QDir(folder).filePath(QFileInfo(video.FileName).completeBaseName());
-    const QString suffix =
-        sameNameBefore == 0 ? QStringLiteral("_(new)") : QStringLiteral("_(new_%1)").arg(sameNameBefore);
-    return base + suffix + QLatin1Char('.') + QFileInfo(output).suffix();
-}
-
-} // namespace
 
 TRenderSession::TRenderSession(TMediaEngine& engine, const TRenderWatermark& watermark,
                                TRenderReporter& reporter, int jobs, QString dataFolder, bool skipExisting)
@@ -61,9 +41,9 @@ TRenderSession::~TRenderSession() {
     }
 }
 
-bool TRenderSession::Run(const QStringList& videos, QString* error) {
+bool TRenderSession::Run(const TRunVideos& videos, QString* error) {
     ProbeVideos(videos);
-    PlanTasks();
+    PlanTasks(videos.Named);
     if (!WriteSilentTracks() || !CreateSlots(error)) {
         return error->isEmpty();
     }
@@ -76,13 +56,20 @@ bool TRenderSession::Run(const QStringList& videos, QString* error) {
     return true;
 }
 
-void TRenderSession::ProbeVideos(const QStringList& videos) {
+void TRenderSession::ProbeVideos(const TRunVideos& videos) {
+    for (const QString& video : videos.Named) {
+        if (const std::optional<TFileIdentity> input = IdentityOf(video)) {
+            inputs_.push_back(*input);
+        }
+    }
     std::unique_ptr<TFFDecoder> decoder = engine_.NewDecoder();
-    for (const QString& video : videos) {
+    for (const qsizetype named : videos.Converted) {
+        const QString& video = videos.Named[named];
         const int file = static_cast<int>(results_.size());
         TFileResult result;
         result.Input = video;
         results_.push_back(result);
+        namedOfFile_.push_back(named);
         // The program lists videos by their full path; so does the renderer, so that both build
         // the same tasks.
         std::unique_ptr<TList_item> item =
@@ -96,9 +83,10 @@ void TRenderSession::ProbeVideos(const QStringList& videos) {
     }
 }
 
-// The tasks, as the program's run builds them. An output must lie in the output folder and must
-// not be one of the inputs.
-void TRenderSession::PlanTasks() {
+// The tasks, as the program's run builds them, with their outputs named from every named video so
+// that a slice names them as the whole run does. An output must lie in the output folder, and
+// neither it nor its partial file may be one of the inputs.
+void TRenderSession::PlanTasks(const QStringList& named) {
     TWatermarkProject watermark = watermark_.NewCopy();
     TEncoderCapabilities capabilities = CapabilitiesOf(engine_);
     // Files converted side by side share the processors.
@@ -109,41 +97,54 @@ void TRenderSession::PlanTasks() {
     const QString folder = QDir(watermark.Choices.OutputFolder).absolutePath();
     std::vector<TPlannedTask> planned =
         PlanRun(watermark.Layers, watermark.Effects, videos_, watermark.Choices, capabilities, threads);
-    QMap<QString, int> sameName; // videos of each file name seen so far
+    QStringList sources;
+    for (const QString& video : named) {
+        sources << QFileInfo(video).absoluteFilePath();
+    }
+    // With --skip-existing every output keeps its plain name, so that a rerun finds it.
+    const QStringList names = RunOutputNames(
+        watermark.Choices, sources, skipExisting_ ? TExistingOutputs::Keep : TExistingOutputs::PassOver);
     for (size_t i = 0; i < planned.size(); ++i) {
         const int file = fileOfVideo_[i];
-        const QString plain = PlainOutputName(folder, *videos_[i], planned[i].Output.FileName,
-                                              sameName[QFileInfo(videos_[i]->FileName).fileName()]++);
-        if (skipExisting_ && SkipComplete(file, planned[i], plain)) {
-            continue;
-        }
+        planned[i].Output.FileName = names[namedOfFile_[file]];
         const QFileInfo output(planned[i].Output.FileName);
         results_[file].Output = output.absoluteFilePath();
         results_[file].Options = planned[i].Output.OptionText.trimmed();
-        bool overwritesInput = false;
-        for (const auto& video : videos_) {
-            overwritesInput |= QFileInfo(video->FileName).canonicalFilePath() == output.absoluteFilePath() ||
-                               video->FileName == output.absoluteFilePath();
-        }
+        const QString inTheWay = InputInTheWay(output.absoluteFilePath());
         if (QDir(output.absolutePath()).absolutePath() != folder) {
             Fail(file, QStringLiteral("the output would not be in the output folder"));
-        } else if (overwritesInput) {
-            Fail(file, QStringLiteral("the output would overwrite an input"));
-        } else {
+        } else if (!inTheWay.isEmpty()) {
+            Fail(file, inTheWay);
+        } else if (!(skipExisting_ && SkipComplete(file))) {
             tasks_.push_back(std::move(planned[i]));
             fileOfTask_.push_back(file);
         }
     }
 }
 
-// With --skip-existing the output keeps its plain name, so that a rerun finds it: true (and the
-// file reported skipped) when that output is already complete.
-bool TRenderSession::SkipComplete(int file, TPlannedTask& task, const QString& plainName) {
-    if (!QFileInfo::exists(plainName)) {
-        task.Output.FileName = plainName;
+// What stops `output` being written: it or its partial file is one of the inputs (the same file,
+// whatever its name); empty when nothing does.
+QString TRenderSession::InputInTheWay(const QString& output) const {
+    const auto isInput = [this](const QString& path) {
+        const std::optional<TFileIdentity> identity = IdentityOf(path);
+        return identity && std::find(inputs_.begin(), inputs_.end(), *identity) != inputs_.end();
+    };
+    if (isInput(output)) {
+        return QStringLiteral("the output %1 would overwrite an input").arg(output);
+    }
+    const QString partial = PartialName(output);
+    if (isInput(partial)) {
+        return QStringLiteral("the output's partial file %1 would overwrite an input").arg(partial);
+    }
+    return QString();
+}
+
+// True (and the file reported skipped) when its output is already complete.
+bool TRenderSession::SkipComplete(int file) {
+    const QFileInfo output(results_[file].Output);
+    if (!output.exists() && !output.isSymLink()) {
         return false;
     }
-    results_[file].Output = plainName;
     results_[file].Outcome = TFileOutcome::Skipped;
     reporter_.Ended(file, results_[file]);
     return true;
@@ -205,10 +206,18 @@ void TRenderSession::StartNext(TSlot& slot) {
         TPlannedTask partial = tasks_[task];
         partial.Output.FileName = PartialName(tasks_[task].Output.FileName);
         slot.Clock.start();
+        // The encoder opens the partial by its name: make sure that name is a new file of ours.
+        QString error;
+        const std::optional<TFileIdentity> created = CreatePartial(partial.Output.FileName, &error);
+        if (!created) {
+            Fail(file, error);
+            continue;
+        }
         const TAddRefusal refusal = AddPlannedTask(*slot.Encoder, partial, silentTracks_[task]);
         if (refusal == TAddRefusal::None && slot.Encoder->StartTask(1) >= 0) {
             slot.File = file;
             slot.PartialOutput = partial.Output.FileName;
+            slot.PartialIdentity = *created;
             results_[file].Outcome = TFileOutcome::Running;
             reporter_.Started(file, results_[file]);
             return;
@@ -263,9 +272,9 @@ void TRenderSession::OnTerminate(TSlot& slot, const TTerminateInfo& info) {
 // a complete output (the next run writes over it), and the report names it.
 void TRenderSession::End(TSlot& slot) {
     TFileResult& result = results_[slot.File];
-    if (result.Outcome == TFileOutcome::Converted && !QFile::rename(slot.PartialOutput, result.Output)) {
+    if (result.Outcome == TFileOutcome::Converted &&
+        !PublishPartial(slot.PartialOutput, slot.PartialIdentity, result.Output, &result.Error)) {
         result.Outcome = TFileOutcome::Failed;
-        result.Error = QStringLiteral("cannot rename %1 to %2").arg(slot.PartialOutput, result.Output);
     }
     if (result.Outcome == TFileOutcome::Stopped && QFileInfo::exists(slot.PartialOutput)) {
         result.Output = slot.PartialOutput;

@@ -19,7 +19,9 @@
 
 #include "core/ListItem.h"
 #include "media/MediaEngine.h"
+#include "render/PartialOutput.h"
 #include "render/RenderWatermark.h"
+#include "render/VideoSlice.h"
 #include "shell/RunPlan.h"
 
 enum class TFileOutcome {
@@ -62,9 +64,10 @@ public:
     // passes what it was given).
     void LimitProcessors(int count) { processors_ = count; }
 
-    // Converts `videos`; returns once every file has ended or the session was stopped. False with
-    // `error` set when the run cannot start at all (e.g. the old-film clip is missing).
-    bool Run(const QStringList& videos, QString* error);
+    // Converts `videos.Converted`, naming the outputs from all of `videos.Named`; returns once every
+    // file has ended or the session was stopped. False with `error` set when the run cannot start
+    // at all (e.g. the old-film clip is missing).
+    bool Run(const TRunVideos& videos, QString* error);
     // Converts nothing more and stops what runs; Run() then returns. Main thread.
     void Stop();
     bool Stopped() const { return stopping_; }
@@ -74,8 +77,9 @@ public:
 private:
     struct TSlot;
 
-    void ProbeVideos(const QStringList& videos);
-    void PlanTasks();
+    void ProbeVideos(const TRunVideos& videos);
+    void PlanTasks(const QStringList& named);
+    QString InputInTheWay(const QString& output) const;
     bool WriteSilentTracks();
     bool CreateSlots(QString* error);
     void StartNext(TSlot& slot);
@@ -83,7 +87,7 @@ private:
     void OnTerminate(TSlot& slot, const TTerminateInfo& info);
     void Fail(int file, const QString& error);
     void End(TSlot& slot);
-    bool SkipComplete(int file, TPlannedTask& task, const QString& plainName);
+    bool SkipComplete(int file);
     bool Busy() const;
     void QuitWhenIdle();
 
@@ -96,8 +100,10 @@ private:
     bool skipExisting_;
 
     std::vector<TFileResult> results_;
-    TVideoList videos_;            // the probed videos
-    std::vector<int> fileOfVideo_; // results_ index of each of videos_
+    std::vector<qsizetype> namedOfFile_; // each of results_' position among the named videos
+    std::vector<TFileIdentity> inputs_;  // the files every named video leads to
+    TVideoList videos_;                  // the probed videos
+    std::vector<int> fileOfVideo_;       // results_ index of each of videos_
     std::vector<TPlannedTask> tasks_;
     std::vector<int> fileOfTask_;
     std::vector<QString> silentTracks_; // per task; empty when none

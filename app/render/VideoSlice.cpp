@@ -39,27 +39,83 @@ std::optional<TSlice> SliceFromEnvironment(const QProcessEnvironment& environmen
 
 std::optional<QStringList> ReadVideoList(const QString& listFile, QString* error) {
     QFile file(listFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("cannot read the list %1: %2").arg(listFile, file.errorString());
         return std::nullopt;
     }
-    const QDir base = QFileInfo(listFile).absoluteDir();
+    // A pipe reports its end only once read: read until nothing more comes, never by atEnd().
+    QByteArray text;
+    for (;;) {
+        const QByteArray chunk = file.read(64 * 1024);
+        if (chunk.isEmpty()) {
+            break;
+        }
+        if (chunk.contains('\0')) {
+            *error =
+                QStringLiteral("the list %1 holds NUL bytes: it is no text list of videos").arg(listFile);
+            return std::nullopt;
+        }
+        text += chunk;
+        if (text.size() > kMaxVideoListBytes) {
+            *error = QStringLiteral("the list %1 is larger than %2 MB")
+                         .arg(listFile)
+                         .arg(kMaxVideoListBytes >> 20);
+            return std::nullopt;
+        }
+    }
+    if (file.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("cannot read the list %1: %2").arg(listFile, file.errorString());
+        return std::nullopt;
+    }
+    // A list given as a descriptor (/dev/stdin, /dev/fd/63 of a process substitution) has no
+    // folder of its own: its relative paths are the caller's.
+    const QFileInfo info(listFile);
+    const QString path = info.absoluteFilePath();
+    const bool descriptor =
+        path.startsWith(QLatin1String("/dev/")) || path.startsWith(QLatin1String("/proc/"));
+    const QDir base = info.isFile() && !descriptor ? info.absoluteDir() : QDir::current();
     QStringList videos;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    for (const QByteArray& bytes : text.split('\n')) {
+        const QString line = QString::fromUtf8(bytes).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) {
             continue;
         }
         videos << QDir::cleanPath(base.absoluteFilePath(line));
     }
+    if (videos.isEmpty()) {
+        *error = QStringLiteral("the list %1 names no video").arg(listFile);
+        return std::nullopt;
+    }
     return videos;
 }
 
+namespace {
+
+// Where slice `slice` of `total` videos begins and ends (one past its last).
+std::pair<qsizetype, qsizetype> SliceBounds(qsizetype total, const TSlice& slice) {
+    return {total * (slice.Index - 1) / slice.Count, total * slice.Index / slice.Count};
+}
+
+} // namespace
+
 QStringList SliceOf(const QStringList& videos, const TSlice& slice) {
-    const qsizetype total = videos.size();
-    const qsizetype begin = total * (slice.Index - 1) / slice.Count;
-    const qsizetype end = total * slice.Index / slice.Count;
+    const auto [begin, end] = SliceBounds(videos.size(), slice);
     return videos.mid(begin, end - begin);
+}
+
+TRunVideos RunVideosOf(const QStringList& given, const QStringList& listed,
+                       const std::optional<TSlice>& slice) {
+    TRunVideos run;
+    run.Named = given + listed;
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        run.Converted << i;
+    }
+    const auto [begin, end] =
+        slice ? SliceBounds(listed.size(), *slice) : std::pair{qsizetype(0), listed.size()};
+    for (qsizetype i = begin; i < end; ++i) {
+        run.Converted << given.size() + i;
+    }
+    return run;
 }
 
 QString TaskName(const QProcessEnvironment& environment, const std::optional<TSlice>& slice) {

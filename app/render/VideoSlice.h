@@ -22,13 +22,30 @@ std::optional<TSlice> ParseSlice(const QString& text);
 // SLURM_ARRAY_TASK_COUNT tasks; std::nullopt when the variables are missing or inconsistent.
 std::optional<TSlice> SliceFromEnvironment(const QProcessEnvironment& environment);
 
+// The largest list file read: a list of paths is far smaller, and a device that never ends (such
+// as /dev/zero) must not fill the memory.
+inline constexpr qint64 kMaxVideoListBytes = 16 * 1024 * 1024;
+
 // The videos a list file names, one per line; blank lines and lines starting with '#' are
-// skipped, surrounding spaces trimmed, relative paths taken from the list file's folder.
-// std::nullopt with `error` set when the file cannot be read.
+// skipped, surrounding spaces trimmed, relative paths taken from the list file's folder (from the
+// current folder for a list that is no regular file or is read through /dev or /proc, such as
+// /dev/stdin). The file is read to the end of its stream, so a pipe works like a file.
+// std::nullopt with `error` set when the file cannot be read, holds NUL bytes or more than
+// kMaxVideoListBytes, or names no video.
 std::optional<QStringList> ReadVideoList(const QString& listFile, QString* error);
 
 // Slice `slice` of `videos`: consecutive, sizes differing by at most one, in list order.
 QStringList SliceOf(const QStringList& videos, const TSlice& slice);
+
+// The videos one run names, in order (the command line's, then the whole list's), and the
+// positions among them of those it converts (the command line's and its slice of the list). The
+// outputs are named from all of them, so that each slice names its outputs as the whole run would.
+struct TRunVideos {
+    QStringList Named;
+    QList<qsizetype> Converted;
+};
+TRunVideos RunVideosOf(const QStringList& given, const QStringList& listed,
+                       const std::optional<TSlice>& slice);
 
 // The task's name in reports: "<job>_<task>" inside an array job, otherwise "K/N", or empty for a
 // run that is no slice of anything.

@@ -1,10 +1,9 @@
 #include "shell/RunPlan.h"
 
 #include <QRegularExpression>
-#include <QSet>
 
 #include "output/FloatText.h"
-#include "shell/RunOutputNames.h"
+#include "output/OutputNaming.h"
 
 namespace {
 
@@ -20,15 +19,19 @@ std::vector<TPlannedTask> PlanRun(const TLayerList& layers, const TEffectSetting
                                   const TVideoList& videos, TOutputChoices& choices,
                                   const TEncoderCapabilities& capabilities, int encoderThreads) {
     const bool videoHook = NeedsVideoHook(layers, effects);
+    QStringList sources;
+    for (const auto& video : videos) {
+        sources << video->FileName;
+    }
+    // Named over the whole list, so that no two tasks write the same output.
+    const QStringList names = RunOutputNames(choices, sources, TExistingOutputs::PassOver);
     std::vector<TPlannedTask> tasks;
-    QSet<QString> claimed;
     for (const auto& video : videos) {
         TPlannedTask task;
         task.Video = video.get();
         task.Input = BuildInputOptions(*video);
         task.Output = BuildOutputOptions(choices, *video, videoHook, capabilities);
-        task.Output.FileName = UnclaimedOutputName(task.Output.FileName, claimed);
-        claimed.insert(task.Output.FileName);
+        task.Output.FileName = names[static_cast<qsizetype>(tasks.size())];
         if (encoderThreads > 0) {
             task.Output.OptionText = WithThreadLimit(task.Output.OptionText, encoderThreads);
         }

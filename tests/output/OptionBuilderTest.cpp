@@ -10,6 +10,7 @@
 
 #include "output/FloatText.h"
 #include "output/OptionBuilder.h"
+#include "output/OutputNaming.h"
 
 namespace {
 
@@ -533,6 +534,62 @@ TEST(OutputNaming, TakesTheFirstFreeNameAndAddsTheSeparator) {
     source.FileName = folder.filePath("beside.source.mkv");
     EXPECT_EQ(BuildOutputOptions(choices, source, false, Capabilities()).FileName,
               folder.path() + "/beside.source_(new)_ntsc_dvd.mpg");
+}
+
+// A run names every output from its whole list: videos of one base name (whatever their extension
+// or the way their folder is written) count up "_(new_n)"; names on disk are passed over unless
+// kept for a rerun; beside their sources, videos of different folders do not share a count.
+TEST(OutputNaming, RunNamesAreUniquePerBaseAcrossTheWholeList) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkpath("a/sub"));
+    ASSERT_TRUE(QDir(folder.path()).mkpath("b"));
+    ASSERT_TRUE(QFile::link(folder.filePath("a"), folder.filePath("linked")));
+    const QString out = folder.filePath("out");
+    ASSERT_TRUE(QDir().mkpath(out));
+    QFile(out + "/taken_(new).avi").open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(out + "/nowhere", out + "/dangling_(new).avi"));
+    const QString a = folder.filePath("a"), b = folder.filePath("b");
+    const struct {
+        const char* what;
+        bool toNewFolder;
+        TExistingOutputs existing;
+        QStringList sources;
+        QStringList expected; // relative to the output folder, or absolute beside the sources
+    } rows[] = {
+        {"same base, other extensions",
+         true,
+         TExistingOutputs::PassOver,
+         {a + "/clip.mp4", a + "/clip.mov", b + "/clip.avi", a + "/clip.tar.mp4"},
+         {"clip_(new).avi", "clip_(new_1).avi", "clip_(new_2).avi", "clip.tar_(new).avi"}},
+        {"names on disk passed over",
+         true,
+         TExistingOutputs::PassOver,
+         {a + "/taken.mp4", b + "/taken.mov", a + "/dangling.mp4"},
+         {"taken_(new_1).avi", "taken_(new_2).avi", "dangling_(new_1).avi"}},
+        {"names on disk kept",
+         true,
+         TExistingOutputs::Keep,
+         {a + "/taken.mp4", b + "/taken.mov"},
+         {"taken_(new).avi", "taken_(new_1).avi"}},
+        {"beside the sources",
+         false,
+         TExistingOutputs::Keep,
+         {a + "/clip.mp4", b + "/clip.mp4", a + "/sub/../clip.mov", folder.filePath("linked/clip.avi")},
+         {a + "/clip_(new).avi", b + "/clip_(new).avi", a + "/sub/../clip_(new_1).avi",
+          folder.filePath("linked/clip_(new_2).avi")}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TOutputChoices choices = Choices(ofAvi);
+        choices.OutputFolder = out;
+        choices.ToNewFolder = row.toNewFolder;
+        QStringList expected;
+        for (const QString& name : row.expected) {
+            expected << (row.toNewFolder ? out + "/" + name : name);
+        }
+        EXPECT_EQ(RunOutputNames(choices, row.sources, row.existing), expected);
+    }
 }
 
 } // namespace

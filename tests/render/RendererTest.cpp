@@ -1,10 +1,12 @@
 // The renderer program against the program's own conversion run: the same project on the same
 // clips gives the same decoded frames; a bad file fails alone; SIGINT leaves a playable partial output under
-// its hidden name; list slices and reruns that skip complete outputs.
+// its hidden name; list slices and reruns that skip complete outputs; videos of one name get
+// outputs of their own; nothing at a partial name is written through or over; lists from pipes.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <map>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -307,6 +309,147 @@ TEST(RendererTest, ListSlicesAndRerunsSkipCompleteOutputs) {
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"corner_(new).mkv", "silent_(new).mkv", "video_audio_(new).mkv"}));
     EXPECT_EQ(QFileInfo(QDir(out).filePath("corner_(new).mkv")).lastModified(), written);
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The colour of the middle picture of `file` at (x, y).
+QRgb PixelOf(const QString& file, int x, int y, int width) {
+    const std::vector<QByteArray> frames = DecodedFrames(file);
+    if (frames.empty()) {
+        return 0;
+    }
+    const QByteArray& frame = frames[frames.size() / 2];
+    const qsizetype at = (static_cast<qsizetype>(y) * width + x) * 3;
+    return qRgb(static_cast<uchar>(frame[at + 2]), static_cast<uchar>(frame[at + 1]),
+                static_cast<uchar>(frame[at]));
+}
+
+// Two videos of one name (clip.mp4 blue, clip.avi red) get outputs of their own: converted side by
+// side, in a slice of their list (named as the whole list names them), and in a rerun that skips
+// only what is complete.
+TEST(RendererTest, SameNamedVideosGetTheirOwnOutputsInEverySlice) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::copy(GeneratedClip("corner.mp4"), folder.filePath("clip.mp4")));
+    ASSERT_TRUE(QFile::copy(GeneratedClip("red.avi"), folder.filePath("clip.avi")));
+    const QString blue = folder.filePath("clip.mp4"), red = folder.filePath("clip.avi");
+    WriteFile(folder.filePath("videos.txt"), "clip.mp4\nclip.avi\n");
+    const QStringList common = {"--text", "ACME",     "--position",
+                                "5,20",   "--format", "MKV",
+                                "--json", "--list",   folder.filePath("videos.txt")};
+    const auto run = [&](const QString& out, const QStringList& more) {
+        QProcess renderer;
+        renderer.start(kRenderer, common + QStringList{"--output-dir", out} + more);
+        EXPECT_TRUE(renderer.waitForFinished(120000));
+        EXPECT_EQ(renderer.exitCode(), 0) << renderer.readAllStandardError().toStdString();
+        return EndedLines(renderer.readAllStandardOutput());
+    };
+    const QString together = folder.filePath("together");
+    // With --skip-existing the outputs keep their plain names: each still gets one of its own.
+    run(together, {"-j", "2", "--skip-existing"});
+    EXPECT_EQ(QDir(together).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"clip_(new).mkv", "clip_(new_1).mkv"}));
+    // Each output holds its own video: blue or red away from the watermark and the blue clip's box.
+    const QRgb first = PixelOf(QDir(together).filePath("clip_(new).mkv"), 56, 40, 64);
+    const QRgb second = PixelOf(QDir(together).filePath("clip_(new_1).mkv"), 56, 40, 64);
+    EXPECT_TRUE(qBlue(first) > 150 && qRed(first) < 100) << std::hex << first;
+    EXPECT_TRUE(qRed(second) > 150 && qBlue(second) < 100) << std::hex << second;
+
+    const QString sliced = folder.filePath("sliced");
+    std::map<QString, QJsonObject> ended = run(sliced, {"--slice", "2/2", "--skip-existing"});
+    EXPECT_EQ(ended[red].value("event"), "converted");
+    EXPECT_EQ(QDir(sliced).entryList(QDir::Files | QDir::Hidden), QStringList{"clip_(new_1).mkv"});
+    ended = run(sliced, {"--skip-existing"});
+    EXPECT_EQ(ended[blue].value("event"), "converted");
+    EXPECT_EQ(ended[red].value("event"), "skipped");
+    EXPECT_EQ(QDir(sliced).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"clip_(new).mkv", "clip_(new_1).mkv"}));
+}
+
+// Whatever lies at an output's hidden partial name is never written through or over: the video
+// fails alone with the reason, and the file there (a link's target, another input) is unchanged.
+TEST(RendererTest, NothingAtAPartialNameIsWrittenThroughOrOver) {
+    const struct {
+        const char* what;
+        bool anInput; // the thing at the partial name is given as an input too
+    } rows[] = {{"a symbolic link", false}, {"another input", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir folder;
+        const QString out = folder.filePath("out");
+        ASSERT_TRUE(QDir().mkpath(out));
+        const QString red = GeneratedClip("red.avi");
+        const QString partial = QDir(out).filePath(".red_(new).partial.mkv");
+        QString kept = partial;
+        QStringList inputs = {red};
+        if (row.anInput) {
+            ASSERT_TRUE(QFile::copy(GeneratedClip("blue.avi"), partial));
+            inputs << partial;
+        } else {
+            kept = folder.filePath("victim.txt");
+            WriteFile(kept, "someone else's file");
+            ASSERT_EQ(::symlink(QFile::encodeName(kept).constData(), QFile::encodeName(partial).constData()),
+                      0);
+        }
+        const QByteArray before = FileBytes(kept);
+
+        QProcess renderer;
+        renderer.start(kRenderer,
+                       QStringList{"--text", "ACME", "--format", "MKV", "--output-dir", out, "--json"} +
+                           inputs);
+        ASSERT_TRUE(renderer.waitForFinished(120000));
+        EXPECT_EQ(renderer.exitCode(), 1);
+        const QByteArray printed = renderer.readAllStandardOutput();
+        const QString reason = EndedLines(printed)[red].value("error").toString();
+        EXPECT_TRUE(reason.contains(partial)) << qPrintable(reason);
+        const std::vector<QJsonObject> lines = JsonLines(printed);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(Listed(lines.back(), "failed"), QStringList{red});
+        EXPECT_EQ(Listed(lines.back(), "converted"), row.anInput ? QStringList{partial} : QStringList{});
+        EXPECT_EQ(FileBytes(kept), before);
+        EXPECT_EQ(QFileInfo(partial).isSymLink(), !row.anInput);
+        EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath("red_(new).mkv")));
+    }
+}
+
+// A list read from a pipe converts its videos; a list that names no video, or a device that never
+// ends, stops the renderer before anything starts.
+TEST(RendererTest, ListsFromPipesAndListsRefused) {
+    const QString red = GeneratedClip("red.avi");
+    const struct {
+        const char* list;
+        QByteArray piped;
+        int exitCode;
+        const char* message; // on the error output
+    } rows[] = {
+        {"/dev/stdin", "# from a pipe\n" + QFile::encodeName(red) + "\n", 0, ""},
+        {"/dev/stdin", "# nothing\n\n", 2, "names no video"},
+        {"/dev/zero", "", 2, "NUL bytes"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.list + (" " + row.piped).toStdString());
+        QTemporaryDir folder;
+        QProcess renderer;
+        renderer.start(kRenderer, {"--text", "ACME", "--format", "MKV", "--output-dir", folder.path(),
+                                   "--list", row.list});
+        ASSERT_TRUE(renderer.waitForStarted());
+        renderer.write(row.piped);
+        renderer.closeWriteChannel();
+        ASSERT_TRUE(renderer.waitForFinished(120000));
+        EXPECT_EQ(renderer.exitCode(), row.exitCode);
+        EXPECT_TRUE(renderer.readAllStandardError().contains(row.message));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                  row.exitCode == 0 ? QStringList{"red_(new).mkv"} : QStringList{});
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // A task's share of a list: every video lands in exactly one slice, in list order; the slice comes
-// from the command line or the array variables; list files resolve relative paths.
+// from the command line or the array variables; list files resolve relative paths, and a list
+// that is no list of videos is refused.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -27,6 +28,14 @@ TEST(VideoSliceTest, SlicesCoverTheListOnceInOrder) {
             }
             EXPECT_EQ(joined, videos);
             EXPECT_LE(largest - smallest, 1);
+            // A run names the command line's videos and the whole list, and converts its slice.
+            const TRunVideos run = RunVideosOf({"given"}, videos, TSlice{count, count});
+            EXPECT_EQ(run.Named, QStringList{"given"} + videos);
+            QStringList converted;
+            for (const qsizetype position : run.Converted) {
+                converted << run.Named[position];
+            }
+            EXPECT_EQ(converted, QStringList{"given"} + SliceOf(videos, {count, count}));
         }
     }
 }
@@ -66,8 +75,30 @@ TEST(VideoSliceTest, ListFileSkipsCommentsAndResolvesFromItsFolder) {
     QString error;
     EXPECT_EQ(ReadVideoList(list.fileName(), &error),
               (QStringList{folder.filePath("a.mp4"), folder.filePath("b c.mkv"), "/abs/d.avi"}));
-    EXPECT_EQ(ReadVideoList(folder.filePath("none.txt"), &error), std::nullopt);
-    EXPECT_TRUE(error.contains("none.txt")) << qPrintable(error);
+
+    // Lists refused with the reason: missing, naming nothing, no text, too large to be a list.
+    const auto write = [&folder](const char* name, const QByteArray& bytes) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const struct {
+        QString list;
+        const char* expected;
+    } refused[] = {
+        {folder.filePath("none.txt"), "none.txt"},
+        {write("empty.txt", "# nothing yet\n\n   \n"), "names no video"},
+        {write("nul.txt", QByteArray("a.mp4\n\0b.mp4\n", 13)), "NUL"},
+        {"/dev/zero", "NUL"},
+        {write("huge.txt", QByteArray(kMaxVideoListBytes + 1, 'a')), "larger than 16 MB"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.list.toStdString());
+        error.clear();
+        EXPECT_EQ(ReadVideoList(c.list, &error), std::nullopt);
+        EXPECT_TRUE(error.contains(QLatin1String(c.expected))) << qPrintable(error);
+    }
 }
 
 } // namespace
