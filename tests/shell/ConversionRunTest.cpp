@@ -357,7 +357,7 @@ TEST(ConversionRunTest, LastTaskFailingIsNamedWhileTheRunEnds) {
         ASSERT_TRUE(fixture.Script().Step());
     }
     fixture.prompts.WhileShown = [&] { fixture.Script().Step(); };
-    fixture.Finish();
+    ASSERT_TRUE(WaitUntil([&] { return fixture.view.Closed > 0; }));
 
     const QString third = fixture.outputs.filePath("video_audio_(new_2).mp4");
     EXPECT_EQ(fixture.view.Events,

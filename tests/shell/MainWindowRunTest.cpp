@@ -84,8 +84,9 @@ public:
         : TRecordingDialog(shown, "output"), choices_(DesignTimeChoices(folder)) {}
     // Lets the encoder hand out its events and waits for the finishing step.
     void RunToEnd(TScriptedEncoder& encoder) {
+        const int closedBefore = Closed;
         encoder.RunToEnd();
-        ASSERT_TRUE(WaitUntil([this] { return Closed > 0; }));
+        ASSERT_TRUE(WaitUntil([this, closedBefore] { return Closed > closedBefore; }));
     }
     TOutputChoices& Choices() override { return choices_; }
     void ShowRunning() override {}
