@@ -310,6 +310,7 @@ void TOutPut_form::SetUp() {
     ShowBar(Gauge, 0);
     ShowBar(Main_Gauge, 0);
     ShowRunOrPause(false);
+    run_button->setEnabled(true);
     back_button->setEnabled(false);
     ShowChoices();
     SetSettingsEnabled(true);
@@ -317,8 +318,14 @@ void TOutPut_form::SetUp() {
     VBR_CHECK->setToolTipDuration(TooltipMilliseconds);
 }
 
+void TOutPut_form::ShowPreparing(bool preparing) {
+    run_button->setEnabled(!preparing);
+    SetSettingsEnabled(!preparing);
+}
+
 void TOutPut_form::ShowRunning() {
     SetSettingsEnabled(false);
+    run_button->setEnabled(true); // it resumes a paused run
     back_button->setEnabled(true);
     ShowRunOrPause(true);
     Edit1->setText(choices_.OutputFolder); // the builder may have completed it
@@ -353,7 +360,7 @@ void TOutPut_form::Timer2Timer() {
     raise();
     activateWindow();
     if (commands_ != nullptr) {
-        commands_->Stop();
+        commands_->FinishRun();
     }
     close();
 }

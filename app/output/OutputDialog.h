@@ -42,6 +42,7 @@ public:
 
     // TRunView
     TOutputChoices& Choices() override;
+    void ShowPreparing(bool preparing) override;
     void ShowRunning() override;
     void ShowClip(const QString& text) override;
     void ShowProgress(int currentPercent, int totalPercent) override;

@@ -18,6 +18,10 @@ public:
     // builder may complete the folder box's text (its trailing separator).
     virtual TOutputChoices& Choices() = 0;
 
+    // The tasks are being prepared (true) or the preparation was given up (false). While they
+    // are, the run button and the settings are disabled: a second start would add every task
+    // again.
+    virtual void ShowPreparing(bool /*preparing*/) {}
     // The tasks have started: settings locked, back button enabled, pause shown, clock running.
     virtual void ShowRunning() = 0;
     // The clip label, e.g. "Current Clip [2/3]: /home/../clip.avi".
@@ -25,7 +29,8 @@ public:
     // Both bars, 0 … 100 each; a negative value shows that bar as busy without a percentage (the
     // length of the video is unknown).
     virtual void ShowProgress(int currentPercent, int totalPercent) = 0;
-    // The run ended: the dialog closes itself shortly after (the finishing step).
+    // The run ended: the dialog shows it has (bars full, run button back, pause and back
+    // disabled) and closes itself shortly after, through the run's FinishRun (the finishing step).
     virtual void Finish() = 0;
     // The tray paused or resumed the run: the dialog shows its run or pause button and stops or
     // restarts its clock as its own buttons would.
@@ -49,8 +54,12 @@ public:
     virtual void StartTasks(TRunView& view) = 0;
     virtual void Pause() = 0;
     virtual void Resume() = 0;
-    // Stops the encoder and returns once it has stopped.
+    // Stops the encoder and returns once it has stopped. Called while the tasks are being
+    // prepared, it gives the preparation up: nothing starts.
     virtual void Stop() = 0;
+    // The finishing step, just before the dialog closes at the end of a run: the encoder is
+    // stopped and the run says it has finished when that is what the user is to be told.
+    virtual void FinishRun() { Stop(); }
     virtual bool IsWorking() const = 0;
     virtual bool IsPaused() const = 0;
     // The back button: the whole program goes to the tray.

@@ -1,15 +1,17 @@
 #include "shell/ConversionRun.h"
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QUrl>
 
 #include "platform/PowerControl.h"
 #include "platform/UserPrompts.h"
 #include "shell/FrameHook.h"
 #include "shell/RunPlan.h"
-#include "shell/RunProgress.h"
 
 namespace {
 
@@ -25,9 +27,8 @@ void Tell(const QString& text, const QString& caption = kAppTitle,
 
 TConversionRun::TConversionRun(TMediaEngine& engine, TFFEncoder& encoder, TShellState& state, TRunHooks hooks,
                                TEncoderCapabilities capabilities)
-    : encoder_(encoder), state_(state), hooks_(std::move(hooks)), capabilities_(std::move(capabilities)),
-      silentTrackWriter_(engine) {
-    encoder_.SetOnVideoInputHook([this](THookInfo& info) { RunFrameHook(state_, info, TEffectTurn::Wait); });
+    : engine_(engine), encoder_(encoder), state_(state), hooks_(std::move(hooks)),
+      capabilities_(std::move(capabilities)), silentTrackWriter_(engine) {
     encoder_.SetOnProgress([this](const TProgressInfo& info) { Progress(info); });
     encoder_.SetOnTerminate([this](const TTerminateInfo& info) { Terminate(info); });
 }
@@ -46,7 +47,9 @@ TOptionValues TConversionRun::Options() const {
 // --- starting ------------------------------------------------------------------------------------
 
 void TConversionRun::StartTasks(TRunView& view) {
-    if (encoder_.IsWorking()) {
+    // Preparing spins the event loop (the silent tracks, the dialog's repaints), so the run
+    // button could otherwise start a second preparation inside the first.
+    if (preparing_ || encoder_.IsWorking()) {
         return;
     }
     const TOutputChoices& choices = view.Choices();
@@ -54,38 +57,69 @@ void TConversionRun::StartTasks(TRunView& view) {
         Tell(QStringLiteral("Can not find the output folder, please reselect an output folder."), kTips);
         return;
     }
+    preparing_ = true;
+    preparationStopped_ = false;
+    view.ShowPreparing(true);
+    const auto giveUp = [this, &view] {
+        preparing_ = false;
+        view_ = nullptr;
+        ReleaseRun();
+        view.ShowPreparing(false);
+    };
+    bool started = false;
+    try {
+        started = Prepare(view) && Launch(view);
+    } catch (...) {
+        giveUp(); // the general error box follows; the dialog stays usable
+        throw;
+    }
+    if (!started) {
+        giveUp();
+        return;
+    }
+    preparing_ = false;
+    view.ShowRunning();
+}
+
+bool TConversionRun::Prepare(TRunView& view) {
     view_ = &view;
     lastTotal_ = 0;
     view.ShowProgress(0, 0);
     encoder_.SetThreadPriority(Options().Priority);
-    if (!AddAllTasks(view)) {
-        EndPreparation();
-        return;
+    QString error;
+    watermark_ = CopyForRun(state_.LayerList, state_.EffectSettings, engine_, hooks_.DataFolder, &error);
+    if (watermark_ == nullptr) {
+        Tell(QStringLiteral("Cannot do Run, error: ") + error);
+        return false;
     }
-    view.ShowProgress(0, 0);
-    state_.LastOutputFile.clear();
-    if (encoder_.StartTask(1) < 0) {
-        Tell(QStringLiteral("Cannot do Run, error: ") + encoder_.LastErrorText());
-        EndPreparation();
-        return;
-    }
-    view.ShowRunning();
+    return AddAllTasks(view);
 }
 
 bool TConversionRun::AddAllTasks(TRunView& view) {
     silentTracks_ = std::make_unique<QTemporaryDir>();
+    videos_.clear();
     const std::vector<TPlannedTask> tasks =
-        PlanRun(state_.LayerList, state_.EffectSettings, state_.VideoList, view.Choices(), capabilities_);
+        PlanRun(watermark_->Layers, watermark_->Effects, state_.VideoList, view.Choices(), capabilities_);
     const int count = static_cast<int>(tasks.size());
     for (int i = 0; i < count; ++i) {
         const TPlannedTask& task = tasks[i];
         const QString silentTrack =
             task.SilentTrackSeconds.isEmpty() ? QString() : WriteSilentTrack(i, task.SilentTrackSeconds);
+        if (preparationStopped_) {
+            encoder_.ClearTasks();
+            return false;
+        }
+        // The records may go while the events are processed; the run keeps what it reports.
+        videos_.push_back(task.Video->FileName);
         if (!AddJob(task, silentTrack)) {
             return false;
         }
         view.ShowProgress(i * (100 / count), 0);
         QCoreApplication::processEvents();
+        if (preparationStopped_) {
+            encoder_.ClearTasks();
+            return false;
+        }
     }
     return true;
 }
@@ -124,7 +158,25 @@ bool TConversionRun::AddJob(const TPlannedTask& task, const QString& silentTrack
     return false;
 }
 
-void TConversionRun::EndPreparation() {
+bool TConversionRun::Launch(TRunView& view) {
+    view.ShowProgress(0, 0);
+    state_.LastOutputFile.clear();
+    TRunWatermark* drawn = watermark_.get();
+    encoder_.SetOnVideoInputHook([drawn](THookInfo& info) {
+        RunFrameHook(drawn->Layers, drawn->Effects, drawn->Pass, info, TEffectTurn::Wait);
+    });
+    if (encoder_.StartTask(1) < 0) {
+        Tell(QStringLiteral("Cannot do Run, error: ") + encoder_.LastErrorText());
+        encoder_.ClearTasks();
+        return false;
+    }
+    return true;
+}
+
+// Detaching the hook waits for a frame being drawn, so the copy is no longer in use after it.
+void TConversionRun::ReleaseRun() {
+    encoder_.SetOnVideoInputHook(nullptr);
+    watermark_.reset();
     silentTracks_.reset();
 }
 
@@ -146,6 +198,10 @@ void TConversionRun::PauseFromTray(bool pause) {
 }
 
 void TConversionRun::Stop() {
+    if (preparing_) {
+        preparationStopped_ = true;
+        return;
+    }
     if (view_ != nullptr && encoder_.IsWorking()) {
         view_->SetRunAborted();
         stoppedByUser_ = true;
@@ -185,27 +241,35 @@ void TConversionRun::Terminate(const TTerminateInfo& info) {
         return;
     }
     if (info.TaskFailed) {
-        Restore();
-        view_->SetRunAborted();
-        ++failedJobs_;
-        Tell(info.FailureMessage, kAppTitle, TPromptIcon::Warning);
+        TaskFailed(info);
     }
     if (info.EndedTask < 0) {
-        RunEnded();
+        // After the messages of the last task: ending the run clears the tasks they name.
+        Later([this] { RunEnded(); });
         return;
     }
     if (info.TaskCompleted) {
         TaskCompleted(info.EndedTask);
     }
-    if (info.TaskFailed) {
-        ReportFailure(info);
-    }
 }
 
-void TConversionRun::ReportFailure(const TTerminateInfo& info) {
-    const QString name = ReportedFailureName(encoder_.OutputOptions(info.EndedTask).FileName);
-    Tell(name + QStringLiteral(" can not be convert, click 'Ok' button continue."), kAppTitle,
-         TPromptIcon::Warning);
+// Everything the messages say is taken now, while the task still exists.
+void TConversionRun::TaskFailed(const TTerminateInfo& info) {
+    Restore();
+    view_->SetRunAborted();
+    const bool known = info.EndedTask >= 0 && info.EndedTask < encoder_.TaskCount();
+    const QString output = known ? encoder_.OutputOptions(info.EndedTask).FileName : QString();
+    const bool sourceKnown = info.EndedTask >= 0 && info.EndedTask < static_cast<int>(videos_.size());
+    failedFiles_.push_back({sourceKnown ? videos_[info.EndedTask] : output, info.FailureMessage});
+    const QString reason = info.FailureMessage;
+    Later([reason] { Tell(reason, kAppTitle, TPromptIcon::Warning); });
+    if (info.EndedTask >= 0) {
+        const QString name = ReportedFailureName(output);
+        Later([name] {
+            Tell(name + QStringLiteral(" can not be convert, click 'Ok' button continue."), kAppTitle,
+                 TPromptIcon::Warning);
+        });
+    }
 }
 
 void TConversionRun::TaskCompleted(int task) {
@@ -217,28 +281,70 @@ void TConversionRun::TaskCompleted(int task) {
     }
 }
 
+// The dialog shows the end first; the after-done action follows, and the finishing step (the
+// dialog's, through FinishRun) says the run has finished just before the dialog closes.
 void TConversionRun::RunEnded() {
+    if (view_ == nullptr) {
+        return;
+    }
     TRunView& view = *view_;
+    view_ = nullptr;
     view.ShowProgress(100, 100);
     if (hooks_.ShowTray) {
         hooks_.ShowTray(10, QStringLiteral("100 % Processed"));
     }
     Restore();
+    view.Finish();
     const int action = Options().AfterDone;
+    // A run whose tasks failed still comes to its end; one that was stopped does not.
+    tellFinished_ = action == AfterDoneNothing && !stoppedByUser_;
     if (!view.RunAborted()) {
         CarryOutAfterDone(action);
-    } else if (action == AfterDoneNothing && !stoppedByUser_) {
-        // A run whose tasks failed still comes to its end; one that was stopped does not.
-        TellFinished();
     }
     encoder_.ClearTasks();
-    EndPreparation();
-    view_ = nullptr;
-    view.Finish();
+    ReleaseRun();
 }
 
-void TConversionRun::TellFinished() {
-    Tell(QStringLiteral("Watermarking process has finished!"), kTips);
+void TConversionRun::FinishRun() {
+    encoder_.Stop();
+    encoder_.ClearTasks();
+    if (std::exchange(tellFinished_, false)) {
+        Tell(QStringLiteral("Watermarking process has finished!"), kTips);
+    }
+}
+
+void TConversionRun::Later(std::function<void()> step) {
+    laterSteps_.push_back(std::move(step));
+    if (laterPosted_ || runningLater_) {
+        return; // the steps already queued are followed by this one
+    }
+    laterPosted_ = true;
+    QMetaObject::invokeMethod(
+        &laterContext_,
+        [this] {
+            laterPosted_ = false;
+            RunLaterSteps();
+        },
+        Qt::QueuedConnection);
+}
+
+// A box shown here may let further events in; their steps join the queue and run after it.
+void TConversionRun::RunLaterSteps() {
+    if (runningLater_) {
+        return;
+    }
+    runningLater_ = true;
+    try {
+        while (!laterSteps_.empty()) {
+            const std::function<void()> step = std::move(laterSteps_.front());
+            laterSteps_.pop_front();
+            step();
+        }
+    } catch (...) {
+        runningLater_ = false;
+        throw;
+    }
+    runningLater_ = false;
 }
 
 void TConversionRun::CarryOutAfterDone(int action) {
@@ -253,9 +359,6 @@ void TConversionRun::CarryOutAfterDone(int action) {
         }
     };
     switch (action) {
-    case AfterDoneNothing:
-        TellFinished();
-        break;
     case AfterDoneExit:
         closeProgram();
         break;

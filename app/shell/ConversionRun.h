@@ -3,13 +3,22 @@
 // the output dialog (through TRunView) and the tray, failures reported, and the after-done action
 // at the end. No window of its own: the shell, the output dialog and the benchmark drive it alike.
 //
+// The encoder draws a copy of the layers and effects taken when the run starts (TRunWatermark),
+// never the program's own, which the user may go on editing. The encoder's events never open a
+// message box themselves: a box runs an event loop of its own, in which the next event (the end
+// of the run) would be handled before the box is answered. What the events have to say is queued
+// and shown, in order, once the event has been handled; the end of the run waits its turn.
+//
 // Main thread only, except the per-frame hook, which runs on the encoder's worker thread. The run
 // borrows the encoder and the state (both owned by the main window) and must not outlive them.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include <QObject>
 #include <QTemporaryDir>
 
 #include "media/MediaEngine.h"
@@ -17,11 +26,12 @@
 #include "output/OptionBuilder.h"
 #include "output/RunView.h"
 #include "settings/OptionPreferences.h"
+#include "shell/RunProgress.h"
+#include "shell/RunWatermark.h"
 #include "shell/ShellState.h"
 
 class TPowerControl;
 struct TPlannedTask;
-struct TRunProgress;
 
 // What the run asks of the rest of the program. Unset functions are skipped (a run without a
 // tray, or without a program to close).
@@ -40,6 +50,8 @@ struct TRunHooks {
     std::function<void()> CloseProgram;
     // Restart and shut down; borrowed, nullptr when the computer may not be powered off.
     TPowerControl* Power = nullptr;
+    // The program's Data folder, where the old-film clip is; empty: no overlay film.
+    QString DataFolder;
 };
 
 class TConversionRun : public TRunCommands {
@@ -50,10 +62,14 @@ public:
 
     // The start of a run command: no failure counted yet.
     void BeginRun() {
-        failedJobs_ = 0;
+        failedFiles_.clear();
         stoppedByUser_ = false;
     }
-    int FailedJobs() const { return failedJobs_; }
+    int FailedJobs() const { return static_cast<int>(failedFiles_.size()); }
+    // The videos of this run that could not be converted, in the order they failed.
+    const std::vector<TFailedFile>& FailedFiles() const { return failedFiles_; }
+    // True from the run button until the tasks have started or the start was given up.
+    bool IsPreparing() const { return preparing_; }
     // Shows the last output selected in the file manager, or the output folder when there is none.
     void OpenDestinationFolder();
     // Pause or resume asked from outside the dialog (the tray): the dialog is told, so its buttons
@@ -66,35 +82,50 @@ public:
     void Pause() override;
     void Resume() override;
     void Stop() override;
+    void FinishRun() override;
     bool IsWorking() const override { return encoder_.IsWorking(); }
     bool IsPaused() const override { return encoder_.IsPaused(); }
     void SendToTray() override;
 
 private:
+    bool Prepare(TRunView& view);
     bool AddAllTasks(TRunView& view);
     QString WriteSilentTrack(int index, const QString& seconds);
     bool AddJob(const TPlannedTask& task, const QString& silentTrack);
-    void EndPreparation();
+    bool Launch(TRunView& view);
+    void ReleaseRun();
 
     void Progress(const TProgressInfo& info);
     void Terminate(const TTerminateInfo& info);
-    void ReportFailure(const TTerminateInfo& info);
+    void TaskFailed(const TTerminateInfo& info);
     void TaskCompleted(int task);
     void RunEnded();
     void CarryOutAfterDone(int action);
-    void TellFinished();
 
+    // Runs `step` once the event being handled has returned, after every step queued before it.
+    void Later(std::function<void()> step);
+    void RunLaterSteps();
     void Restore();
     TOptionValues Options() const;
 
+    TMediaEngine& engine_;
     TFFEncoder& encoder_;
     TShellState& state_;
     TRunHooks hooks_;
     TEncoderCapabilities capabilities_;
     TSilentTrackWriter silentTrackWriter_;
     std::unique_ptr<QTemporaryDir> silentTracks_; // the run's silent tracks; removed with it
+    std::unique_ptr<TRunWatermark> watermark_;    // what the encoder draws; freed after it stopped
+    std::vector<QString> videos_;                 // the source of each task, by task index
     TRunView* view_ = nullptr;                    // the dialog of the run in progress
-    int failedJobs_ = 0;
-    bool stoppedByUser_ = false; // the run was stopped, not finished
+    std::vector<TFailedFile> failedFiles_;
+    bool preparing_ = false;          // the tasks are being added
+    bool preparationStopped_ = false; // Stop() came while they were
+    bool stoppedByUser_ = false;      // the run was stopped, not finished
+    bool tellFinished_ = false;       // the finishing step says the run has finished
     int lastTotal_ = 0;
+    std::deque<std::function<void()>> laterSteps_;
+    bool laterPosted_ = false;  // RunLaterSteps is queued
+    bool runningLater_ = false; // RunLaterSteps is running (a box it shows may be open)
+    QObject laterContext_;      // what the queued call belongs to: it dies with the run
 };

@@ -1,19 +1,24 @@
 #include "shell/FrameHook.h"
 
-void RunFrameHook(TShellState& state, THookInfo& info, TEffectTurn turn) {
+void RunFrameHook(const TLayerList& layers, const TEffectSettings& effects, TEffectPass& effectPass,
+                  THookInfo& info, TEffectTurn turn) {
     info.TouchedRects.clear();
-    DrawLayers(state.LayerList, info.HookFrame, true, info.HookTime, &info.TouchedRects);
+    DrawLayers(layers, info.HookFrame, true, info.HookTime, &info.TouchedRects);
     info.TouchedReported = true;
-    if (!AnyEffectOn(state.EffectSettings)) {
+    if (!AnyEffectOn(effects)) {
         return; // the pass would leave every pixel as it is
     }
     bool ran = true;
     if (turn == TEffectTurn::Wait) {
-        state.EffectPass.ApplyEffects(info.HookFrame, true);
+        effectPass.ApplyEffects(info.HookFrame, true);
     } else {
-        ran = state.EffectPass.TryApplyEffects(info.HookFrame, true);
+        ran = effectPass.TryApplyEffects(info.HookFrame, true);
     }
     if (ran) {
         info.TouchedRects = {QRect(0, 0, info.HookFrame.Width(), info.HookFrame.Height())};
     }
+}
+
+void RunFrameHook(TShellState& state, THookInfo& info, TEffectTurn turn) {
+    RunFrameHook(state.LayerList, state.EffectSettings, state.EffectPass, info, turn);
 }

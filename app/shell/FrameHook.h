@@ -3,10 +3,14 @@
 // function so that the preview shows exactly what the conversion writes.
 //
 // Runs on the calling component's worker thread (the player's video thread, the encoder's worker).
-// It reads the state's LayerList and EffectSettings without a lock: the windows that change them
-// are modal and stop the player first, and no conversion runs meanwhile.
+// It reads the layers and effect values without a lock: the preview's are changed only by modal
+// windows that stop the player first, and a conversion draws its own copy, which nothing else
+// touches while it runs.
 #pragma once
 
+#include "layers/EffectPass.h"
+#include "layers/EffectSettings.h"
+#include "layers/Layer.h"
 #include "media/MediaTypes.h"
 #include "shell/ShellState.h"
 
@@ -15,7 +19,10 @@ enum class TEffectTurn {
     Wait,         // the conversion: every frame gets its effects
 };
 
-// Draws every visible layer as a final render at info.HookTime, then runs the effect pass on the
-// frame. Reports the changed areas in info.TouchedRects (TouchedReported true): the layers' areas,
-// or the whole frame once an effect has run.
+// Draws every visible layer as a final render at info.HookTime, then runs `effectPass` (which
+// applies `effects`) on the frame. Reports the changed areas in info.TouchedRects
+// (TouchedReported true): the layers' areas, or the whole frame once an effect has run.
+void RunFrameHook(const TLayerList& layers, const TEffectSettings& effects, TEffectPass& effectPass,
+                  THookInfo& info, TEffectTurn turn);
+// The same with the layers, effect values and pass of `state`.
 void RunFrameHook(TShellState& state, THookInfo& info, TEffectTurn turn);

@@ -10,6 +10,7 @@
 #include <QActionGroup>
 #include <QDateTime>
 #include <QMainWindow>
+#include <QPointer>
 
 #include "platform/PowerControl.h"
 #include "shell/AddReport.h"
@@ -55,6 +56,10 @@ public:
     TConversionRun& Run() { return *run_; }
     TRunTray& Tray() { return *tray_; }
     void SetWindows(const TShellWindows& windows) { windows_ = windows; }
+    // A second start of the program: the windows come back from the tray (or from being
+    // minimised), and the window the user is to answer comes to the front — the output dialog
+    // while a run goes on, the main window otherwise.
+    void BringForward();
 
     // Adds files to the list as "Add Files" and a drop do, reporting rejected and repeated files.
     void AddFiles(const QStringList& paths);
@@ -199,5 +204,5 @@ private:
     std::unique_ptr<TConversionRun> run_; // after FFEncoder: goes first
     TRunTray* tray_ = nullptr;            // child of the window
     std::unique_ptr<TWaveSound> completionSound_;
-    QList<QWidget*> sentToTray_; // the windows hidden by SendToTray
+    QList<QPointer<QWidget>> sentToTray_; // the windows hidden (or minimised) by SendToTray
 };

@@ -5,6 +5,7 @@
 
 #include "media/MediaEngine.h"
 #include "output/EngineCapabilities.h"
+#include "platform/ForceForeground.h"
 #include "platform/UserPrompts.h"
 #include "settings/OptionForm.h"
 #include "settings/Settings.h"
@@ -31,6 +32,7 @@ void TForm1::CreateRun(TMediaEngine& engine) {
     // Like a timer: the window closes once the run's end has been handled.
     hooks.CloseProgram = [this] { QTimer::singleShot(0, this, &QWidget::close); };
     hooks.Power = power_.get();
+    hooks.DataFolder = programFolder_ + QStringLiteral("Data");
     run_ = std::make_unique<TConversionRun>(engine, *FFEncoder, state_, std::move(hooks),
                                             CapabilitiesOf(engine));
     tray_ = new TRunTray(
@@ -71,7 +73,7 @@ void TForm1::ShowRunTip() {
 }
 
 void TForm1::ReportFailedFiles() {
-    const QStringList report = FailureReportLines(run_->FailedJobs());
+    const QStringList report = FailureReportLines(run_->FailedFiles());
     if (report.isEmpty() || windows_.Log == nullptr) {
         return;
     }
@@ -89,7 +91,8 @@ void TForm1::OpenOutputFolderClick() {
 }
 
 // The run goes on in the background: every window of the program is hidden and the tray shows
-// the progress.
+// the progress. A desktop without a tray could never bring hidden windows back, so there they
+// are minimised instead.
 void TForm1::SendToTray() {
     sentToTray_.clear();
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -97,26 +100,49 @@ void TForm1::SendToTray() {
             sentToTray_ << window;
         }
     }
+    if (!tray_->Available()) {
+        for (const QPointer<QWidget>& window : std::as_const(sentToTray_)) {
+            window->showMinimized();
+        }
+        return;
+    }
     tray_->Show();
-    for (QWidget* window : std::as_const(sentToTray_)) {
+    for (const QPointer<QWidget>& window : std::as_const(sentToTray_)) {
         window->hide();
     }
 }
 
+namespace {
+
+void ShowUnminimised(QWidget* window) {
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+}
+
+} // namespace
+
+// Every window comes back together: a modal dialog left hidden would leave the main window
+// usable under it.
 void TForm1::RestoreFromTray() {
     if (!tray_->IsShown() && sentToTray_.isEmpty()) {
         return;
     }
     tray_->Hide();
-    show();
-    for (QWidget* window : std::as_const(sentToTray_)) {
-        if (window != this) {
-            window->show();
+    ShowUnminimised(this);
+    for (const QPointer<QWidget>& window : std::as_const(sentToTray_)) {
+        if (window != nullptr && window != this) {
+            ShowUnminimised(window);
             window->raise();
             window->activateWindow();
         }
     }
     sentToTray_.clear();
+}
+
+void TForm1::BringForward() {
+    RestoreFromTray();
+    QWidget* modal = QApplication::activeModalWidget();
+    ForceForeground(modal != nullptr ? modal : this);
 }
 
 void TForm1::ExitFromTray() {

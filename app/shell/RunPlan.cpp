@@ -13,7 +13,16 @@ QString WithThreadLimit(QString optionText, int threads) {
     return optionText + QStringLiteral(" -threads %1").arg(threads);
 }
 
+// A video of unknown length gets a short track: sound that ends early is silence either way,
+// while sound that outlasts the picture freezes its last frame.
+constexpr int64_t kUnknownLengthTrack = 2000000;
+
 } // namespace
+
+QString SilentTrackLength(int64_t videoDuration) {
+    const int64_t length = videoDuration > 0 ? videoDuration : kUnknownLengthTrack;
+    return FloatText(static_cast<double>(length) / 1000000);
+}
 
 std::vector<TPlannedTask> PlanRun(const TLayerList& layers, const TEffectSettings& effects,
                                   const TVideoList& videos, TOutputChoices& choices,
@@ -36,7 +45,7 @@ std::vector<TPlannedTask> PlanRun(const TLayerList& layers, const TEffectSetting
             task.Output.OptionText = WithThreadLimit(task.Output.OptionText, encoderThreads);
         }
         if (video->AudioChannels < 1) {
-            task.SilentTrackSeconds = FloatText(static_cast<double>(video->Duration + 2000000) / 1000000);
+            task.SilentTrackSeconds = SilentTrackLength(video->Duration);
         }
         tasks.push_back(std::move(task));
     }
@@ -55,8 +64,9 @@ TAddRefusal AddPlannedTask(TFFEncoder& encoder, const TPlannedTask& task, const 
         if (encoder.AddInput(index, silentTrack, track) < 0) {
             return TAddRefusal::SilentTrack;
         }
-        // Video from the first input's first stream, sound from the track.
-        output.OptionText += QStringLiteral(" -map 0:%1 -map 1:%2").arg(0).arg(0);
+        // The picture from the video's first video stream (a file may hold subtitles or data
+        // first), the sound from the track.
+        output.OptionText += QStringLiteral(" -map 0:v:0 -map 1:a:0");
     }
     return encoder.SetOutput(index, output.FileName, output) < 0 ? TAddRefusal::Output : TAddRefusal::None;
 }

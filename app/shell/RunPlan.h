@@ -22,10 +22,14 @@ struct TPlannedTask {
     const TList_item* Video = nullptr; // borrowed from the video list
     TInputOptions Input;
     TOutputOptions Output;
-    // For a video without sound: the silent track's length in seconds (the video's duration plus
-    // two, so the sound never ends before the picture); empty otherwise.
+    // For a video without sound: the silent track's length in seconds, the video's own, so the
+    // output is as long as the picture; empty otherwise.
     QString SilentTrackSeconds;
 };
+
+// The length in seconds ("3.04") of the silent track of a video lasting `videoDuration`
+// microseconds (0 or less: unknown).
+QString SilentTrackLength(int64_t videoDuration);
 
 // One task per video, in list order; no two tasks write the same output. `encoderThreads` above 0
 // limits every task's codecs to that many threads (conversions running side by side share the

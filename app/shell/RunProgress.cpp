@@ -57,13 +57,18 @@ QString ReportedFailureName(QString outputFile) {
     return outputFile;
 }
 
-QStringList FailureReportLines(int failedJobs) {
-    if (failedJobs <= 0) {
+QStringList FailureReportLines(const std::vector<TFailedFile>& failed) {
+    if (failed.empty()) {
         return {};
     }
-    const QString count =
-        failedJobs == 1
-            ? QStringLiteral("Please note: there is 1 file conversion failed.")
-            : QStringLiteral("Please note: there are %1 files conversion failed.").arg(failedJobs);
-    return {QString(), count};
+    const int count = static_cast<int>(failed.size());
+    QStringList lines{QString(),
+                      count == 1
+                          ? QStringLiteral("Please note: there is 1 file conversion failed.")
+                          : QStringLiteral("Please note: there are %1 files conversion failed.").arg(count)};
+    for (const TFailedFile& file : failed) {
+        lines << (file.Reason.isEmpty() ? file.Video
+                                        : file.Video + QStringLiteral(": ") + file.Reason.simplified());
+    }
+    return lines;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,12 @@ QString TrayHint(const QString& clipText, const QString& elapsed, const QString&
 // "_Title" is dropped.
 QString ReportedFailureName(QString outputFile);
 
-// The lines the log window gets above its text after a run with `failedJobs` failed files: an
-// empty line and the count; nothing when none failed.
-QStringList FailureReportLines(int failedJobs);
+// A video a run could not convert.
+struct TFailedFile {
+    QString Video;  // the source's path
+    QString Reason; // the encoder's message; may be empty
+};
+
+// The lines the log window gets above its text after a run in which `failed` could not be
+// converted: an empty line, the count, then each video with its reason; nothing when none failed.
+QStringList FailureReportLines(const std::vector<TFailedFile>& failed);

@@ -21,6 +21,9 @@ public:
              QObject* parent = nullptr);
     ~TRunTray() override;
 
+    // Whether the desktop shows tray icons; tests answer for it.
+    std::function<bool()> Available = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+
     void ShowProgress(int index, const QString& hint);
     void Show();
     void Hide();

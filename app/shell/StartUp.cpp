@@ -14,7 +14,6 @@
 #include "media/MediaEngine.h"
 #include "media/MediaLibrary.h"
 #include "output/OutputDialog.h"
-#include "platform/ForceForeground.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserPrompts.h"
 #include "settings/OptionForm.h"
@@ -22,6 +21,7 @@
 #include "settings/UpdateDialog.h"
 #include "shell/ConversionRun.h"
 #include "shell/MainWindow.h"
+#include "shell/TerminationSignals.h"
 #include "shell/VideoInfoDialog.h"
 #include "shell/windows/AboutBox.h"
 #include "shell/windows/LogWindow.h"
@@ -151,8 +151,11 @@ int RunLumetra(const TStartUpSettings& settings) {
 
     TProgramWindows windows;
     CreateWindows(windows, *engine, programFolder);
+    // Asked to end by the system: every event loop stops, and the windows are then torn down as
+    // after a close (the conversion stopped, its temporary files removed).
+    const TTerminationSignals termination([](int signal) { QCoreApplication::exit(128 + signal); });
     QObject::connect(&instance, &TSingleInstance::ActivationRequested, windows.Main.get(),
-                     [&windows] { ForceForeground(windows.Main.get()); });
+                     [&windows] { windows.Main->BringForward(); });
     ShowSplash(windows.Splash);
     windows.Main->show();
     if (settings.Running) {

@@ -21,5 +21,6 @@ struct TStartUpSettings {
 };
 
 // Runs the program and returns its exit code: 0 after the main window closed or when another copy
-// was running, 1 when the media engine could not be loaded.
+// was running, 1 when the media engine could not be loaded, 128 + the signal's number when
+// SIGTERM or SIGINT ended it.
 int RunLumetra(const TStartUpSettings& settings);

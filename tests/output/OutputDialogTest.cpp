@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -27,6 +29,14 @@ class TFakeRun : public TRunCommands {
 public:
     void StartTasks(TRunView& view) override {
         Calls << "start";
+        if (WhilePreparing) {
+            view.ShowPreparing(true);
+            WhilePreparing();
+            if (refuse) {
+                view.ShowPreparing(false);
+                return;
+            }
+        }
         working = true;
         view.ShowRunning();
     }
@@ -49,6 +59,8 @@ public:
     QStringList Calls;
     bool working = false;
     bool paused = false;
+    std::function<void()> WhilePreparing; // what happens while the tasks are being added
+    bool refuse = false;                  // the preparation is given up
 };
 
 void ClickButton(TZemButton* button) {
@@ -149,6 +161,30 @@ TEST_F(OutputDialogTest, RunningLocksTheSettingsAndASecondShowingStartsAfresh) {
     EXPECT_TRUE(form.VBR_CHECK->isChecked());
     EXPECT_EQ(form.grpAudioChannels->currentIndex(), 2);
     EXPECT_EQ(form.Choices().AudioChannels.Index, 2);
+}
+
+// Adding the tasks lets events in: the run button pressed again then must not start anything.
+TEST_F(OutputDialogTest, RunAndSettingsAreLockedWhileTheTasksArePrepared) {
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "started");
+        run = TFakeRun();
+        run.refuse = refused;
+        run.WhilePreparing = [this] {
+            EXPECT_FALSE(form.run_button->isEnabled());
+            QTest::mouseClick(form.run_button, Qt::LeftButton, {}, QPoint(3, 3));
+            for (QWidget* setting : Settings()) {
+                EXPECT_FALSE(setting->isEnabled()) << setting->metaObject()->className();
+            }
+        };
+        form.show();
+        ClickButton(form.run_button);
+        EXPECT_EQ(run.Calls, QStringList{"start"});
+        // Enabled again: to start once more after a refusal, or to resume once paused.
+        EXPECT_TRUE(form.run_button->isEnabled());
+        EXPECT_EQ(form.ComboBox_format->isEnabled(), refused);
+        form.hide();
+        form.done(0);
+    }
 }
 
 TEST_F(OutputDialogTest, OriginalFoldersKeepTheFolderBoxDisabledAfterEverySetUp) {

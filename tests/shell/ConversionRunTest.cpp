@@ -26,12 +26,15 @@
 
 namespace {
 
+// Records what the run shows, in order with the messages (see TSequencePrompts), and closes
+// like the dialog: the finishing step runs once the end of the run has been handled.
 class TFakeRunView : public TRunView {
 public:
     explicit TFakeRunView(const QString& folder) : choices_(DesignTimeChoices(folder)) {
         ChangeFormat(choices_, ofMp4);
     }
     TOutputChoices& Choices() override { return choices_; }
+    void ShowPreparing(bool preparing) override { PreparingShown.push_back(preparing); }
     void ShowRunning() override {
         ++Started;
         if (OnRunning) {
@@ -40,19 +43,53 @@ public:
     }
     void ShowClip(const QString& text) override { Clips << text; }
     void ShowProgress(int current, int total) override { Progress.emplace_back(current, total); }
-    void Finish() override { ++Finished; }
+    void Finish() override {
+        ++Finished;
+        Events << "finished shown";
+        QMetaObject::invokeMethod(
+            qApp,
+            [this] {
+                if (Commands != nullptr) {
+                    Commands->FinishRun();
+                }
+                ++Closed;
+            },
+            Qt::QueuedConnection);
+    }
     bool RunAborted() const override { return aborted_; }
     void SetRunAborted() override { aborted_ = true; }
 
+    TRunCommands* Commands = nullptr;
     std::function<void()> OnRunning;
+    std::vector<bool> PreparingShown;
+    QStringList Events; // "finished shown" and the messages, in order
     int Started = 0;
     int Finished = 0;
+    int Closed = 0;
     QStringList Clips;
     std::vector<std::pair<int, int>> Progress;
 
 private:
     TOutputChoices choices_;
     bool aborted_ = false;
+};
+
+// The prompt recorder, also noting each message in the view's sequence of events. A box runs an
+// event loop of its own: `WhileShown` stands for what that loop handles before the box is answered.
+class TSequencePrompts : public TPromptRecorder {
+public:
+    void ShowMessage(QWidget* parent, const QString& text, const QString& caption,
+                     TPromptIcon icon) override {
+        TPromptRecorder::ShowMessage(parent, text, caption, icon);
+        if (Events != nullptr) {
+            *Events << text;
+        }
+        if (WhileShown) {
+            WhileShown();
+        }
+    }
+    QStringList* Events = nullptr;
+    std::function<void()> WhileShown;
 };
 
 bool WaitUntil(const std::function<bool()>& done) {
@@ -63,10 +100,10 @@ bool WaitUntil(const std::function<bool()>& done) {
     return done();
 }
 
-// A green picture covering the middle of the frame.
-TLayerPtr GreenLayer() {
+// A picture of one colour (B, G, R) covering the lower right quarter of the frame; it has no file.
+TLayerPtr ColourLayer(uint8_t b, uint8_t g, uint8_t r) {
     TFastBMP picture(32, 24);
-    picture.FillColor(0, 255, 0);
+    picture.FillColor(b, g, r);
     TFastBMP mask(32, 24);
     mask.Fill(255);
     auto image = new TImageLayer(picture, QString(), mask);
@@ -76,6 +113,30 @@ TLayerPtr GreenLayer() {
     image->KeyTime = 0;
     image->AddKeyFrame();
     return TLayerPtr(image);
+}
+
+TLayerPtr GreenLayer() {
+    return ColourLayer(0, 255, 0);
+}
+
+// How many pictures of `file` were decoded, and whether every eighth of the first 25 has the green
+// layer's colour at (32, 24).
+void ExpectGreenWatermark(TFFDecoder& decoder, const QString& file) {
+    ASSERT_TRUE(decoder.Open(file)) << file.toStdString();
+    decoder.SetOutputDepth(24);
+    TFastBMP frame;
+    int decoded = 0;
+    for (; decoded < 25 && decoder.DecodeNextVideoFrame(); ++decoded) {
+        if (decoded % 8 != 0) {
+            continue;
+        }
+        ASSERT_TRUE(decoder.CopyPicture(frame));
+        const uint8_t* pixel = frame.Pixel(32, 24);
+        EXPECT_GT(pixel[1], 200) << file.toStdString() << " frame " << decoded;
+        EXPECT_LT(pixel[2], 80);
+        EXPECT_LT(pixel[0], 80);
+    }
+    EXPECT_GT(decoded, 20) << file.toStdString() << " has no picture";
 }
 
 // Seconds of each stream of `file` by type ("video", "audio"), as ffprobe reads them.
@@ -102,18 +163,20 @@ struct TRunFixture {
         hooks.Power = &power;
         run =
             std::make_unique<TConversionRun>(LoadedEngine(), *encoder, state, hooks, TEncoderCapabilities{});
+
         options.AfterDone = AfterDoneNothing;
         options.SoundPath = QStringLiteral("done.wav");
     }
 
     void Add(const QString& file) { state.VideoList.push_back(ProbeVideo(*decoder, file)); }
 
-    // Starts the run and waits for its end; the names of the outputs the encoder was given.
+    // Starts the run and waits until its dialog would have closed.
     void RunToEnd(TFakeRunView& view) {
+        view.Commands = run.get();
         run->BeginRun();
         run->StartTasks(view);
         ASSERT_EQ(view.Started, 1) << prompts.Messages.join('\n').toStdString();
-        ASSERT_TRUE(WaitUntil([&] { return view.Finished > 0; }));
+        ASSERT_TRUE(WaitUntil([&] { return view.Closed > 0; }));
     }
 
     QStringList OutputFiles() const {
@@ -124,7 +187,7 @@ struct TRunFixture {
         return files;
     }
 
-    TPromptRecorder prompts;
+    TSequencePrompts prompts;
     TPowerRecorder power;
     TOptionValues options;
     QStringList sounds;
@@ -141,6 +204,7 @@ TEST(ConversionRunTest, VideoWithoutSoundGetsSilentTrackAndEveryOutputTheWaterma
     fixture.Add(GeneratedClip("video_audio.mp4"));
     fixture.Add(GeneratedClip("silent.avi"));
     fixture.Add(GeneratedClip("video_audio.mp4")); // the same name again: its own output
+    fixture.Add(GeneratedClip("subtitle_first.mkv"));
     InsertNewLayer(fixture.state.LayerList, GreenLayer());
     TFakeRunView view(fixture.outputs.path());
 
@@ -149,33 +213,45 @@ TEST(ConversionRunTest, VideoWithoutSoundGetsSilentTrackAndEveryOutputTheWaterma
     fixture.RunToEnd(view);
 
     const QStringList outputs = fixture.OutputFiles();
-    ASSERT_EQ(outputs.size(), 3) << outputs.join(' ').toStdString();
+    ASSERT_EQ(outputs.size(), 4) << outputs.join(' ').toStdString();
     EXPECT_EQ(fixture.prompts.Messages, QStringList{"Watermarking process has finished!"});
-    EXPECT_EQ(fixture.sounds, QStringList(3, "done.wav"));
+    EXPECT_EQ(fixture.sounds, QStringList(4, "done.wav"));
     ASSERT_FALSE(silentTracks.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(silentTracks)); // the run's temporary tracks are gone with it
     EXPECT_EQ(view.Progress.back(), std::make_pair(100, 100));
 
-    const QString silentOutput = fixture.outputs.filePath("silent_(new).mp4");
-    const std::map<QString, double> seconds = StreamSeconds(silentOutput);
-    ASSERT_TRUE(seconds.count("audio"));
-    EXPECT_NEAR(seconds.at("audio"), 3.0, 0.1); // the video's second plus two
-
-    for (const QString& output : outputs) {
-        ASSERT_TRUE(fixture.decoder->Open(output)) << output.toStdString();
-        fixture.decoder->SetOutputDepth(24);
-        TFastBMP frame;
-        for (int sampled = 0; sampled < 25 && fixture.decoder->DecodeNextVideoFrame(); sampled += 1) {
-            if (sampled % 8 != 0) {
-                continue;
-            }
-            ASSERT_TRUE(fixture.decoder->CopyPicture(frame));
-            const uint8_t* pixel = frame.Pixel(32, 24);
-            EXPECT_GT(pixel[1], 200) << output.toStdString() << " frame " << sampled;
-            EXPECT_LT(pixel[2], 80);
-            EXPECT_LT(pixel[0], 80);
-        }
+    // The silent track is as long as the picture: the last picture is not held after it.
+    for (const char* name : {"silent_(new).mp4", "subtitle_first_(new).mp4"}) {
+        SCOPED_TRACE(name);
+        const std::map<QString, double> seconds = StreamSeconds(fixture.outputs.filePath(name));
+        ASSERT_TRUE(seconds.count("audio"));
+        ASSERT_TRUE(seconds.count("video"));
+        EXPECT_NEAR(seconds.at("video"), 1.0, 0.05);
+        EXPECT_NEAR(seconds.at("audio"), seconds.at("video"), 0.05);
     }
+    for (const QString& output : outputs) {
+        ExpectGreenWatermark(*fixture.decoder, output);
+    }
+}
+
+// Layers and effects changed while the run converts (the program's windows stay usable when it
+// is sent to the tray) do not reach its output: it draws what there was when it started.
+TEST(ConversionRunTest, ChangesDuringARunDoNotReachItsOutput) {
+    TRunFixture fixture;
+    fixture.Add(GeneratedClip("video_audio.mp4"));
+    fixture.Add(GeneratedClip("video_audio.mp4"));
+    InsertNewLayer(fixture.state.LayerList, GreenLayer());
+    TFakeRunView view(fixture.outputs.path());
+    view.OnRunning = [&] {
+        fixture.state.LayerList.back()->Visible = false;                 // the green hidden,
+        InsertNewLayer(fixture.state.LayerList, ColourLayer(0, 0, 255)); // red in its place
+        fixture.state.EffectSettings.FlipH = 1;                          // and the frame flipped
+    };
+    fixture.RunToEnd(view);
+
+    ASSERT_EQ(fixture.OutputFiles().size(), 2u);
+    // The second video is converted well after the changes.
+    ExpectGreenWatermark(*fixture.decoder, fixture.outputs.filePath("video_audio_(new_1).mp4"));
 }
 
 QByteArray Contents(const QString& file) {
@@ -224,11 +300,18 @@ struct TScriptedRun : TRunFixture {
         for (int i = 0; i < 3; ++i) {
             Add(GeneratedClip("video_audio.mp4"));
         }
+        view.Commands = run.get();
+        prompts.Events = &view.Events;
     }
     TScriptedEncoder& Script() { return static_cast<TScriptedEncoder&>(*encoder); }
     void Start() {
         run->BeginRun();
         run->StartTasks(view);
+    }
+    // Hands out every event left, then lets the run finish as the dialog would.
+    void Finish() {
+        Script().RunToEnd();
+        ASSERT_TRUE(WaitUntil([this] { return view.Closed > 0; }));
     }
 
     TFakeRunView view;
@@ -239,7 +322,7 @@ TEST(ConversionRunTest, FailedTaskIsReportedAndTheNextStillRuns) {
     fixture.options.AfterDone = AfterDoneShutDown;
     fixture.Script().FailingTasks = {1};
     fixture.Start();
-    fixture.Script().RunToEnd();
+    fixture.Finish();
 
     const QString second = fixture.outputs.filePath("video_audio_(new_1).mp4");
     const QString third = fixture.outputs.filePath("video_audio_(new_2).mp4");
@@ -251,10 +334,38 @@ TEST(ConversionRunTest, FailedTaskIsReportedAndTheNextStillRuns) {
     EXPECT_EQ(fixture.sounds.size(), 2);
     EXPECT_TRUE(fixture.power.Requests.empty()); // no after-done
     EXPECT_EQ(fixture.view.Finished, 1);
-    EXPECT_EQ(FailureReportLines(fixture.run->FailedJobs()),
-              (QStringList{"", "Please note: there is 1 file conversion failed."}));
-    EXPECT_EQ(FailureReportLines(3).last(), "Please note: there are 3 files conversion failed.");
-    EXPECT_TRUE(FailureReportLines(0).isEmpty());
+    EXPECT_EQ(FailureReportLines(fixture.run->FailedFiles()),
+              (QStringList{"", "Please note: there is 1 file conversion failed.",
+                           GeneratedClip("video_audio.mp4") + ": Broken frame"}));
+    const std::vector<TFailedFile> three = {
+        {"/v/a.mp4", "Broken frame"}, {"/v/b.avi", ""}, {"/v/c.mkv", "x\ny"}};
+    EXPECT_EQ(FailureReportLines(three).mid(1),
+              (QStringList{"Please note: there are 3 files conversion failed.", "/v/a.mp4: Broken frame",
+                           "/v/b.avi", "/v/c.mkv: x y"}));
+    EXPECT_TRUE(FailureReportLines({}).isEmpty());
+}
+
+// The first box about the last task is still open when the run's end comes in (a box runs its
+// own event loop): the second box still names the file, and the run says it has finished only
+// after both, once the dialog shows the end.
+TEST(ConversionRunTest, LastTaskFailingIsNamedWhileTheRunEnds) {
+    TScriptedRun fixture;
+    fixture.options.AfterDone = AfterDoneNothing;
+    fixture.Script().FailingTasks = {2};
+    fixture.Start();
+    for (int event = 0; event < 6; ++event) { // every task's progress and end; the run's end is left
+        ASSERT_TRUE(fixture.Script().Step());
+    }
+    fixture.prompts.WhileShown = [&] { fixture.Script().Step(); };
+    ASSERT_TRUE(WaitUntil([&] { return fixture.view.Closed > 0; }));
+
+    const QString third = fixture.outputs.filePath("video_audio_(new_2).mp4");
+    EXPECT_EQ(fixture.view.Events,
+              (QStringList{"Broken frame", third + " can not be convert, click 'Ok' button continue.",
+                           "finished shown", "Watermarking process has finished!"}));
+    ASSERT_EQ(fixture.run->FailedFiles().size(), 1u);
+    EXPECT_EQ(fixture.run->FailedFiles()[0].Video, GeneratedClip("video_audio.mp4"));
+    EXPECT_EQ(fixture.view.Finished, 1);
 }
 
 TEST(ConversionRunTest, RunWithAFailedTaskStillSaysItHasFinished) {
@@ -262,7 +373,7 @@ TEST(ConversionRunTest, RunWithAFailedTaskStillSaysItHasFinished) {
     fixture.options.AfterDone = AfterDoneNothing;
     fixture.Script().FailingTasks = {0};
     fixture.Start();
-    fixture.Script().RunToEnd();
+    fixture.Finish();
 
     ASSERT_EQ(fixture.prompts.Messages.size(), 3);
     EXPECT_EQ(fixture.prompts.Messages.last(), "Watermarking process has finished!");
@@ -275,7 +386,7 @@ TEST(ConversionRunTest, StopEndsTheRunWithoutAfterDone) {
     ASSERT_TRUE(fixture.Script().Step()); // the first progress report
     fixture.run->Stop();
     EXPECT_FALSE(fixture.run->IsWorking());
-    fixture.Script().RunToEnd();
+    fixture.Finish();
 
     EXPECT_TRUE(fixture.view.RunAborted());
     EXPECT_EQ(fixture.view.Finished, 1);
@@ -290,8 +401,51 @@ TEST(ConversionRunTest, StoppedRunDoesNotSayItHasFinished) {
     fixture.Start();
     ASSERT_TRUE(fixture.Script().Step());
     fixture.run->Stop();
-    fixture.Script().RunToEnd();
+    fixture.Finish();
     EXPECT_TRUE(fixture.prompts.Messages.isEmpty());
+}
+
+// Preparing the tasks lets events in (the dialog's repaints, the silent tracks): the run button
+// pressed again there adds nothing, and a stop gives the preparation up.
+TEST(ConversionRunTest, RunPressedOrStoppedWhilePreparing) {
+    struct Case {
+        const char* name;
+        std::function<void(TScriptedRun&)> during;
+        int tasks;
+        int started;
+        std::vector<bool> preparingShown;
+    };
+    const Case cases[] = {
+        {"run again", [](TScriptedRun& run) { run.run->StartTasks(run.view); }, 4, 1, {true}},
+        {"stop", [](TScriptedRun& run) { run.run->Stop(); }, 0, 0, {true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TScriptedRun fixture;
+        fixture.Add(GeneratedClip("silent.avi")); // a silent track to write as well
+        bool duringPreparation = false;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                duringPreparation =
+                    fixture.run->IsPreparing() && fixture.view.PreparingShown == std::vector{true};
+                c.during(fixture);
+            },
+            Qt::QueuedConnection);
+        fixture.Start();
+
+        EXPECT_TRUE(duringPreparation);
+        EXPECT_EQ(fixture.encoder->TaskCount(), c.tasks);
+        EXPECT_EQ(fixture.view.Started, c.started);
+        EXPECT_EQ(fixture.run->IsWorking(), c.started == 1);
+        EXPECT_EQ(fixture.view.PreparingShown, c.preparingShown);
+        EXPECT_FALSE(fixture.run->IsPreparing());
+        EXPECT_TRUE(fixture.prompts.Messages.isEmpty()) << fixture.prompts.Messages.join('\n').toStdString();
+        if (c.started == 1) {
+            fixture.Finish();
+            EXPECT_EQ(fixture.OutputFiles().size(), 4);
+        }
+    }
 }
 
 TEST(ConversionRunTest, AfterDoneActions) {
@@ -315,9 +469,11 @@ TEST(ConversionRunTest, AfterDoneActions) {
         TScriptedRun fixture;
         fixture.options.AfterDone = expected.action;
         fixture.Start();
-        fixture.Script().RunToEnd();
+        fixture.Finish();
 
         EXPECT_EQ(fixture.prompts.Messages, expected.messages);
+        // The dialog shows the end before anything is said.
+        EXPECT_EQ(fixture.view.Events, QStringList{"finished shown"} + expected.messages);
         const QList<QUrl> opened = expected.opensLastOutput
                                        ? QList<QUrl>{QUrl::fromLocalFile(fixture.state.LastOutputFile)}
                                        : QList<QUrl>{};

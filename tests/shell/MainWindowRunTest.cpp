@@ -3,6 +3,8 @@
 // folder button and the tray. The encoder is scripted, so nothing is converted.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,6 +21,14 @@
 #include "widgets/ZemButton.h"
 
 namespace {
+
+bool WaitUntil(const std::function<bool()>& done) {
+    const QDeadlineTimer deadline(60'000);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return done();
+}
 
 class TAnsweringPrompts : public TPromptRecorder {
 public:
@@ -66,11 +76,18 @@ private:
     QString name_;
 };
 
-// The output dialog as far as the run sees it: it starts the tasks and lets the encoder run.
+// The output dialog as far as the run sees it: it starts the tasks and lets the encoder run; the
+// run's end closes it through the run's finishing step, as the dialog's timer does.
 class TFakeOutputDialog : public TRecordingDialog, public TRunView {
 public:
     TFakeOutputDialog(QStringList& shown, const QString& folder)
         : TRecordingDialog(shown, "output"), choices_(DesignTimeChoices(folder)) {}
+    // Lets the encoder hand out its events and waits for the finishing step.
+    void RunToEnd(TScriptedEncoder& encoder) {
+        const int closedBefore = Closed;
+        encoder.RunToEnd();
+        ASSERT_TRUE(WaitUntil([this, closedBefore] { return Closed > closedBefore; }));
+    }
     TOutputChoices& Choices() override { return choices_; }
     void ShowRunning() override {}
     void ShowClip(const QString&) override {}
@@ -79,10 +96,23 @@ public:
     QString ElapsedTimeText() const override { return "00:00:07"; }
     QString RemainingTimeText() const override { return "00:00:21"; }
     std::vector<bool> PausedShown;
-    void Finish() override { ++Finished; }
+    void Finish() override {
+        ++Finished;
+        QMetaObject::invokeMethod(
+            qApp,
+            [this] {
+                if (Commands != nullptr) {
+                    Commands->FinishRun();
+                }
+                ++Closed;
+            },
+            Qt::QueuedConnection);
+    }
     bool RunAborted() const override { return aborted_; }
     void SetRunAborted() override { aborted_ = true; }
+    TRunCommands* Commands = nullptr;
     int Finished = 0;
+    int Closed = 0;
 
 private:
     TOutputChoices choices_;
@@ -99,9 +129,10 @@ protected:
         windows.Output = &output;
         windows.Log = &log;
         window.SetWindows(windows);
+        output.Commands = &window.Run();
         output.OnExec = [this] {
             window.Run().StartTasks(output);
-            engine.Scripted->RunToEnd();
+            output.RunToEnd(*engine.Scripted);
         };
     }
     std::unique_ptr<TPowerControl> PowerRecorder() {
@@ -153,14 +184,20 @@ TEST_F(MainWindowRunTest, WithoutChangesTheUserIsAskedAndCancelGoesBack) {
 
 TEST_F(MainWindowRunTest, FailedFilesAreNamedInTheLogWindowAfterTheDialog) {
     AddClips(3);
-    engine.Scripted->FailingTasks = {1};
+    engine.Scripted->FailingTasks = {0, 2}; // the last as well: the run ends right after it
     log.AddLine("left from an earlier run");
     window.StartItem->trigger();
 
-    EXPECT_EQ(log.Text().toStdString(), "\nPlease note: there is 1 file conversion failed.");
+    EXPECT_EQ(log.Text(), "\nPlease note: there are 2 files conversion failed.\n" +
+                              folder.filePath("clip0.mp4") + ": Broken frame\n" +
+                              folder.filePath("clip2.mp4") + ": Broken frame");
     EXPECT_TRUE(log.isVisible());
     EXPECT_TRUE(power->Requests.empty());
-    EXPECT_EQ(prompts.Messages.size(), 3); // the question, the engine's reason, the file's name
+    // The question, then the engine's reason and the output's name for each failed file.
+    ASSERT_EQ(prompts.Messages.size(), 5);
+    EXPECT_TRUE(prompts.Messages[4].startsWith(outputs.filePath("clip2_(new).")))
+        << prompts.Messages[4].toStdString();
+    EXPECT_TRUE(prompts.Messages[4].endsWith(" can not be convert, click 'Ok' button continue."));
 }
 
 TEST_F(MainWindowRunTest, OutputFolderButtonSelectsTheLastOutput) {
@@ -175,6 +212,7 @@ TEST_F(MainWindowRunTest, OutputFolderButtonSelectsTheLastOutput) {
 
 TEST_F(MainWindowRunTest, TrayExitAnsweredNoKeepsConverting) {
     AddClips(2);
+    window.Tray().Available = [] { return true; };
     output.OnExec = [this] {
         window.Run().StartTasks(output);
         window.Run().SendToTray();
@@ -199,13 +237,51 @@ TEST_F(MainWindowRunTest, TrayExitAnsweredNoKeepsConverting) {
         EXPECT_FALSE(window.Run().IsPaused());
         EXPECT_EQ(output.PausedShown, (std::vector<bool>{true, false})); // the dialog follows
 
-        engine.Scripted->RunToEnd();
+        output.RunToEnd(*engine.Scripted);
         EXPECT_TRUE(window.isVisible()); // the run's end brings the program back
         EXPECT_FALSE(window.Tray().IsShown());
     };
     window.show();
     window.StartItem->trigger();
     EXPECT_EQ(output.Finished, 1);
+}
+
+// "Back" sends the program away during a run: to the tray, or minimised on a desktop without one
+// (hidden windows could not be brought back there). Starting the program again brings it back with
+// the output dialog in front and modal, so nothing of the main window can be used meanwhile.
+TEST_F(MainWindowRunTest, SentAwayDuringARunTheProgramComesBackWithTheDialogInFront) {
+    AddClips(1);
+    window.show();
+    for (const bool tray : {true, false}) {
+        SCOPED_TRACE(tray ? "with a tray" : "without a tray");
+        window.Tray().Available = [tray] { return tray; };
+        output.OnExec = [this, tray] {
+            output.setWindowModality(Qt::ApplicationModal);
+            output.show();
+            window.Run().StartTasks(output);
+            window.Run().SendToTray();
+            EXPECT_EQ(window.Tray().IsShown(), tray);
+            EXPECT_EQ(window.isVisible(), !tray);
+            EXPECT_EQ(output.isVisible(), !tray);
+            if (!tray) {
+                EXPECT_TRUE(window.isMinimized());
+                EXPECT_TRUE(output.isMinimized());
+            }
+
+            window.BringForward(); // what a second start of the program asks for
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_FALSE(window.isMinimized());
+            EXPECT_TRUE(output.isVisible());
+            EXPECT_FALSE(output.isMinimized());
+            EXPECT_EQ(QApplication::activeModalWidget(), &output);
+            EXPECT_FALSE(window.Tray().IsShown());
+
+            output.RunToEnd(*engine.Scripted);
+            output.hide();
+        };
+        window.StartItem->trigger();
+    }
+    EXPECT_EQ(output.Finished, 2);
 }
 
 } // namespace

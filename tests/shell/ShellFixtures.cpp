@@ -17,6 +17,13 @@ QStringList ClipArguments(const QString& name) {
     if (name == "silent.avi") {
         return testPicture + QStringList{"-c:v", "mpeg4"};
     }
+    if (name == "subtitle_first.mkv") { // no sound, and its first stream is not the picture
+        return QStringList{"-f", "srt", "-i", "data:,1\n00:00:00,000 --> 00:00:01,000\nhello\n"} +
+               testPicture + QStringList{"-map", "0:0", "-map", "1:0", "-c:v", "mpeg4", "-c:s", "srt"};
+    }
+    if (name == "beep.wav") {
+        return {"-f", "lavfi", "-i", "sine=duration=0.2"};
+    }
     if (name == "picture.png") {
         return testPicture + QStringList{"-frames:v", "1"};
     }

@@ -5,14 +5,16 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "PromptRecorder.h"
-#include "shell/windows/AboutBox.h"
-#include "widgets/ClickLabel.h"
 #include "settings/ProductInfo.h"
+#include "shell/windows/AboutBox.h"
+#include "shell/windows/LogWindow.h"
 #include "shell/windows/RunTip.h"
 #include "shell/windows/SnapshotTip.h"
 #include "shell/windows/SplashWindow.h"
+#include "widgets/ClickLabel.h"
 #include "widgets/ZemButton.h"
 
 TEST(SplashWindow, ClickDuringTheFadeInShowsItFullyAndStartsTheFadeOut) {
@@ -79,4 +81,21 @@ TEST(RunTip, RoundedDraggableAndSkipCloses) {
     QTest::mouseClick(tip.Skip_Button, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_FALSE(tip.isVisible());
     EXPECT_EQ(tip.result(), QDialog::Accepted);
+}
+
+// The log window is left open after a run; closing the main window must still end the program.
+TEST(LogWindow, LeftOpenItDoesNotKeepTheProgramRunning) {
+    QWidget main;
+    TForm_log log;
+    main.show();
+    log.show();
+    bool keptRunning = false;
+    QTimer::singleShot(0, &main, [&main] { main.close(); });
+    // Reached only when the program went on running: the log is closed as well so the test ends.
+    QTimer::singleShot(10000, &log, [&] {
+        keptRunning = true;
+        log.close();
+    });
+    QApplication::exec();
+    EXPECT_FALSE(keptRunning);
 }

@@ -13,7 +13,12 @@ namespace {
 
 class Engine final : public TMediaEngine {
 public:
-    Engine() { InstallLogCapture(); }
+    Engine() {
+        InstallLogCapture();
+        // SDL would otherwise catch SIGINT and SIGTERM when its audio starts, and the program
+        // could no longer be ended by them.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    }
 
     std::unique_ptr<TFFDecoder> NewDecoder() override { return std::make_unique<Decoder>(); }
     std::unique_ptr<TFFEncoder> NewEncoder() override { return std::make_unique<Encoder>(); }

@@ -6,6 +6,8 @@
 
 TForm_log::TForm_log(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
     setWindowTitle(QStringLiteral("Log window"));
+    // Left open after a run, it must not keep the program running once the main window closes.
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(577, 391);
 
     Memo1 = new QPlainTextEdit(this);
