@@ -26,7 +26,8 @@ std::optional<TWatermarkProject> CopyWatermark(const TLayerList& layers, const T
     // Paths are written absolute and relative to a folder that never moves, so both name the
     // same files when read back.
     const QString anchor = QDir::root().filePath(QStringLiteral("copy") + kProjectExtension);
-    TProjectLoad load = ParseProject(ProjectJson(layers, effects, DesignTimeChoices(), anchor), anchor);
+    TProjectLoad load = ParseProject(ProjectJson(layers, effects, DesignTimeChoices(), anchor), anchor,
+                                     TInvisibleLayers::Keep);
     if (!load.Project) {
         *error = load.Error;
         return std::nullopt;

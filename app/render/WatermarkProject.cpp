@@ -455,7 +455,7 @@ QByteArray ProjectJson(const TLayerList& layers, const TEffectSettings& effects,
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-TProjectLoad ParseProject(const QByteArray& json, const QString& projectFile) {
+TProjectLoad ParseProject(const QByteArray& json, const QString& projectFile, TInvisibleLayers invisible) {
     TProjectLoad load;
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
@@ -499,7 +499,7 @@ TProjectLoad ParseProject(const QByteArray& json, const QString& projectFile) {
             project.Layers.push_back(std::move(layer));
         }
     }
-    if (reader.error.isEmpty()) {
+    if (reader.error.isEmpty() && invisible == TInvisibleLayers::Refuse) {
         reader.error = NothingShownError(project.Layers);
     }
     if (reader.error.isEmpty() && root.contains("effects")) {
@@ -549,11 +549,11 @@ bool ReadProjectFile(const QString& path, QByteArray* bytes, QString* error) {
     return false;
 }
 
-TProjectLoad LoadProject(const QString& path) {
+TProjectLoad LoadProject(const QString& path, TInvisibleLayers invisible) {
     QByteArray bytes;
     TProjectLoad load;
     if (!ReadProjectFile(path, &bytes, &load.Error)) {
         return load;
     }
-    return ParseProject(bytes, path);
+    return ParseProject(bytes, path, invisible);
 }

@@ -39,9 +39,15 @@ struct TProjectLoad {
 // The project as JSON text; picture paths are made relative to the folder of `projectFile`.
 QByteArray ProjectJson(const TLayerList& layers, const TEffectSettings& effects,
                        const TOutputChoices& choices, const QString& projectFile);
+// Whether a project whose layers would all draw nothing is refused. A file someone wrote is (a
+// render of it would quietly come out unmarked); the program's own layers, copied for a run, are
+// kept as the user made them.
+enum class TInvisibleLayers { Refuse, Keep };
+
 // Builds a project from JSON text read from `projectFile` (relative picture paths are resolved
 // against its folder). A picture that cannot be found keeps its layer, without a picture.
-TProjectLoad ParseProject(const QByteArray& json, const QString& projectFile);
+TProjectLoad ParseProject(const QByteArray& json, const QString& projectFile,
+                          TInvisibleLayers invisible = TInvisibleLayers::Refuse);
 
 // Writes the project to `path` atomically (a failed write leaves the old file). False with
 // `error` set on failure.
@@ -51,4 +57,4 @@ bool SaveProject(const QString& path, const TLayerList& layers, const TEffectSet
 // `error` set when it cannot.
 bool ReadProjectFile(const QString& path, QByteArray* bytes, QString* error);
 // Reads and parses the project at `path`.
-TProjectLoad LoadProject(const QString& path);
+TProjectLoad LoadProject(const QString& path, TInvisibleLayers invisible = TInvisibleLayers::Refuse);

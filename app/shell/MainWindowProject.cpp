@@ -56,7 +56,8 @@ void TForm1::OpenProjectClick() {
     if (path.isEmpty()) {
         return;
     }
-    TProjectLoad load = LoadProject(path);
+    // A layer the user hid by opacity stays theirs to fix in the editors, unlike in a render.
+    TProjectLoad load = LoadProject(path, TInvisibleLayers::Keep);
     if (!load.Project) {
         Prompts().ShowMessage(this, QStringLiteral("Can not open the watermark project: ") + load.Error,
                               kTips, TPromptIcon::Warning);

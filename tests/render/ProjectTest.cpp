@@ -329,6 +329,12 @@ TEST_F(ProjectTest, MalformedProjectsAreRefusedWithTheReason) {
         }
         EXPECT_FALSE(load.Project);
         EXPECT_TRUE(load.Error.contains(QLatin1String(c.expectedError))) << qPrintable(load.Error);
+        if (QByteArray(c.expectedError).startsWith("no layer of this project would ever show")) {
+            // The program's own layers (a run's copy, a project it opens) are kept as made.
+            const TProjectLoad kept = ParseProject(text, Path("p.lumetra"), TInvisibleLayers::Keep);
+            ASSERT_TRUE(kept.Project) << qPrintable(kept.Error);
+            EXPECT_EQ(kept.Project->Layers.size(), 2u);
+        }
     }
 }
 
