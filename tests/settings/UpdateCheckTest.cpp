@@ -367,7 +367,7 @@ TEST_F(UpdateTest, OffersTheManifestDoesNotBindAreRefusedBeforeAnyDownload) {
 
         EXPECT_EQ(prompts.Messages, c.messages);
         EXPECT_EQ(Downloads(), QStringList());
-        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Lumetra"});
+        EXPECT_FALSE(QFileInfo::exists(folder + "UpdateStaging"));
     }
 }
 

@@ -4,6 +4,8 @@
 #include <random>
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "UpdateSigning.h"
@@ -334,4 +336,38 @@ TEST(UpdateManifest, DamagedManifestsAreRefusedOrSafe) {
         }
     }
     EXPECT_GT(parsed, 0); // the damage leaves some texts readable, so the checks above ran
+}
+
+// The maker's release tool signs a release folder into a manifest the program accepts, naming
+// every file at its place with its size, digest and executable bit.
+TEST(UpdateManifest, ReleaseToolSignsWhatTheProgramAccepts) {
+    QTemporaryDir dir;
+    const QString release = dir.path() + "/release/";
+    QDir().mkpath(release + "Data");
+    TTestSigningKey::Write(release + "Lumetra", "new program");
+    QFile::setPermissions(release + "Lumetra", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TTestSigningKey::Write(release + "Data/a.so", "new library");
+    auto run = [](const QStringList& arguments) {
+        QProcess tool;
+        tool.start(QStringLiteral(LUMETRA_SIGN_UPDATE), arguments);
+        EXPECT_TRUE(tool.waitForFinished(30000));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        return tool.readAllStandardOutput();
+    };
+    const QByteArray publicKey = QByteArray::fromHex(run({"--new-key", dir.path() + "/key"}).trimmed());
+    run({"--key", dir.path() + "/key", "--version", "3.2", release, dir.path() + "/manifest.json"});
+
+    QFile manifest(dir.path() + "/manifest.json");
+    QFile signature(dir.path() + "/manifest.json.sig");
+    ASSERT_TRUE(manifest.open(QIODevice::ReadOnly) && signature.open(QIODevice::ReadOnly));
+    const TManifestCheck check =
+        UpdateManifest::Check(manifest.readAll(), signature.readAll(), publicKey, "3.2", Running);
+    ASSERT_EQ(check.Verdict, TManifestVerdict::Valid);
+    ASSERT_EQ(check.Manifest.Files.size(), 2);
+    EXPECT_EQ(check.Manifest.Files[0].Path, "Data/a.so");
+    EXPECT_EQ(check.Manifest.Files[0].Size, 11);
+    EXPECT_EQ(check.Manifest.Files[0].Digest, TTestSigningKey::Digest("new library"));
+    EXPECT_FALSE(check.Manifest.Files[0].Executable);
+    EXPECT_EQ(check.Manifest.Files[1].Path, "Lumetra");
+    EXPECT_TRUE(check.Manifest.Files[1].Executable);
 }
