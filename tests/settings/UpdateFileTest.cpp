@@ -329,7 +329,9 @@ TEST(UpdateManifest, DamagedManifestsAreRefusedOrSafe) {
         ASSERT_FALSE(manifest->Files.isEmpty()) << text.constData();
         for (const TManifestFile& file : manifest->Files) {
             ASSERT_TRUE(UpdateManifest::IsInstallablePath(file.Path)) << text.constData();
-            ASSERT_FALSE(file.Path.contains(QLatin1String(".."))) << text.constData();
+            const QStringList steps = file.Path.split(u'/');
+            ASSERT_FALSE(steps.contains("..") || steps.contains(".") || steps.contains(""))
+                << text.constData();
             ASSERT_GE(file.Size, 0);
             ASSERT_LE(file.Size, UpdateManifest::MaxFileBytes);
             ASSERT_EQ(file.Digest.size(), UpdateManifest::DigestBytes);
