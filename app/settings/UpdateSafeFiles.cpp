@@ -75,11 +75,16 @@ QString MakeFolderInside(const QString& root, const QString& relativeFolder) {
                 return QString();
             }
         } else if (!S_ISDIR(info.st_mode)) {
-            return QString(); // a file or a link where a folder belongs
+            errno = ENOTDIR; // a file or a link where a folder belongs
+            return QString();
         }
         path += u'/';
     }
-    return Resolved(path) == path ? path : QString();
+    if (Resolved(path) != path) {
+        errno = ENOTDIR;
+        return QString();
+    }
+    return path;
 }
 
 int CreateNew(const QString& path, mode_t mode) {

@@ -21,7 +21,7 @@ bool FreeOfLinks(const QString& root, const QString& relative);
 
 // Makes `relativeFolder` (may be empty) inside `root`, one step at a time, refusing links and
 // anything that is not a folder. Returns the folder's resolved path with a trailing '/' when it
-// is exactly the resolved root + relativeFolder, else empty.
+// is exactly the resolved root + relativeFolder, else empty (errno says why).
 QString MakeFolderInside(const QString& root, const QString& relativeFolder);
 
 // Creates the new file `path` for writing (it must not exist; a link in its place fails): the
