@@ -15,6 +15,11 @@ install(FILES
     ${PROJECT_SOURCE_DIR}/installer/Updata.dat
     DESTINATION "${deb_folder}")
 install(DIRECTORY ${LUMETRA_PROGRAM_DIR}/Example DESTINATION "${deb_folder}" OPTIONAL)
+# The package carries no updater: this marker tells the program's update check that the package
+# manager updates this copy, so it only says that a newer version exists.
+set(deb_marker ${CMAKE_BINARY_DIR}/installer/InstalledByPackage)
+file(WRITE ${deb_marker} "Installed by the Debian package lumetra; the package manager updates this copy.\n")
+install(FILES ${deb_marker} DESTINATION "${deb_folder}/Data")
 
 set(deb_launcher ${CMAKE_BINARY_DIR}/installer/lumetra.desktop)
 file(WRITE ${deb_launcher}

@@ -1,5 +1,6 @@
 #include "Upgrade.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,9 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QThread>
 
 #include "settings/UpdateHandover.h"
+#include "settings/UpdateManifest.h"
+#include "settings/UpdateSafeFiles.h"
 #include "settings/UpdateSignature.h"
 
 namespace {
@@ -19,10 +23,16 @@ const QString NewSuffix = QStringLiteral(".upgrade-new");
 const QString BackupSuffix = QStringLiteral(".upgrade-backup");
 
 struct TReplacement {
-    QString Staged;
-    QString Destination;
+    QString Relative; // below the program folder
+    QByteArray Data;  // the staged bytes, checked against the manifest
+    mode_t Mode = 0644;
+    QString Destination; // resolved, once written
     bool HadOriginal = false;
 };
+
+QByteArray Native(const QString& path) {
+    return QFile::encodeName(path);
+}
 
 bool RunningFrom(const QString& programPath) {
     const QString wanted = QFileInfo(programPath).canonicalFilePath();
@@ -51,33 +61,47 @@ bool WaitUntilEnded(const QString& programPath, const TUpgradeHooks& hooks) {
 }
 
 bool Rename(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    return std::rename(Native(from).constData(), Native(to).constData()) == 0;
 }
 
-// Writes the new file beside its destination, keeps the old one as a backup (a hard link, so the
-// destination never goes missing) and renames the new one over it.
-bool Replace(TReplacement& item) {
+// Keeps the old file as a backup: a hard link, so the destination never goes missing, or a copy
+// where the file system has no hard links.
+bool KeepBackup(const QString& destination, const QString& backup) {
+    if (::link(Native(destination).constData(), Native(backup).constData()) == 0) {
+        return true;
+    }
+    struct stat info {};
+    const std::optional<QByteArray> old =
+        UpdateSafeFiles::ReadRegular(destination, UpdateManifest::MaxFileBytes);
+    return old && ::lstat(Native(destination).constData(), &info) == 0 &&
+           UpdateSafeFiles::WriteNew(backup, *old, info.st_mode & 07777);
+}
+
+// Writes the new file beside its destination, keeps the old one as a backup and renames the new
+// one over it. Every folder on the way is made or entered without following a link, and the
+// destination must be a regular file when it exists.
+bool Replace(const QString& programFolder, TReplacement& item) {
+    const QString folder =
+        UpdateSafeFiles::MakeFolderInside(programFolder, item.Relative.section(u'/', 0, -2));
+    if (folder.isEmpty()) {
+        return false;
+    }
+    item.Destination = folder + item.Relative.section(u'/', -1);
     const QString fresh = item.Destination + NewSuffix;
     const QString backup = item.Destination + BackupSuffix;
     QFile::remove(fresh);
     QFile::remove(backup);
-    QDir().mkpath(QFileInfo(item.Destination).path());
-    if (!QFile::copy(item.Staged, fresh)) {
+    struct stat info {};
+    item.HadOriginal = ::lstat(Native(item.Destination).constData(), &info) == 0;
+    if (item.HadOriginal && !S_ISREG(info.st_mode)) {
         return false;
     }
-    item.HadOriginal = QFileInfo(item.Destination).isFile();
-    if (item.HadOriginal) {
-        QFile::setPermissions(fresh, QFile::permissions(item.Destination));
-        const bool kept = ::link(QFile::encodeName(item.Destination).constData(),
-                                 QFile::encodeName(backup).constData()) == 0 ||
-                          QFile::copy(item.Destination, backup);
-        if (!kept) {
-            QFile::remove(fresh);
-            return false;
-        }
+    if (!UpdateSafeFiles::WriteNew(fresh, item.Data, item.Mode)) {
+        return false;
     }
-    if (!Rename(fresh, item.Destination)) {
+    if ((item.HadOriginal && !KeepBackup(item.Destination, backup)) || !Rename(fresh, item.Destination)) {
         QFile::remove(fresh);
+        QFile::remove(backup);
         return false;
     }
     return true;
@@ -94,24 +118,70 @@ void PutBack(const QList<TReplacement>& done) {
 }
 
 void ClearHandOver(const QString& programFolder) {
-    QDir(UpdateHandover::StagingFolder(programFolder)).removeRecursively();
+    UpdateSafeFiles::RemoveTree(UpdateHandover::StagingFolder(programFolder));
     QFile::remove(programFolder + QLatin1String(UpdateHandover::ListFileName));
 }
 
-// Every listed path inside the folder and every staged file signed; the replacements in order.
-TUpgradeResult Plan(const QString& programFolder, const QStringList& files, const QByteArray& publicKey,
+// The staged manifest, if it is signed by the maker and newer than the installation.
+TUpgradeResult ReadManifest(const QString& programFolder, const QByteArray& publicKey,
+                            const QString& installedVersion, TUpdateManifest& manifest) {
+    const QString staging = UpdateHandover::StagingFolder(programFolder);
+    const QByteArray bytes = UpdateSafeFiles::ReadRegular(staging + QLatin1String(UpdateManifest::FileName),
+                                                          UpdateManifest::MaxManifestBytes)
+                                 .value_or(QByteArray());
+    const QByteArray signature =
+        UpdateSafeFiles::ReadRegular(staging + QLatin1String(UpdateManifest::SignatureName),
+                                     UpdateSignature::SignatureBytes)
+            .value_or(QByteArray());
+    TManifestCheck check = UpdateManifest::Check(bytes, signature, publicKey, QString(), installedVersion);
+    switch (check.Verdict) {
+    case TManifestVerdict::Valid:
+        manifest = std::move(check.Manifest);
+        return TUpgradeResult::Replaced;
+    case TManifestVerdict::NotNewer:
+        return TUpgradeResult::NotNewer;
+    default:
+        return TUpgradeResult::Unverified;
+    }
+}
+
+// The listed paths must be exactly the manifest's files, none reached through a link, and every
+// staged file must have the manifest's size and digest; the replacements in list order.
+TUpgradeResult Plan(const QString& programFolder, const QStringList& files, const TUpdateManifest& manifest,
                     QList<TReplacement>& plan) {
+    if (files.size() != manifest.Files.size()) {
+        return TUpgradeResult::Refused;
+    }
+    QSet<QString> listed;
     for (const QString& destination : files) {
-        const QString staged = UpdateHandover::StagedPath(programFolder, destination);
-        if (staged.isEmpty()) {
+        const QString relative = UpdateHandover::RelativeInside(programFolder, destination);
+        const TManifestFile* entry = manifest.Find(relative);
+        if (entry == nullptr || listed.contains(relative) ||
+            !UpdateSafeFiles::FreeOfLinks(programFolder, relative)) {
             return TUpgradeResult::Refused;
         }
-        plan << TReplacement{staged, QDir::cleanPath(destination)};
-    }
-    for (const TReplacement& item : plan) {
-        if (!UpdateSignature::VerifyFile(item.Staged, publicKey)) {
+        listed.insert(relative);
+        const std::optional<QByteArray> data = UpdateSafeFiles::ReadRegular(
+            UpdateHandover::StagedFilesFolder(programFolder) + relative, entry->Size);
+        if (!data || data->size() != entry->Size || UpdateManifest::Digest(*data) != entry->Digest) {
             return TUpgradeResult::Unverified;
         }
+        plan << TReplacement{relative, *data, static_cast<mode_t>(entry->Executable ? 0755 : 0644)};
+    }
+    return TUpgradeResult::Replaced;
+}
+
+TUpgradeResult Install(const QString& programFolder, QList<TReplacement>& plan) {
+    QList<TReplacement> done;
+    for (TReplacement& item : plan) {
+        if (!Replace(programFolder, item)) {
+            PutBack(done);
+            return TUpgradeResult::Failed;
+        }
+        done << item;
+    }
+    for (const TReplacement& item : done) {
+        QFile::remove(item.Destination + BackupSuffix);
     }
     return TUpgradeResult::Replaced;
 }
@@ -131,7 +201,8 @@ TUpgradeHooks SystemUpgradeHooks() {
 }
 
 namespace Upgrade {
-TUpgradeResult Run(const QString& programFolder, const QByteArray& publicKey, const TUpgradeHooks& hooks) {
+TUpgradeResult Run(const QString& programFolder, const QByteArray& publicKey, const QString& installedVersion,
+                   const TUpgradeHooks& hooks) {
     const UpdateHandover::TUpdateList list = UpdateHandover::ReadList(programFolder);
     if (!list.Found || !IsPlainName(list.ProgramName)) {
         return TUpgradeResult::NoList;
@@ -140,23 +211,14 @@ TUpgradeResult Run(const QString& programFolder, const QByteArray& publicKey, co
     if (!WaitUntilEnded(programPath, hooks)) {
         return TUpgradeResult::StillRunning;
     }
+    TUpdateManifest manifest;
     QList<TReplacement> plan;
-    TUpgradeResult result = Plan(programFolder, list.Files, publicKey, plan);
+    TUpgradeResult result = ReadManifest(programFolder, publicKey, installedVersion, manifest);
     if (result == TUpgradeResult::Replaced) {
-        QList<TReplacement> done;
-        for (TReplacement& item : plan) {
-            if (!Replace(item)) {
-                PutBack(done);
-                result = TUpgradeResult::Failed;
-                break;
-            }
-            done << item;
-        }
-        if (result == TUpgradeResult::Replaced) {
-            for (const TReplacement& item : done) {
-                QFile::remove(item.Destination + BackupSuffix);
-            }
-        }
+        result = Plan(programFolder, list.Files, manifest, plan);
+    }
+    if (result == TUpgradeResult::Replaced) {
+        result = Install(programFolder, plan);
     }
     ClearHandOver(programFolder);
     hooks.StartProgram(programPath);
@@ -174,6 +236,9 @@ QString ResultMessage(TUpgradeResult result) {
     case TUpgradeResult::Refused:
     case TUpgradeResult::Unverified:
         return QStringLiteral("The downloaded update could not be verified and was not installed.");
+    case TUpgradeResult::NotNewer:
+        return QStringLiteral(
+            "The downloaded update is not newer than the installed version and was not installed.");
     case TUpgradeResult::Failed:
         return QStringLiteral("The update could not be installed; the previous version has been kept.");
     }

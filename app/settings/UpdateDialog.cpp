@@ -75,7 +75,7 @@ void TUpdata_form::showEvent(QShowEvent* event) {
 
 void TUpdata_form::StartDownload() {
     if (isVisible() && !download_->Running()) {
-        download_->Start(Addresses, Destinations);
+        download_->Start(Addresses, Destinations, Manifest, ManifestSignature);
     }
 }
 

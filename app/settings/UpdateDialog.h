@@ -28,9 +28,12 @@ public:
                           QWidget* parent = nullptr);
     ~TUpdata_form() override;
 
-    // The two lists the check fills before showing the dialog.
+    // The two lists the check fills before showing the dialog, and the signed manifest it
+    // verified them against (its exact bytes and detached signature).
     QStringList Addresses;
     QStringList Destinations;
+    QByteArray Manifest;
+    QByteArray ManifestSignature;
 
     // Starts the updater from the program folder; true when it started. Tests replace it.
     std::function<bool(const QString& programFolder)> StartUpdater;

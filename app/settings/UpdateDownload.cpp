@@ -1,13 +1,19 @@
 #include "settings/UpdateDownload.h"
 
-#include <QDir>
+#include <cerrno>
+#include <cstring>
+
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "settings/HttpFetch.h"
+#include "settings/ProductInfo.h"
 #include "settings/UpdateFile.h"
 #include "settings/UpdateHandover.h"
-#include "settings/UpdateSignature.h"
+#include "settings/UpdateSafeFiles.h"
+
+namespace {
+constexpr mode_t StagedMode = 0644;
+} // namespace
 
 TUpdateDownload::TUpdateDownload(QNetworkAccessManager& network, const TUpdateServer& server,
                                  QString programFolder, QString programName, QObject* parent)
@@ -18,24 +24,56 @@ TUpdateDownload::TUpdateDownload(QNetworkAccessManager& network, const TUpdateSe
     connect(fetch_.get(), &THttpFetch::Received, this, &TUpdateDownload::FilePiece);
     connect(fetch_.get(), &THttpFetch::Finished, this, [this](TFetchEnd end) {
         if (running_) {
-            fetchingSignature_ ? SignatureFetched(end) : FileFetched(end);
+            FileFetched(end);
         }
     });
 }
 
 TUpdateDownload::~TUpdateDownload() = default;
 
-void TUpdateDownload::Start(const QStringList& addresses, const QStringList& destinations) {
+void TUpdateDownload::Start(const QStringList& addresses, const QStringList& destinations,
+                            const QByteArray& manifest, const QByteArray& signature) {
     addresses_ = addresses;
     destinations_ = destinations;
-    staged_.clear();
     updateList_ = QStringList{programName_};
     errorText_.clear();
     index_ = -1;
     running_ = true;
-    // Leftovers of an earlier run are never installed.
-    QDir(UpdateHandover::StagingFolder(programFolder_)).removeRecursively();
-    NextFile();
+    if (Stage(manifest, signature)) {
+        NextFile();
+    }
+}
+
+// Checks the manifest once more (what reaches the updater must be what was verified), clears
+// leftovers of an earlier run and stages the manifest with its signature.
+bool TUpdateDownload::Stage(const QByteArray& manifest, const QByteArray& signature) {
+    const TManifestCheck check =
+        UpdateManifest::Check(manifest, signature, server_.PublicKey, QString(), ProductInfo::Version());
+    if (check.Verdict != TManifestVerdict::Valid ||
+        !ListMatchesManifest(addresses_, destinations_, check.Manifest)) {
+        Finish(TDownloadEnd::Short);
+        return false;
+    }
+    manifest_ = check.Manifest;
+    const QString staging = UpdateHandover::StagingFolder(programFolder_);
+    if (!UpdateSafeFiles::RemoveTree(staging)) {
+        CannotCreate(staging, errno);
+        return false;
+    }
+    if (UpdateSafeFiles::MakeFolderInside(programFolder_, QLatin1String(UpdateHandover::StagingFolderName))
+            .isEmpty()) {
+        CannotCreate(staging, errno);
+        return false;
+    }
+    for (const auto& [name, bytes] : {std::pair{UpdateManifest::FileName, &manifest},
+                                      std::pair{UpdateManifest::SignatureName, &signature}}) {
+        const QString path = staging + QLatin1String(name);
+        if (!UpdateSafeFiles::WriteNew(path, *bytes, StagedMode)) {
+            CannotCreate(path, errno);
+            return false;
+        }
+    }
+    return true;
 }
 
 void TUpdateDownload::Cancel() {
@@ -48,32 +86,35 @@ void TUpdateDownload::NextFile() {
     ++index_;
     value_ = 0;
     length_ = 0;
-    fetchingSignature_ = false;
     if (index_ >= addresses_.size()) {
-        Finish(VerifyStaged() ? TDownloadEnd::Finished : TDownloadEnd::Short);
+        Finish(TDownloadEnd::Finished);
         return;
     }
-    const std::optional<QString> destination =
-        DownloadDestination(programFolder_, destinations_.value(index_), addresses_[index_]);
-    const QString staged = destination ? UpdateHandover::StagedPath(programFolder_, *destination) : QString();
-    if (staged.isEmpty()) {
-        Finish(TDownloadEnd::Short); // a destination outside the program folder is never written
+    // The manifest names every pair (checked in Stage), so the entry exists.
+    const QString relative = *RelativeDestination(destinations_[index_], addresses_[index_]);
+    expected_ = manifest_.Find(relative);
+    const QString folder = QLatin1String(UpdateHandover::StagingFolderName) + QStringLiteral("/files/") +
+                           relative.section(u'/', 0, -2);
+    const QString staged = UpdateHandover::StagedPath(programFolder_, programFolder_ + relative);
+    // Created in the folder as resolved, so no link on the way can move it elsewhere.
+    const QString made = UpdateSafeFiles::MakeFolderInside(programFolder_, folder);
+    const int descriptor =
+        made.isEmpty() ? -1 : UpdateSafeFiles::CreateNew(made + relative.section(u'/', -1), StagedMode);
+    if (descriptor < 0 || !file_.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        CannotCreate(staged, errno);
         return;
     }
-    QDir().mkpath(QFileInfo(staged).path());
-    file_.setFileName(staged);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        errorText_ = QStringLiteral("Cannot create file \"%1\". %2").arg(staged, file_.errorString());
-        Finish(TDownloadEnd::CannotCreate);
-        return;
-    }
-    staged_ << staged;
-    updateList_ << *destination;
+    digester_ = UpdateManifest::TDigester();
+    updateList_ << programFolder_ + relative;
     fetch_->Start(QUrl(addresses_[index_]));
 }
 
 void TUpdateDownload::FileLengthKnown(qint64 length) {
-    if (!running_ || fetchingSignature_) {
+    if (!running_) {
+        return;
+    }
+    if (length != expected_->Size) {
+        Finish(TDownloadEnd::Short); // not the file the manifest names
         return;
     }
     length_ = length;
@@ -84,53 +125,35 @@ void TUpdateDownload::FilePiece(const QByteArray& piece) {
     if (!running_) {
         return;
     }
-    if (fetchingSignature_) {
-        signature_ += piece;
-        return;
-    }
-    if (file_.write(piece) != piece.size()) {
+    if (value_ + piece.size() > expected_->Size || file_.write(piece) != piece.size()) {
         errorText_ = file_.errorString();
         Finish(TDownloadEnd::Short);
         return;
     }
+    digester_.Add(piece);
     value_ += piece.size();
     emit Progressed(value_, length_);
 }
 
 void TUpdateDownload::FileFetched(TFetchEnd end) {
+    const bool written = file_.flush();
     file_.close();
     if (end == TFetchEnd::NoLength) {
         Finish(TDownloadEnd::NoLength);
-    } else if (end != TFetchEnd::Complete) {
-        Finish(end == TFetchEnd::Cancelled ? TDownloadEnd::Cancelled : TDownloadEnd::Short);
-    } else {
-        fetchingSignature_ = true;
-        signature_.clear();
-        fetch_->Start(QUrl(addresses_[index_] + QStringLiteral(".sig")));
-    }
-}
-
-void TUpdateDownload::SignatureFetched(TFetchEnd end) {
-    if (end == TFetchEnd::Cancelled) {
+    } else if (end == TFetchEnd::Cancelled) {
         Finish(TDownloadEnd::Cancelled);
-        return;
+    } else if (end != TFetchEnd::Complete || !written || value_ != expected_->Size ||
+               digester_.Result() != expected_->Digest) {
+        Finish(TDownloadEnd::Short);
+    } else {
+        NextFile();
     }
-    // A missing signature fails the check after the last file, like a wrong one.
-    QSaveFile signature(UpdateSignature::SignaturePath(staged_.last()));
-    if (end == TFetchEnd::Complete && signature.open(QIODevice::WriteOnly)) {
-        signature.write(signature_);
-        signature.commit();
-    }
-    NextFile();
 }
 
-bool TUpdateDownload::VerifyStaged() const {
-    for (const QString& staged : staged_) {
-        if (!UpdateSignature::VerifyFile(staged, server_.PublicKey)) {
-            return false;
-        }
-    }
-    return true;
+void TUpdateDownload::CannotCreate(const QString& path, int error) {
+    errorText_ = QStringLiteral("Cannot create file \"%1\". %2")
+                     .arg(path, QString::fromLocal8Bit(std::strerror(error)));
+    Finish(TDownloadEnd::CannotCreate);
 }
 
 void TUpdateDownload::Finish(TDownloadEnd end) {
@@ -138,7 +161,7 @@ void TUpdateDownload::Finish(TDownloadEnd end) {
     fetch_->Cancel();
     file_.close();
     if (end != TDownloadEnd::Finished) {
-        QDir(UpdateHandover::StagingFolder(programFolder_)).removeRecursively();
+        UpdateSafeFiles::RemoveTree(UpdateHandover::StagingFolder(programFolder_));
     }
     emit Ended(end);
 }

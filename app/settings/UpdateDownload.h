@@ -1,7 +1,8 @@
-// The update dialog's work without its window: downloads each listed file with its ".sig" into
-// the staging folder, checks every signature once all have arrived, and ends with the update list
-// for "Update.dat". A failed or cancelled run deletes what it staged, so the installed program is
-// never touched. Main thread; everything arrives through the event loop.
+// The update dialog's work without its window: checks the signed manifest again, stages it for the
+// updater, downloads each listed file into the staging folder (never through a link) and checks
+// its size and digest against the manifest, and ends with the update list for "Update.dat". A
+// failed or cancelled run deletes what it staged, so the installed program is never touched.
+// Main thread; everything arrives through the event loop.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include "settings/UpdateManifest.h"
 #include "settings/UpdateServer.h"
 
 class QNetworkAccessManager;
@@ -19,8 +21,8 @@ enum class TFetchEnd;
 enum class TDownloadEnd {
     Finished,     // every file staged and verified
     NoLength,     // a download's length was not available
-    Short,        // a download ended short, failed, was refused or did not verify
-    CannotCreate, // a staging file could not be created (ErrorText says why)
+    Short,        // a download ended short, failed, was refused or did not match the manifest
+    CannotCreate, // a staging folder or file could not be created (ErrorText says why)
     Cancelled,
 };
 
@@ -32,8 +34,10 @@ public:
                     QString programName, QObject* parent = nullptr);
     ~TUpdateDownload() override;
 
-    // Starts a run over the pairs; a finished run may be started again.
-    void Start(const QStringList& addresses, const QStringList& destinations);
+    // Starts a run over the pairs, which the signed manifest (its exact bytes and detached
+    // signature) must name exactly; a finished run may be started again.
+    void Start(const QStringList& addresses, const QStringList& destinations, const QByteArray& manifest,
+               const QByteArray& signature);
     // Marks the run cancelled; Ended(Cancelled) follows.
     void Cancel();
     bool Running() const { return running_; }
@@ -51,12 +55,12 @@ signals:
     void Ended(TDownloadEnd end);
 
 private:
+    bool Stage(const QByteArray& manifest, const QByteArray& signature);
     void NextFile();
     void FileLengthKnown(qint64 length);
     void FilePiece(const QByteArray& piece);
     void FileFetched(TFetchEnd end);
-    void SignatureFetched(TFetchEnd end);
-    bool VerifyStaged() const;
+    void CannotCreate(const QString& path, int error);
     void Finish(TDownloadEnd end);
 
     TUpdateServer server_;
@@ -65,13 +69,13 @@ private:
     std::unique_ptr<THttpFetch> fetch_;
     QStringList addresses_;
     QStringList destinations_;
-    QStringList staged_;
+    TUpdateManifest manifest_;
+    const TManifestFile* expected_ = nullptr; // the manifest's entry for the current file
+    UpdateManifest::TDigester digester_;
     QStringList updateList_;
     int index_ = -1;
-    bool fetchingSignature_ = false;
     bool running_ = false;
     QFile file_;
-    QByteArray signature_;
     qint64 value_ = 0;
     qint64 length_ = 0;
     QString errorText_;

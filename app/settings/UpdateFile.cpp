@@ -1,6 +1,6 @@
 #include "settings/UpdateFile.h"
 
-#include <QLocale>
+#include <QSet>
 
 namespace {
 const QString DownloadTag = QStringLiteral("<download>");
@@ -53,17 +53,12 @@ bool IsPlainName(const QString& name) {
 }
 } // namespace
 
-double DecimalVersion(const QString& text) {
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok ? value : 0.0;
-}
-
 TUpdateOffer ReadUpdateFile(const QByteArray& bytes, const QString& runningVersion) {
     const QString text = QString::fromUtf8(bytes);
     const qsizetype firstBreak = text.indexOf(u'\n');
     const QString newest = firstBreak < 0 ? text : text.left(firstBreak);
     TUpdateOffer offer;
+    offer.Version = newest;
     if (DecimalVersion(newest) <= DecimalVersion(runningVersion)) {
         return offer;
     }
@@ -82,8 +77,7 @@ TUpdateOffer ReadUpdateFile(const QByteArray& bytes, const QString& runningVersi
     return offer;
 }
 
-std::optional<QString> DownloadDestination(const QString& programFolder, const QString& destinationLine,
-                                           const QString& address) {
+std::optional<QString> RelativeDestination(const QString& destinationLine, const QString& address) {
     QString folder = destinationLine.mid(DestinationTagWidth);
     folder.replace(u'\\', u'/');
     if (folder.startsWith(u'/')) {
@@ -101,5 +95,27 @@ std::optional<QString> DownloadDestination(const QString& programFolder, const Q
     if (!IsPlainName(name)) {
         return std::nullopt;
     }
-    return programFolder + folder + name;
+    return folder + name;
+}
+
+std::optional<QString> DownloadDestination(const QString& programFolder, const QString& destinationLine,
+                                           const QString& address) {
+    const std::optional<QString> relative = RelativeDestination(destinationLine, address);
+    return relative ? std::optional<QString>(programFolder + *relative) : std::nullopt;
+}
+
+bool ListMatchesManifest(const QStringList& addresses, const QStringList& destinations,
+                         const TUpdateManifest& manifest) {
+    if (addresses.size() != destinations.size() || addresses.size() != manifest.Files.size()) {
+        return false;
+    }
+    QSet<QString> listed;
+    for (qsizetype i = 0; i < addresses.size(); ++i) {
+        const std::optional<QString> relative = RelativeDestination(destinations[i], addresses[i]);
+        if (!relative || manifest.Find(*relative) == nullptr || listed.contains(*relative)) {
+            return false;
+        }
+        listed.insert(*relative);
+    }
+    return true;
 }

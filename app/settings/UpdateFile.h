@@ -11,14 +11,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "settings/UpdateManifest.h"
+
 // A download list that does not pair up; the check reports the server as unavailable.
 class TUpdateFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// A version text read as a decimal number ("3.10" equals "3.1"); text that is not a number is 0.
-double DecimalVersion(const QString& text);
 
 enum class TUpdateVerdict {
     NotNewer,       // nothing to announce
@@ -28,6 +27,7 @@ enum class TUpdateVerdict {
 
 struct TUpdateOffer {
     TUpdateVerdict Verdict = TUpdateVerdict::NotNewer;
+    QString Version; // line 1, as written
     QString Announcement;
     bool HasLink = false;
     QString Link;
@@ -39,9 +39,18 @@ struct TUpdateOffer {
 // list has an address without its destination line.
 TUpdateOffer ReadUpdateFile(const QByteArray& text, const QString& runningVersion);
 
-// Where the download of `address` goes: program folder + the destination line's folder (after its
-// 8-character tag, a leading separator dropped) + the address's file name. Empty when the folder
-// would leave the program folder (a drive, a leading double separator, a ".." step) or the name is
-// not a plain file name. Backslashes count as separators. programFolder ends with a separator.
+// Where the download of `address` goes, relative to the program folder: the destination line's
+// folder (after its 8-character tag, a leading separator dropped) + the address's file name, with
+// '/' between folders. Empty when the folder would leave the program folder (a drive, a leading
+// double separator, a ".." step) or the name is not a plain file name. Backslashes count as
+// separators.
+std::optional<QString> RelativeDestination(const QString& destinationLine, const QString& address);
+
+// The same below `programFolder`, which ends with a separator.
 std::optional<QString> DownloadDestination(const QString& programFolder, const QString& destinationLine,
                                            const QString& address);
+
+// True when the download list installs exactly the manifest's files: every pair lands on a file
+// the manifest names, each once, and the manifest names no other.
+bool ListMatchesManifest(const QStringList& addresses, const QStringList& destinations,
+                         const TUpdateManifest& manifest);

@@ -2,12 +2,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace UpdateHandover {
 
 QString StagingFolder(const QString& programFolder) {
     return programFolder + QLatin1String(StagingFolderName) + u'/';
+}
+
+QString StagedFilesFolder(const QString& programFolder) {
+    return StagingFolder(programFolder) + QStringLiteral("files/");
 }
 
 QString RelativeInside(const QString& programFolder, const QString& path) {
@@ -26,7 +31,7 @@ QString RelativeInside(const QString& programFolder, const QString& path) {
 
 QString StagedPath(const QString& programFolder, const QString& destination) {
     const QString relative = RelativeInside(programFolder, destination);
-    return relative.isEmpty() ? QString() : StagingFolder(programFolder) + relative;
+    return relative.isEmpty() ? QString() : StagedFilesFolder(programFolder) + relative;
 }
 
 bool WriteList(const QString& programFolder, const QString& programName, const QStringList& files) {
@@ -61,5 +66,9 @@ TUpdateList ReadList(const QString& programFolder) {
         }
     }
     return list;
+}
+
+bool InstalledByPackage(const QString& programFolder) {
+    return QFileInfo::exists(programFolder + QLatin1String(PackageMarkerPath));
 }
 } // namespace UpdateHandover

@@ -1,13 +1,27 @@
 #include "settings/UpdateServer.h"
 
+#include "settings/UpdateManifest.h"
 #include "settings/UpdateSignature.h"
 
-QUrl TUpdateServer::UpdateFileAddress() const {
-    QString host = Host;
+namespace {
+QUrl UnderUpdateFolder(QString host, const QString& name) {
     while (host.endsWith(u'/')) {
         host.chop(1);
     }
-    return QUrl(host + QStringLiteral("/update/lumetra/up.txt"));
+    return QUrl(host + QStringLiteral("/update/lumetra/") + name);
+}
+} // namespace
+
+QUrl TUpdateServer::UpdateFileAddress() const {
+    return UnderUpdateFolder(Host, QStringLiteral("up.txt"));
+}
+
+QUrl TUpdateServer::ManifestAddress() const {
+    return UnderUpdateFolder(Host, QLatin1String(UpdateManifest::FileName));
+}
+
+QUrl TUpdateServer::SignatureAddress() const {
+    return UnderUpdateFolder(Host, QLatin1String(UpdateManifest::SignatureName));
 }
 
 TUpdateServer DefaultUpdateServer() {

@@ -2,8 +2,6 @@
 
 #include <sodium.h>
 
-#include <QFile>
-
 namespace UpdateSignature {
 namespace {
 bool SodiumReady() {
@@ -11,19 +9,11 @@ bool SodiumReady() {
     return ready;
 }
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 } // namespace
 
 QByteArray TrustedPublicKey() {
     const QByteArray key = QByteArray::fromHex(QByteArrayLiteral(LUMETRA_UPDATE_PUBLIC_KEY));
     return key.size() == PublicKeyBytes ? key : QByteArray();
-}
-
-QString SignaturePath(const QString& filePath) {
-    return filePath + QStringLiteral(".sig");
 }
 
 bool Verify(const QByteArray& data, const QByteArray& signature, const QByteArray& publicKey) {
@@ -36,11 +26,4 @@ bool Verify(const QByteArray& data, const QByteArray& signature, const QByteArra
                                        reinterpret_cast<const unsigned char*>(publicKey.constData())) == 0;
 }
 
-bool VerifyFile(const QString& filePath, const QByteArray& publicKey) {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    return Verify(file.readAll(), ReadAll(SignaturePath(filePath)), publicKey);
-}
 } // namespace UpdateSignature

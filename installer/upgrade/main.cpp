@@ -8,8 +8,10 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Upgrade"));
-    const TUpgradeResult result = Upgrade::Run(QApplication::applicationDirPath() + u'/',
-                                               UpdateSignature::TrustedPublicKey(), SystemUpgradeHooks());
+    // The updater comes with the installation it updates, so its own version is the installed one.
+    const TUpgradeResult result =
+        Upgrade::Run(QApplication::applicationDirPath() + u'/', UpdateSignature::TrustedPublicKey(),
+                     QStringLiteral(LUMETRA_VERSION_TEXT), SystemUpgradeHooks());
     const QString message = Upgrade::ResultMessage(result);
     if (!message.isEmpty()) {
         Prompts().ShowMessage(nullptr, message, QStringLiteral("Upgrade"), TPromptIcon::Warning);

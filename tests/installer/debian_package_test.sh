@@ -24,9 +24,11 @@ dpkg-deb --contents "$deb" | awk '{ $1=$2=$3=$4=$5=""; sub(/^ +/, ""); print }' 
 for file in "./opt/Norvane Lumetra/Lumetra" "./opt/Norvane Lumetra/Data/liblumetra_media.so" \
     "./opt/Norvane Lumetra/Data/OldFilm.Dat" "./opt/Norvane Lumetra/Help.html" \
     "./opt/Norvane Lumetra/Complete.wav" "./opt/Norvane Lumetra/Setup.ini" \
-    "./usr/share/applications/lumetra.desktop"; do
+    "./opt/Norvane Lumetra/Data/InstalledByPackage" "./usr/share/applications/lumetra.desktop"; do
     grep -qxF "$file" "$work/contents" || fail "missing $file"
 done
+# The package manager updates the package: no updater, and the marker that tells the program so.
+! grep -q "/Upgrade$" "$work/contents" || fail "the package carries the updater"
 
 mkdir "$work/root"
 dpkg-deb --extract "$deb" "$work/root"

@@ -26,6 +26,8 @@ const QString NetworkMessage = QStringLiteral("Can not updating, please check yo
 const QString DownloadError = QStringLiteral("Downloading error! Please try again later.");
 const QString Finished =
     QStringLiteral("Downloading finished, the software will restart to complete update.");
+const QString NotVerified = QStringLiteral("The update offered by the server could not be verified, so "
+                                           "nothing was downloaded. Please try again later.");
 
 QByteArray ReadFile(const QString& path) {
     QFile file(path);
@@ -57,11 +59,34 @@ protected:
         return server;
     }
 
-    // Serves a file and its signature (of `signed_`, which differs from the body to fake a bad one).
-    QString Serve(const QString& path, const QByteArray& body, const QByteArray& signedBytes) {
-        http.Files[path] = {body};
-        http.Files[path + ".sig"] = {key.Sign(signedBytes)};
-        return http.Address(path);
+    // Publishes the signed manifest beside the update file.
+    void Publish(const QByteArray& manifest, const QByteArray& signature) {
+        http.Files["/update/lumetra/manifest.json"] = {manifest};
+        http.Files["/update/lumetra/manifest.json.sig"] = {signature};
+    }
+    void Publish(const QString& version, const QList<TReleaseFile>& files) {
+        const QByteArray manifest = TTestSigningKey::Manifest(version, files);
+        Publish(manifest, key.Sign(manifest));
+    }
+
+    // Hands the dialog a download list and the signed manifest of `files`.
+    void Offer(TUpdata_form& dialog, const QStringList& addresses, const QStringList& destinations,
+               const QList<TReleaseFile>& files) {
+        dialog.Addresses = addresses;
+        dialog.Destinations = destinations;
+        dialog.Manifest = TTestSigningKey::Manifest("3.2", files);
+        dialog.ManifestSignature = key.Sign(dialog.Manifest);
+    }
+
+    // Paths of requests for anything but the update file and its manifest.
+    QStringList Downloads() const {
+        QStringList downloads;
+        for (const QString& path : http.Requests) {
+            if (!path.startsWith("/update/lumetra/")) {
+                downloads << path;
+            }
+        }
+        return downloads;
     }
 
     std::unique_ptr<TUpdata_form> MakeDialog(int stallMs = 10000) {
@@ -197,14 +222,19 @@ TEST_F(UpdateTest, CheckReportsAsTheAskingCommandRequires) {
     EXPECT_EQ(prompts.Messages, QStringList{NetworkMessage});
 }
 
-TEST_F(UpdateTest, TwoSignedFilesAreStagedAndHandedToTheUpdater) {
+TEST_F(UpdateTest, TwoFilesOfTheSignedManifestAreStagedAndHandedToTheUpdater) {
     const QByteArray program = Filler(3000, 'a');
     const QByteArray library = Filler(700, 'k');
-    const QString first = Serve("/u/Lumetra", program, program);
-    const QString second = Serve("/u/a.so", library, library);
-    http.Files[UpdatePath] = {
-        ("3.2\nFaster.\n<download>" + first + "\nTAG00001\n" + second + "\nTAG00002\\Data\n<end>\n")
-            .toUtf8()};
+    http.Files["/u/Lumetra"] = {program};
+    http.Files["/u/a.so"] = {library};
+    Publish("3.2", {{"Data/a.so", library}, {"Lumetra", program, true}});
+    http.Files[UpdatePath] = {("3.2\nFaster.\n<download>" + http.Address("/u/Lumetra") + "\nTAG00001\n" +
+                               http.Address("/u/a.so") + "\nTAG00002\\Data\n<end>\n")
+                                  .toUtf8()};
+    // A link where the staging folder goes: it is removed, never followed.
+    QDir(dir.path()).mkdir("outside");
+    TTestSigningKey::Write(dir.path() + "/outside/keep", "keep");
+    ASSERT_TRUE(QFile::link(dir.path() + "/outside", folder + "UpdateStaging"));
     Toption_form options(nullptr, folder);
     auto dialog = MakeDialog();
     TUpdateCheck check(Server(), options, *dialog, folder);
@@ -217,14 +247,24 @@ TEST_F(UpdateTest, TwoSignedFilesAreStagedAndHandedToTheUpdater) {
     RunCheck(check, 0);
 
     EXPECT_EQ(end, TDownloadEnd::Finished);
+    // The manifest is checked before anything is downloaded.
+    EXPECT_EQ(http.Requests, QStringList({UpdatePath, "/update/lumetra/manifest.json",
+                                          "/update/lumetra/manifest.json.sig", "/u/Lumetra", "/u/a.so"}));
     EXPECT_EQ(counters, QStringList({"[1/2]", "[2/2]"}));
     EXPECT_EQ(prompts.Messages, QStringList({"Faster.\n", Finished}));
     const QString programName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     EXPECT_EQ(ReadFile(folder + "Update.dat"),
               (programName + "\r\n" + folder + "Lumetra\r\n" + folder + "Data/a.so\r\n").toUtf8());
-    // Staged for the updater; the installed program is untouched until it runs.
-    EXPECT_EQ(ReadFile(folder + "UpdateStaging/Lumetra"), program);
-    EXPECT_EQ(ReadFile(folder + "UpdateStaging/Data/a.so"), library);
+    // Staged for the updater with the manifest it checks again; the installed program is untouched.
+    EXPECT_EQ(ReadFile(folder + "UpdateStaging/files/Lumetra"), program);
+    EXPECT_EQ(ReadFile(folder + "UpdateStaging/files/Data/a.so"), library);
+    EXPECT_EQ(ReadFile(folder + "UpdateStaging/manifest.json"),
+              http.Files["/update/lumetra/manifest.json"].Body);
+    EXPECT_EQ(ReadFile(folder + "UpdateStaging/manifest.json.sig"),
+              http.Files["/update/lumetra/manifest.json.sig"].Body);
+    EXPECT_FALSE(QFileInfo(folder + "UpdateStaging").isSymLink());
+    EXPECT_EQ(QDir(dir.path() + "/outside").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"keep"});
     EXPECT_EQ(ReadFile(folder + "Lumetra"), "old program");
     EXPECT_EQ(updaterStartedIn, QStringList{folder});
     EXPECT_EQ(programEnds, 1);
@@ -233,34 +273,169 @@ TEST_F(UpdateTest, TwoSignedFilesAreStagedAndHandedToTheUpdater) {
     EXPECT_EQ(settings.Read(SettingKeys::Date), "2026-12-14");
 }
 
-TEST_F(UpdateTest, FailedDownloadsLeaveNothingBehind) {
-    const QByteArray program = Filler(2000, 'a');
+// The update file is unsigned: whatever it lists must be what the signed manifest names, for the
+// version it announces, newer than the running one, or nothing is downloaded.
+TEST_F(UpdateTest, OffersTheManifestDoesNotBindAreRefusedBeforeAnyDownload) {
+    const QByteArray help = "<html>help</html>";
+    const QByteArray renderer = Filler(900, 'r');
+    TTestSigningKey otherKey;
+    const QByteArray helpManifest = TTestSigningKey::Manifest("3.2", {{"Help.html", help}});
     struct Case {
         const char* name;
+        QString announced;
+        QString address; // the file the update file offers
         QString destination;
-        QByteArray signedBytes;
-        TServedFile served;
-        int stallMs;
-        QString message;
+        QByteArray manifest;
+        QByteArray signature; // empty: signed with the trusted key
+        QStringList messages;
     } cases[] = {
-        {"signature of other bytes", "TAG00001", "forged", {program}, 10000, DownloadError},
-        {"no signature on the server", "TAG00001", {}, {program}, 10000, DownloadError},
-        {"destination climbing out", "TAG00001\\..\\outside", program, {program}, 10000, DownloadError},
-        {"no content length", "TAG00001", program, {program, false}, 10000, NetworkMessage},
-        {"stalled mid-file", "TAG00001", program, {program, true, 500}, 200, DownloadError},
+        {"the signed help file offered as the renderer",
+         "3.2",
+         "/u/lumetra-render",
+         "TAG00001",
+         helpManifest,
+         {},
+         {NotVerified}},
+        {"a signed file offered into another folder",
+         "3.2",
+         "/u/Help.html",
+         "TAG00001\\Data",
+         helpManifest,
+         {},
+         {NotVerified}},
+        {"rollback to an older signed version",
+         "3.2",
+         "/u/Help.html",
+         "TAG00001",
+         TTestSigningKey::Manifest("3.0", {{"Help.html", help}}),
+         {},
+         {NotVerified}},
+        {"the running version again",
+         "3.2",
+         "/u/Help.html",
+         "TAG00001",
+         TTestSigningKey::Manifest("3.1", {{"Help.html", help}}),
+         {},
+         {NotVerified}},
+        {"another version than announced",
+         "3.3",
+         "/u/Help.html",
+         "TAG00001",
+         helpManifest,
+         {},
+         {NotVerified}},
+        {"another product",
+         "3.2",
+         "/u/Help.html",
+         "TAG00001",
+         TTestSigningKey::Manifest("3.2", {{"Help.html", help}}, "Other"),
+         {},
+         {NotVerified}},
+        {"signed by another key",
+         "3.2",
+         "/u/Help.html",
+         "TAG00001",
+         helpManifest,
+         otherKey.Sign(helpManifest),
+         {NotVerified}},
+        {"a manifest naming a file the list lacks",
+         "3.2",
+         "/u/Help.html",
+         "TAG00001",
+         TTestSigningKey::Manifest("3.2", {{"Help.html", help}, {"lumetra-render", renderer, true}}),
+         {},
+         {NotVerified}},
+        {"no manifest on the server, start-up", "3.2", "/u/Help.html", "TAG00001", {}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prompts.Messages.clear();
-        http.Files.clear();
-        const QString good = Serve("/u/Help.html", "<html>", "<html>");
-        http.Files["/u/Lumetra"] = c.served;
-        if (!c.signedBytes.isEmpty()) {
-            http.Files["/u/Lumetra.sig"] = {key.Sign(c.signedBytes)};
+        http.Requests.clear();
+        http.Files = {{"/u/Help.html", {help}}, {"/u/lumetra-render", {help}}};
+        http.Files[UpdatePath] = {(c.announced + "\nNew!\n<download>" + http.Address(c.address) + "\n" +
+                                   c.destination + "\n<end>\n")
+                                      .toUtf8()};
+        if (!c.manifest.isEmpty()) {
+            Publish(c.manifest, c.signature.isEmpty() ? key.Sign(c.manifest) : c.signature);
         }
+        Toption_form options(nullptr, folder);
+        auto dialog = MakeDialog();
+        TUpdateCheck check(Server(), options, *dialog, folder);
+        check.ShowDialog = [](TUpdata_form&) { ADD_FAILURE() << "no download was offered"; };
+
+        RunCheck(check, 0);
+
+        EXPECT_EQ(prompts.Messages, c.messages);
+        EXPECT_EQ(Downloads(), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(folder + "UpdateStaging"));
+    }
+}
+
+// A copy the user cannot update is told that a newer version exists, and nothing is fetched.
+TEST_F(UpdateTest, CopiesTheUserCannotUpdateAreOnlyTold) {
+    http.Files[UpdatePath] = {
+        ("3.2\nFaster.\n<download>" + http.Address("/u/Lumetra") + "\nTAG00001\n<end>\n").toUtf8()};
+    Publish("3.2", {{"Lumetra", "new program", true}});
+    struct Case {
+        const char* name;
+        bool packaged;
+        bool writable;
+        QString note;
+    } cases[] = {
+        {"installed from the Debian package", true, true,
+         "Faster.\n\nThis copy of Norvane Lumetra was installed from its Debian package: your package "
+         "manager "
+         "updates it."},
+        {"a folder only an administrator may change", false, false,
+         "Faster.\n\nYou cannot change the program folder \"" + folder +
+             "\": an administrator must install this update."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.Messages.clear();
+        http.Requests.clear();
+        QDir(folder).mkdir("Data");
+        QFile::remove(folder + "Data/InstalledByPackage");
+        if (c.packaged) {
+            TTestSigningKey::Write(folder + "Data/InstalledByPackage", "");
+        }
+        Toption_form options(nullptr, folder);
+        auto dialog = MakeDialog();
+        TUpdateCheck check(Server(), options, *dialog, folder);
+        check.CanChangeFolder = [&c](const QString&) { return c.writable; };
+        check.ShowDialog = [](TUpdata_form&) { ADD_FAILURE() << "no download was offered"; };
+
+        RunCheck(check, 0);
+
+        EXPECT_EQ(prompts.Messages, QStringList{c.note});
+        EXPECT_EQ(http.Requests, QStringList{UpdatePath});
+        EXPECT_FALSE(QFileInfo::exists(folder + "UpdateStaging"));
+    }
+}
+
+TEST_F(UpdateTest, FailedDownloadsLeaveNothingBehind) {
+    const QByteArray program = Filler(2000, 'a');
+    const QByteArray forged = Filler(2000, 'b');
+    struct Case {
+        const char* name;
+        QString destination;
+        TServedFile served;
+        int stallMs;
+        QString message;
+    } cases[] = {
+        {"other bytes of the same size", "TAG00001", {forged}, 10000, DownloadError},
+        {"longer than the manifest says", "TAG00001", {program + "x"}, 10000, DownloadError},
+        {"destination climbing out", "TAG00001\\..\\outside", {program}, 10000, DownloadError},
+        {"no content length", "TAG00001", {program, false}, 10000, NetworkMessage},
+        {"stalled mid-file", "TAG00001", {program, true, 500}, 200, DownloadError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.Messages.clear();
+        http.Files = {{"/u/Help.html", {"<html>"}}, {"/u/Lumetra", c.served}};
         auto dialog = MakeDialog(c.stallMs);
-        dialog->Addresses = {good, http.Address("/u/Lumetra")};
-        dialog->Destinations = {"TAG00001", c.destination};
+        Offer(*dialog, {http.Address("/u/Help.html"), http.Address("/u/Lumetra")},
+              {"TAG00001", c.destination}, {{"Help.html", "<html>"}, {"Lumetra", program, true}});
 
         EXPECT_NE(RunDialog(*dialog), TDownloadEnd::Finished);
 
@@ -278,8 +453,7 @@ TEST_F(UpdateTest, CancelMidDownloadAsksAndStops) {
     const QByteArray program = Filler(3000, 'a');
     http.Files["/u/Lumetra"] = {program, true, 1500};
     auto dialog = MakeDialog();
-    dialog->Addresses = {http.Address("/u/Lumetra")};
-    dialog->Destinations = {"TAG00001"};
+    Offer(*dialog, {http.Address("/u/Lumetra")}, {"TAG00001"}, {{"Lumetra", program, true}});
     bool clicked = false;
     QObject::connect(&dialog->Download(), &TUpdateDownload::Progressed, dialog.get(), [&] {
         if (!std::exchange(clicked, true)) {

@@ -1,12 +1,22 @@
-// A signing key made for one test run and the signatures it makes, as the maker's release tool
-// would: "<file>.sig" holding the 64 raw Ed25519 bytes over the file's bytes.
+// A signing key made for one test run and what it signs, as the maker's release tool would: the
+// update manifest (product, version, and each file's path, size and BLAKE2b-256 digest) and its
+// detached Ed25519 signature, 64 raw bytes over the manifest's exact bytes. The manifest text is
+// written here by hand, not by the program's own writer, so a reader that drifts from the format
+// shows up.
 #pragma once
 
 #include <sodium.h>
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
+
+struct TReleaseFile {
+    QString Path; // below the program folder
+    QByteArray Data;
+    bool Executable = false;
+};
 
 class TTestSigningKey {
 public:
@@ -31,10 +41,28 @@ public:
         return signature;
     }
 
-    // Writes `data` to `path` and its signature beside it.
-    void WriteSigned(const QString& path, const QByteArray& data) const {
-        Write(path, data);
-        Write(path + QStringLiteral(".sig"), Sign(data));
+    static QByteArray Digest(const QByteArray& data) {
+        QByteArray digest(32, '\0');
+        crypto_generichash(reinterpret_cast<unsigned char*>(digest.data()), 32,
+                           reinterpret_cast<const unsigned char*>(data.constData()),
+                           static_cast<unsigned long long>(data.size()), nullptr, 0);
+        return digest;
+    }
+
+    // The manifest of `files` for `version`.
+    static QByteArray Manifest(const QString& version, const QList<TReleaseFile>& files,
+                               const QString& product = QStringLiteral("Norvane Lumetra")) {
+        QByteArray text = "{\n  \"product\": \"" + product.toUtf8() + "\",\n  \"version\": \"" +
+                          version.toUtf8() + "\",\n  \"files\": [";
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            const TReleaseFile& file = files[i];
+            text += (i == 0 ? "\n" : ",\n");
+            text += "    {\"path\": \"" + file.Path.toUtf8() +
+                    "\", \"size\": " + QByteArray::number(file.Data.size()) + ", \"blake2b-256\": \"" +
+                    Digest(file.Data).toHex() + "\"" + (file.Executable ? ", \"executable\": true" : "") +
+                    "}";
+        }
+        return text + "\n  ]\n}\n";
     }
 
     static void Write(const QString& path, const QByteArray& data) {

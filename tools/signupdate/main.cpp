@@ -1,23 +1,38 @@
-// sign_update: makes the maker's update signing key and signs a release folder.
-//   sign_update --new-key <secret-key-file>   writes a new secret key (hex, owner-only) and prints
-//                                              the public key for the build's LUMETRA_UPDATE_PUBLIC_KEY
-//   sign_update --key <secret-key-file> <folder>
-//                                              writes "<file>.sig" (64 raw bytes, Ed25519 over the
-//                                              file's bytes) beside every file under the folder
+// sign_update: makes the maker's update signing key and signs a release.
+//   sign_update --new-key <secret-key-file>
+//       writes a new secret key (hex, owner-only) and prints the public key for the build's
+//       LUMETRA_UPDATE_PUBLIC_KEY
+//   sign_update --key <secret-key-file> --version <version> <release folder> <manifest file>
+//       writes the manifest of every file under the release folder (laid out as in the program
+//       folder: its path there, size, BLAKE2b-256 digest, whether it is a program) and
+//       "<manifest file>.sig", the 64-byte Ed25519 signature over the manifest's exact bytes
 // The secret key lives wherever the maker keeps it; it never enters the repository.
 #include <sodium.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QSaveFile>
+
+#include "settings/UpdateManifest.h"
 
 namespace {
 int Fail(const QString& text) {
     std::fprintf(stderr, "sign_update: %s\n", qPrintable(text));
     return 1;
+}
+
+bool Save(const QString& path, const QByteArray& data, QString& error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
 }
 
 int NewKey(const QString& keyPath) {
@@ -42,7 +57,47 @@ int NewKey(const QString& keyPath) {
     return 0;
 }
 
-int SignFolder(const QString& keyPath, const QString& folder) {
+// Every file under the release folder, by its path there; links are refused, as the updater would.
+bool ReadRelease(const QString& folder, TUpdateManifest& manifest, QString& error) {
+    const QDir root(QFileInfo(folder).absoluteFilePath());
+    QDirIterator entries(folder,
+                         QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        entries.next();
+        const QFileInfo info = entries.fileInfo();
+        const QString relative = root.relativeFilePath(info.absoluteFilePath());
+        if (info.isSymLink() || (!info.isDir() && !info.isFile())) {
+            error = QStringLiteral("%1 is not a regular file or folder").arg(relative);
+            return false;
+        }
+        if (info.isDir()) {
+            continue;
+        }
+        if (!UpdateManifest::IsInstallablePath(relative)) {
+            error = QStringLiteral("%1 cannot be installed by an update").arg(relative);
+            return false;
+        }
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly)) {
+            error = QStringLiteral("cannot read %1").arg(relative);
+            return false;
+        }
+        const QByteArray data = file.readAll();
+        manifest.Files << TManifestFile{relative, data.size(), UpdateManifest::Digest(data),
+                                        info.permission(QFile::ExeOwner)};
+    }
+    std::sort(manifest.Files.begin(), manifest.Files.end(),
+              [](const TManifestFile& a, const TManifestFile& b) { return a.Path < b.Path; });
+    if (manifest.Files.isEmpty()) {
+        error = QStringLiteral("%1 holds no files").arg(folder);
+        return false;
+    }
+    return true;
+}
+
+int SignRelease(const QString& keyPath, const QString& version, const QString& folder,
+                const QString& output) {
     QFile keyFile(keyPath);
     if (!keyFile.open(QIODevice::ReadOnly)) {
         return Fail(QStringLiteral("cannot read %1").arg(keyPath));
@@ -51,31 +106,25 @@ int SignFolder(const QString& keyPath, const QString& folder) {
     if (secretKey.size() != crypto_sign_SECRETKEYBYTES) {
         return Fail(QStringLiteral("%1 does not hold a secret key").arg(keyPath));
     }
-    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        if (path.endsWith(QLatin1String(".sig"))) {
-            continue;
-        }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return Fail(QStringLiteral("cannot read %1").arg(path));
-        }
-        const QByteArray data = file.readAll();
-        unsigned char signature[crypto_sign_BYTES];
-        crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(data.constData()),
-                             static_cast<unsigned long long>(data.size()),
-                             reinterpret_cast<const unsigned char*>(secretKey.constData()));
-        QSaveFile out(path + QStringLiteral(".sig"));
-        if (!out.open(QIODevice::WriteOnly)) {
-            return Fail(out.errorString());
-        }
-        out.write(reinterpret_cast<const char*>(signature), sizeof signature);
-        if (!out.commit()) {
-            return Fail(out.errorString());
-        }
-        std::printf("signed %s\n", qPrintable(path));
+    if (DecimalVersion(version) <= 0.0) {
+        return Fail(QStringLiteral("%1 is not a version number").arg(version));
     }
+    TUpdateManifest manifest{QLatin1String(UpdateManifest::Product), version, {}};
+    QString error;
+    if (!ReadRelease(folder, manifest, error)) {
+        return Fail(error);
+    }
+    const QByteArray text = UpdateManifest::Write(manifest);
+    QByteArray signature(crypto_sign_BYTES, '\0');
+    crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
+                         reinterpret_cast<const unsigned char*>(text.constData()),
+                         static_cast<unsigned long long>(text.size()),
+                         reinterpret_cast<const unsigned char*>(secretKey.constData()));
+    if (!Save(output, text, error) || !Save(output + QStringLiteral(".sig"), signature, error)) {
+        return Fail(error);
+    }
+    std::printf("signed %lld files of version %s into %s\n", static_cast<long long>(manifest.Files.size()),
+                qPrintable(version), qPrintable(output));
     return 0;
 }
 } // namespace
@@ -89,8 +138,11 @@ int main(int argc, char** argv) {
     if (arguments.size() == 2 && arguments[0] == QLatin1String("--new-key")) {
         return NewKey(arguments[1]);
     }
-    if (arguments.size() == 3 && arguments[0] == QLatin1String("--key")) {
-        return SignFolder(arguments[1], arguments[2]);
+    if (arguments.size() == 6 && arguments[0] == QLatin1String("--key") &&
+        arguments[2] == QLatin1String("--version")) {
+        return SignRelease(arguments[1], arguments[3], arguments[4], arguments[5]);
     }
-    return Fail(QStringLiteral("usage: sign_update --new-key <key-file> | --key <key-file> <folder>"));
+    return Fail(QStringLiteral("usage: sign_update --new-key <key-file>\n"
+                               "       sign_update --key <key-file> --version <version> <release folder> "
+                               "<manifest file>"));
 }
