@@ -81,7 +81,6 @@ TInstallOutcome TInstallRun::Attempt(const TInstallChoices& choices, bool mayRet
     }
     WriteFolderLinesAndMenu(choices);
     if (!SaveListAndEntry()) {
-        RemoveLaunchers();
         return Failed(choices, mayRetry);
     }
     view_.ShowPage(FinishedPage);
@@ -134,15 +133,6 @@ bool TInstallRun::SaveListAndEntry() {
         return false;
     }
     return true;
-}
-
-// An installation that cannot be uninstalled leaves no launchers pointing at it.
-void TInstallRun::RemoveLaunchers() {
-    for (const QString& line : std::as_const(lines_)) {
-        if (line.endsWith(QStringLiteral(".desktop")) && !line.startsWith(folder_)) {
-            QFile::remove(line);
-        }
-    }
 }
 
 QString TInstallRun::IconFile() const {

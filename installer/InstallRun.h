@@ -74,7 +74,6 @@ private:
     TInstallOutcome Failed(const TInstallChoices& choices, bool mayRetry);
     bool CopyPayload();
     bool SaveListAndEntry();
-    void RemoveLaunchers();
     void WriteDesktopLauncher();
     void WriteFolderLinesAndMenu(const TInstallChoices& choices);
     void BackToDestination(const QString& message);
