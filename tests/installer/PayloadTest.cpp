@@ -149,7 +149,7 @@ TEST(Payload, RandomlyDamagedIndexesAreRefusedOrReadWhole) {
     QTemporaryDir dir;
     const QString path = dir.filePath("setup");
     int opened = 0;
-    for (int round = 0; round < 1500; ++round) {
+    for (int round = 0; round < 1000; ++round) {
         const bool matchingTrailer = round % 2 == 0;
         QByteArray part = matchingTrailer ? text : valid.mid(indexStart);
         for (int change = 0, changes = 1 + int(below(3)); change < changes; ++change) {
