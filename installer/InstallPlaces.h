@@ -1,7 +1,9 @@
 // Where an installation goes on this machine: whether the user counts as an administrator
-// (effective user id 0) and the user's folders the installer writes into or proposes. The wizard
-// and the installation run take these as values so that tests can point them at a temporary
-// folder. Plain values; SystemPlaces() reads the environment (XDG folders) and may run on any thread.
+// (effective user id 0) and the folders the installer writes into or proposes. An administrator
+// installs for every user, so the application menu's launchers and the uninstall entry go to the
+// folders all users share; an ordinary user's go to their own. The wizard, the installation run
+// and the uninstaller take these as values so that tests can point them at a temporary folder.
+// Plain values; SystemPlaces() reads the environment (XDG folders) and may run on any thread.
 #pragma once
 
 #include <QString>
@@ -10,11 +12,21 @@ struct TInstallPlaces {
     bool Administrator = false;
     QString ProgramFiles; // "/opt"
     QString Documents;    // XDG documents folder
-    QString Applications; // XDG applications folder (the application menu's root)
-    QString Desktop;      // XDG desktop folder
-    QString Config;       // XDG config folder (holds the registry file)
+    QString Applications; // the application menu's root: the user's, or the shared one for an administrator
+    QString Desktop;      // XDG desktop folder of the user running the installer
+    QString Config;       // holds the registry file: the user's config folder, or the shared one
 };
 
+// The folders every user of the machine sees.
+struct TSharedPlaces {
+    QString Applications; // "/usr/local/share/applications", the administrator's own menu entries
+    QString Config;       // "/etc/xdg", the system's XDG config folder
+};
+
+// The places of an administrator or an ordinary user whose own folders are `user`.
+TInstallPlaces PlacesFor(bool administrator, TInstallPlaces user, const TSharedPlaces& shared);
+
+// The places of the user running this process.
 TInstallPlaces SystemPlaces();
 
 namespace InstallNames {

@@ -20,15 +20,16 @@ QString CreateFolderFailed() {
         "that,you can setup to recommended directory.");
 }
 
-QString InstallationError() {
-    return QStringLiteral("An installation error has occurred. This may be caused by\n"
-                          "corrupted/damaged setup file, or insufficient privileges.\n"
-                          "Software will auto choosing another installation directory\n"
-                          "to continue.\n"
-                          "\n"
-                          "If you still would like to install to original folder,\n"
-                          "please ensure you run the installer with administrator\n"
-                          "privileges (right click and select Run as administrator).");
+QString InstallationError(const QString& reason) {
+    const QString text = QStringLiteral("An installation error has occurred. This may be caused by\n"
+                                        "corrupted/damaged setup file, or insufficient privileges.\n"
+                                        "Software will auto choosing another installation directory\n"
+                                        "to continue.\n"
+                                        "\n"
+                                        "If you still would like to install to original folder,\n"
+                                        "please ensure you run the installer with administrator\n"
+                                        "privileges (right click and select Run as administrator).");
+    return reason.isEmpty() ? text : text + QStringLiteral("\n\n") + reason;
 }
 
 QString MenuFolderFailed() {
@@ -71,26 +72,31 @@ TInstallOutcome TInstallRun::Attempt(const TInstallChoices& choices, bool mayRet
         FileWriting::MakeFolderInside(folder_, folder);
     }
     lines_ = QStringList{QLatin1String(UninstallList::Title)};
+    failure_.clear();
     if (!CopyPayload()) {
-        if (mayRetry) {
-            // An administrator's installation moves on to the documents folder once, by itself.
-            TInstallChoices retry = choices;
-            retry.Destination = WizardLogic::FallbackDestination(places_);
-            view_.SetDestination(retry.Destination, true);
-            return Attempt(retry, false);
-        }
-        BackToDestination(InstallMessages::InstallationError());
-        return TInstallOutcome::BackToDestination;
+        return Failed(choices, mayRetry);
     }
     if (choices.DesktopIcon) {
         WriteDesktopLauncher();
     }
     WriteFolderLinesAndMenu(choices);
-    UninstallList::Save(folder_ + QLatin1String(InstallNames::UninstallList), lines_);
-    TRegistryFile(TRegistryFile::PathIn(places_.Config))
-        .WriteValues(QLatin1String(UninstallEntry::Key), UninstallEntry::Values(folder_));
+    if (!SaveListAndEntry()) {
+        return Failed(choices, mayRetry);
+    }
     view_.ShowPage(FinishedPage);
     return TInstallOutcome::Finished;
+}
+
+TInstallOutcome TInstallRun::Failed(const TInstallChoices& choices, bool mayRetry) {
+    if (mayRetry) {
+        // An administrator's installation moves on to the documents folder once, by itself.
+        TInstallChoices retry = choices;
+        retry.Destination = WizardLogic::FallbackDestination(places_);
+        view_.SetDestination(retry.Destination, true);
+        return Attempt(retry, false);
+    }
+    BackToDestination(InstallMessages::InstallationError(failure_));
+    return TInstallOutcome::BackToDestination;
 }
 
 bool TInstallRun::CopyPayload() {
@@ -99,7 +105,11 @@ bool TInstallRun::CopyPayload() {
         view_.ProcessEvents();
         const auto bytes = payload_.Read(entry);
         const QString target = folder_ + entry.Name;
-        if (!bytes || !FileWriting::WriteInside(folder_, entry.Name, *bytes, entry.Executable)) {
+        if (!bytes) {
+            failure_ = QStringLiteral("The setup file holds no data for %1.").arg(entry.Name);
+            return false;
+        }
+        if (!FileWriting::WriteInside(folder_, entry.Name, *bytes, entry.Executable, &failure_)) {
             return false;
         }
         view_.ShowCurrentFile(target);
@@ -113,6 +123,18 @@ bool TInstallRun::CopyPayload() {
     return true;
 }
 
+bool TInstallRun::SaveListAndEntry() {
+    if (!UninstallList::Save(folder_ + QLatin1String(InstallNames::UninstallList), lines_, &failure_)) {
+        return false;
+    }
+    TRegistryFile registry(TRegistryFile::PathIn(places_.Config));
+    if (!registry.WriteValues(QLatin1String(UninstallEntry::Key), UninstallEntry::Values(folder_))) {
+        failure_ = registry.Error();
+        return false;
+    }
+    return true;
+}
+
 QString TInstallRun::IconFile() const {
     return payload_.Find(QLatin1String(InstallNames::IconFile))
                ? folder_ + QLatin1String(InstallNames::IconFile)
@@ -120,21 +142,17 @@ QString TInstallRun::IconFile() const {
 }
 
 void TInstallRun::WriteDesktopLauncher() {
-    // Written under a temporary name and renamed, so an old launcher of that name is replaced whole.
-    const QString base = places_.Desktop + u'/' + QLatin1String(InstallNames::Product);
-    const QString launcher = base + QStringLiteral(".desktop");
+    // Written whole under a temporary name and renamed, so an old launcher of that name is replaced whole.
+    const QString launcher =
+        places_.Desktop + u'/' + QLatin1String(InstallNames::Product) + QStringLiteral(".desktop");
     QDir().mkpath(places_.Desktop);
     try {
-        Launcher::WriteShortcut(folder_ + QLatin1String(InstallNames::Program),
-                                base + QStringLiteral(".new.desktop"), IconFile());
+        Launcher::WriteShortcut(folder_ + QLatin1String(InstallNames::Program), launcher, IconFile(),
+                                folder_);
     } catch (const TLauncherError&) {
         return;
     }
-    QFile::remove(launcher);
-    QFile::rename(base + QStringLiteral(".new.desktop"), launcher);
-    if (QFileInfo::exists(launcher)) {
-        lines_ << launcher;
-    }
+    lines_ << launcher;
 }
 
 void TInstallRun::WriteFolderLinesAndMenu(const TInstallChoices& choices) {
@@ -166,11 +184,16 @@ void TInstallRun::WriteFolderLinesAndMenu(const TInstallChoices& choices) {
     const QString help = menuFolder + QStringLiteral("Help.desktop");
     const QString program = menuFolder + product + QStringLiteral(".desktop");
     try {
-        Launcher::WriteShortcut(ProductSettings::HomePage(), web, QString());
-        Launcher::WriteShortcut(folder_ + QLatin1String(InstallNames::Uninstaller), uninstall, IconFile());
-        Launcher::WriteShortcut(folder_ + QLatin1String(InstallNames::HelpFile), help, QString());
-        Launcher::WriteShortcut(folder_ + QLatin1String(InstallNames::Program), program, IconFile());
+        Launcher::WriteShortcut(ProductSettings::HomePage(), web, QString(), folder_);
+        Launcher::WriteShortcut(folder_ + QLatin1String(InstallNames::Uninstaller), uninstall, IconFile(),
+                                folder_);
+        Launcher::WriteShortcut(folder_ + QLatin1String(InstallNames::HelpFile), help, QString(), folder_);
+        Launcher::WriteShortcut(folder_ + QLatin1String(InstallNames::Program), program, IconFile(), folder_);
     } catch (const TLauncherError&) {
+        // The ones written are not listed, so they cannot stay behind an uninstallation.
+        for (const QString& launcher : {web, uninstall, help, program}) {
+            QFile::remove(launcher);
+        }
         return;
     }
     lines_ << program << help << uninstall << web << QLatin1String(UninstallList::SubDirMark) + menuFolder;

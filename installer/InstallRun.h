@@ -1,7 +1,9 @@
 // The installation run started by "Install": checks the program's libraries, creates the folder,
 // writes every payload file in order with its progress, the launchers, "Uninstall.txt" and the
 // uninstall entry, and recovers from errors by proposing the documents folder (an administrator
-// gets one automatic second attempt there, never a third). Runs on the main thread; it lets the
+// gets one automatic second attempt there, never a third). Every file is written whole or not at
+// all, and a write that fails (a full disk, a running program's folder, no rights) is an error of
+// the run, named in its message. Runs on the main thread; it lets the
 // window process its events before each file.
 #pragma once
 
@@ -43,7 +45,8 @@ enum class TInstallOutcome { Finished, BackToDestination, MissingLibraries };
 
 namespace InstallMessages {
 QString CreateFolderFailed();
-QString InstallationError();
+// The message of a failed run; `reason` (what could not be written, and why) follows it when given.
+QString InstallationError(const QString& reason = QString());
 QString MenuFolderFailed();
 // Names the Debian packages that provide the missing libraries.
 QString MissingPackages(const QStringList& packages);
@@ -67,7 +70,10 @@ public:
 
 private:
     TInstallOutcome Attempt(const TInstallChoices& choices, bool mayRetry);
+    // The run's error handling: one more attempt in the documents folder, or back to the destination page.
+    TInstallOutcome Failed(const TInstallChoices& choices, bool mayRetry);
     bool CopyPayload();
+    bool SaveListAndEntry();
     void WriteDesktopLauncher();
     void WriteFolderLinesAndMenu(const TInstallChoices& choices);
     void BackToDestination(const QString& message);
@@ -79,4 +85,5 @@ private:
     std::chrono::milliseconds filePause_{18};
     QString folder_;
     QStringList lines_;
+    QString failure_; // what the failing step could not do
 };

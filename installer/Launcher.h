@@ -1,4 +1,5 @@
-// Freedesktop launchers (".desktop" files) standing in for shell links. Main thread only.
+// Freedesktop launchers (".desktop" files) standing in for shell links. Every launcher names the
+// installation it belongs to, so that the uninstaller removes only its own. Main thread only.
 #pragma once
 
 #include <stdexcept>
@@ -11,15 +12,32 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-namespace Launcher {
-// The launcher text for `target`: a web address or a file that is not a program becomes a link
-// ("Type=Link"), a program an application started in its own folder. `name` is the shown name.
-QString DesktopEntry(const QString& target, const QString& name, const QString& iconFile);
+enum class TLauncherKind {
+    Missing, // nothing of that name
+    Ours,    // a launcher written for the installation asked about
+    Other    // anything else: another program's launcher, a user's file, a link, a folder
+};
 
-// Writes the launcher for `target` to `launcherFile`, replacing a file of that name. The name must
-// end in ".desktop" (any letter case); otherwise throws "EXT name only is 'DESKTOP'!". Throws
+namespace Launcher {
+// The key naming the installation folder a launcher was written for.
+inline constexpr char FolderKey[] = "X-Norvane-Lumetra-Folder";
+
+// The launcher text for `target`: a web address or a file that is not a program becomes a link
+// ("Type=Link"), a program an application started in its own folder. `name` is the shown name;
+// `installationFolder` is recorded under FolderKey.
+QString DesktopEntry(const QString& target, const QString& name, const QString& iconFile,
+                     const QString& installationFolder);
+
+// Writes the launcher for `target` to `launcherFile`, named after the file without ".desktop",
+// replacing a file of that name whole (see FileWriting::ReplaceFile). The name must end in
+// ".desktop" (any letter case); otherwise throws "EXT name only is 'DESKTOP'!". Throws
 // TLauncherError when the file cannot be written.
-void WriteShortcut(const QString& target, const QString& launcherFile, const QString& iconFile);
+void WriteShortcut(const QString& target, const QString& launcherFile, const QString& iconFile,
+                   const QString& installationFolder);
+
+// What `launcherFile` is, judged without following a link: Ours only for a regular ".desktop" file
+// holding a desktop entry that names `installationFolder` under FolderKey.
+TLauncherKind Inspect(const QString& launcherFile, const QString& installationFolder);
 
 // The text `value` quoted as one argument of an Exec line, escaped for a desktop entry.
 QString QuotedExecArgument(const QString& value);

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <QtNumeric>
 
 namespace {
 
@@ -42,10 +43,15 @@ std::optional<TPayload> TPayload::Open(const QString& installerFile, QString& er
         error = QStringLiteral("the setup file is incomplete: its file index is missing");
         return std::nullopt;
     }
-    const qint64 indexSize =
-        qint64(qFromLittleEndian<quint64>(trailer->constData() + PayloadFormat::MagicSize));
-    const qint64 indexStart = fileSize - PayloadFormat::TrailerSize - indexSize;
-    const auto indexText = payload.Slice(indexStart, indexSize);
+    // Every size read from the file is checked against the file before any arithmetic uses it.
+    const quint64 indexSize = qFromLittleEndian<quint64>(trailer->constData() + PayloadFormat::MagicSize);
+    const qint64 beforeTrailer = fileSize - PayloadFormat::TrailerSize;
+    if (indexSize > quint64(beforeTrailer)) {
+        error = QStringLiteral("the setup file is incomplete: it is shorter than its file index");
+        return std::nullopt;
+    }
+    const qint64 indexStart = beforeTrailer - qint64(indexSize);
+    const auto indexText = payload.Slice(indexStart, qint64(indexSize));
     if (!indexText || !Matches(*indexText, trailer->right(PayloadFormat::ChecksumSize))) {
         error = QStringLiteral("the setup file is damaged: its file index does not match its checksum");
         return std::nullopt;
@@ -55,11 +61,12 @@ std::optional<TPayload> TPayload::Open(const QString& installerFile, QString& er
         error = QStringLiteral("the setup file is damaged: %1").arg(error);
         return std::nullopt;
     }
-    payload.dataStart_ = indexStart - index->DataSize();
-    if (payload.dataStart_ < 0) {
+    const qint64 dataSize = index->DataSize();
+    if (dataSize < 0 || dataSize > indexStart) {
         error = QStringLiteral("the setup file is incomplete: it is shorter than its files");
         return std::nullopt;
     }
+    payload.dataStart_ = indexStart - dataSize;
     payload.index_ = std::move(*index);
     for (const TPayloadEntry& entry : payload.index_.Entries) {
         const auto bytes = payload.Read(entry);
@@ -105,5 +112,9 @@ const TPayloadEntry* TPayload::Find(const QString& name) const {
 }
 
 std::optional<QByteArray> TPayload::Read(const TPayloadEntry& entry) const {
-    return Slice(dataStart_ + entry.Offset, entry.Size);
+    qint64 offset = 0;
+    if (entry.Offset < 0 || qAddOverflow(dataStart_, entry.Offset, &offset)) {
+        return std::nullopt;
+    }
+    return Slice(offset, entry.Size);
 }

@@ -6,11 +6,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtEndian>
+#include <QtNumeric>
 
 qint64 TPayloadIndex::DataSize() const {
     qint64 total = 0;
     for (const TPayloadEntry& entry : Entries) {
-        total += entry.Size;
+        if (entry.Size < 0 || qAddOverflow(total, entry.Size, &total)) {
+            return -1;
+        }
     }
     return total;
 }
@@ -81,11 +84,12 @@ std::optional<TPayloadIndex> DecodeIndex(const QByteArray& text, QString& error)
             error = QStringLiteral("the file index names an unsafe path \"%1\"").arg(entry.Name);
             return std::nullopt;
         }
-        if (entry.Offset != expectedOffset || entry.Size < 0 || entry.Checksum.size() != ChecksumSize) {
+        // Sizes come from the file: checked before they are added, so no crafted size can overflow.
+        if (entry.Offset != expectedOffset || entry.Size < 0 || entry.Checksum.size() != ChecksumSize ||
+            qAddOverflow(expectedOffset, entry.Size, &expectedOffset)) {
             error = QStringLiteral("the file index is inconsistent at \"%1\"").arg(entry.Name);
             return std::nullopt;
         }
-        expectedOffset += entry.Size;
         index.Entries.append(entry);
     }
     for (const QJsonValue& value : document.object().value("libraries").toArray()) {

@@ -32,7 +32,8 @@ struct TPayloadIndex {
     QList<TPayloadEntry> Entries; // in copy order
     QList<TRequiredLibrary> Libraries;
 
-    qint64 DataSize() const; // the bytes of every entry together
+    qint64
+    DataSize() const; // the bytes of every entry together; -1 when a size is negative or the sum overflows
 };
 
 namespace PayloadFormat {

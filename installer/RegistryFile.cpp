@@ -1,12 +1,13 @@
 #include "RegistryFile.h"
 
-#include <cstdio>
+#include <algorithm>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
+#include "FileWriting.h"
 #include "InstallPlaces.h"
 #include "ProductSettings.h"
 
@@ -24,21 +25,23 @@ QStringList ReadLines(const QString& path) {
     return lines;
 }
 
-// Written beside and renamed over the old file, so other keys never meet a half-written file
-// (without a flush to disk, which would cost more than the whole installation).
-bool WriteLines(const QString& path, const QStringList& lines) {
-    QDir().mkpath(QFileInfo(path).path());
+// Written beside and renamed over the old file, so a full disk or a crash never leaves the other
+// keys in a half-written file.
+bool WriteLines(const QString& path, const QStringList& lines, QString& error) {
+    if (!QDir().mkpath(QFileInfo(path).path())) {
+        error = QStringLiteral("Cannot make the folder of %1").arg(path);
+        return false;
+    }
     QByteArray text;
     for (const QString& line : lines) {
         text += (line + u'\n').toUtf8();
     }
-    const QString temporary = path + QStringLiteral(".new");
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()) {
-        return false;
-    }
-    file.close();
-    return std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
+    return FileWriting::ReplaceFile(path, text, 0644, true, &error);
+}
+
+bool HoldsNothing(const QStringList& lines) {
+    return std::all_of(lines.begin(), lines.end(),
+                       [](const QString& line) { return line.trimmed().isEmpty(); });
 }
 
 bool IsSection(const QString& line) {
@@ -95,7 +98,7 @@ bool TRegistryFile::WriteValues(const QString& key, const QList<QPair<QString, Q
             lines.insert(end++, line);
         }
     }
-    return WriteLines(path_, lines);
+    return WriteLines(path_, lines, error_);
 }
 
 QString TRegistryFile::ReadValue(const QString& key, const QString& name) const {
@@ -116,7 +119,16 @@ bool TRegistryFile::RemoveKey(const QString& key) {
         return true;
     }
     lines.remove(begin - 1, end - begin + 1);
-    return WriteLines(path_, lines);
+    if (!HoldsNothing(lines)) {
+        return WriteLines(path_, lines, error_);
+    }
+    // The last key gone: no empty file stays behind, nor the maker's folder when nothing else is in it.
+    if (!QFile::remove(path_)) {
+        error_ = QStringLiteral("Cannot remove %1").arg(path_);
+        return false;
+    }
+    QDir().rmdir(QFileInfo(path_).path());
+    return true;
 }
 
 namespace UninstallEntry {

@@ -16,15 +16,19 @@ public:
     static QString PathIn(const QString& configFolder);
 
     // Sets each value of `key` (creating the key and the file when missing); false when the file
-    // cannot be written.
+    // cannot be written (Error() says why), and the file is then as it was.
     bool WriteValues(const QString& key, const QList<QPair<QString, QString>>& values);
     // The stored value, or a null string.
     QString ReadValue(const QString& key, const QString& name) const;
-    // Removes the key with its values; true when it is gone (or never was there).
+    // Removes the key with its values; true when it is gone (or never was there). A file left
+    // without keys is removed, with its folder when that is empty.
     bool RemoveKey(const QString& key);
+    // What the last failed change could not do.
+    const QString& Error() const { return error_; }
 
 private:
     QString path_;
+    QString error_;
 };
 
 namespace UninstallEntry {

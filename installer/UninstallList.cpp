@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "FileWriting.h"
+
 namespace UninstallList {
 
 namespace {
@@ -34,13 +36,23 @@ QStringList ListedFolders() {
     return folders;
 }
 
-bool Save(const QString& path, const QStringList& lines) {
+QStringList UnlistedFolders() {
+    QStringList unlisted;
+    const QStringList listed = ListedFolders();
+    for (const QString& folder : CreatedFolders()) {
+        if (!listed.contains(folder)) {
+            unlisted << folder;
+        }
+    }
+    return unlisted;
+}
+
+bool Save(const QString& path, const QStringList& lines, QString* error) {
     QByteArray text;
     for (const QString& line : lines) {
         text += line.toUtf8() + "\r\n";
     }
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+    return FileWriting::ReplaceFile(path, text, 0644, true, error);
 }
 
 std::optional<QStringList> Load(const QString& path) {

@@ -17,10 +17,13 @@ inline constexpr char SubDirMark[] = "<SDIR>";
 // The folders the run creates inside the installation folder, in creation order.
 QStringList CreatedFolders();
 // The "<DIR>" folders in their listed order (Example/User is never listed: it holds the user's own
-// pictures).
+// pictures; the uninstaller removes it only when it is empty).
 QStringList ListedFolders();
+// The folders the run creates but does not list.
+QStringList UnlistedFolders();
 
-bool Save(const QString& path, const QStringList& lines);
+// Replaces the file whole (see FileWriting::ReplaceFile); false with `error` set when it cannot.
+bool Save(const QString& path, const QStringList& lines, QString* error = nullptr);
 // The lines of the file, or nullopt when it cannot be read or lacks the title line.
 std::optional<QStringList> Load(const QString& path);
 } // namespace UninstallList

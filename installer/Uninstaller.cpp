@@ -1,5 +1,7 @@
 #include "Uninstaller.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include <QDir>
@@ -7,6 +9,7 @@
 #include <QFileInfo>
 
 #include "FileWriting.h"
+#include "Launcher.h"
 #include "RegistryFile.h"
 #include "UninstallList.h"
 #include "platform/UserPrompts.h"
@@ -19,27 +22,114 @@ QString WithoutTrailingSeparator(const QString& path) {
     return path.size() > 1 && path.endsWith(u'/') ? path.chopped(1) : path;
 }
 
-// An absolute path without "." or ".." parts that is `root` itself or lies inside it once links on
-// the way are resolved.
-bool IsInside(const QString& path, const QString& root) {
-    const QString bare = WithoutTrailingSeparator(path);
-    if (root.isEmpty() || !path.startsWith(u'/') || QDir::cleanPath(path) != bare) {
-        return false;
-    }
-    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
-    if (!canonicalRoot.isEmpty() && QFileInfo(bare).canonicalFilePath() == canonicalRoot) {
-        return true;
-    }
-    return FileWriting::ResolvesInside(root, bare);
+// An absolute path without "." or ".." parts.
+bool IsClean(const QString& path) {
+    return path.startsWith(u'/') && QDir::cleanPath(path) == WithoutTrailingSeparator(path);
 }
 
-bool IsAllowed(const QString& path, const QString& folder, const TInstallPlaces& places) {
-    return IsInside(path, folder) || IsInside(path, places.Applications) || IsInside(path, places.Desktop);
+// `path` is `root` itself or lies inside it once links on the way are resolved; its last part is
+// never followed.
+bool IsInside(const QString& path, const QString& root) {
+    if (root.isEmpty()) {
+        return false;
+    }
+    const QString bare = WithoutTrailingSeparator(path);
+    if (FileWriting::ResolvesInside(root, bare)) {
+        return true;
+    }
+    const QFileInfo info(bare);
+    return !info.isSymLink() && info.exists() &&
+           info.canonicalFilePath() == QFileInfo(root).canonicalFilePath();
+}
+
+// A link whose target (followed to its end) is not inside `folder`.
+bool LeadsOut(const QString& path, const QString& folder) {
+    const QFileInfo info(path);
+    if (!info.isSymLink()) {
+        return false;
+    }
+    const QString resolved = info.canonicalFilePath();
+    return !FileWriting::ResolvesInside(folder, resolved.isEmpty() ? info.symLinkTarget() : resolved);
 }
 
 bool Exists(const QString& path) {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+bool IsLauncherName(const QString& path) {
+    return path.endsWith(QStringLiteral(".desktop"), Qt::CaseInsensitive);
+}
+
+void PlanFile(const QString& path, const QString& folder, TUninstallPlan& plan) {
+    if (IsInside(path, folder)) {
+        (LeadsOut(path, folder) ? plan.Refused : plan.Files) << path;
+        return;
+    }
+    // Outside the folder only our own launchers go; one already deleted is nothing to do.
+    switch (Launcher::Inspect(path, folder)) {
+    case TLauncherKind::Ours:
+        plan.Files << path;
+        break;
+    case TLauncherKind::Missing:
+        if (!IsLauncherName(path)) {
+            plan.Refused << path;
+        }
+        break;
+    case TLauncherKind::Other:
+        plan.Refused << path;
+        break;
+    }
+}
+
+void PlanFolder(const QString& path, const QString& folder, const TInstallPlaces& places,
+                TUninstallPlan& plan) {
+    const QString bare = WithoutTrailingSeparator(path);
+    if (IsInside(bare, folder)) {
+        plan.Folders << TPlannedFolder{bare, true};
+        return;
+    }
+    // The menu folder, and the folders above it that were made for it, below the menu's root.
+    if (places.Applications.isEmpty() || !FileWriting::ResolvesInside(places.Applications, bare)) {
+        plan.Refused << path;
+        return;
+    }
+    plan.Folders << TPlannedFolder{bare, true};
+    for (QString parent = QFileInfo(bare).path(); FileWriting::ResolvesInside(places.Applications, parent);
+         parent = QFileInfo(parent).path()) {
+        plan.Folders << TPlannedFolder{parent, false};
+    }
+}
+
+// Folders the installation made without listing them, removed only when nothing is left in them.
+void PlanTidying(const QString& folder, TUninstallPlan& plan) {
+    for (const QString& unlisted : UninstallList::UnlistedFolders()) {
+        plan.Folders << TPlannedFolder{folder + unlisted, false};
+    }
+    const QFileInfo parent(WithoutTrailingSeparator(folder));
+    const QString parentName = QFileInfo(parent.path()).fileName();
+    if (parentName == QLatin1String(InstallNames::Maker) ||
+        parentName == QLatin1String(InstallNames::Product)) {
+        plan.Folders << TPlannedFolder{parent.path(), false};
+    }
+}
+
+void SortDeepestFirst(QList<TPlannedFolder>& folders) {
+    QList<TPlannedFolder> unique;
+    for (const TPlannedFolder& folder : std::as_const(folders)) {
+        const auto same = std::find_if(unique.begin(), unique.end(), [&](const TPlannedFolder& other) {
+            return other.Path == folder.Path;
+        });
+        if (same == unique.end()) {
+            unique << folder;
+        } else {
+            same->Listed = same->Listed || folder.Listed;
+        }
+    }
+    std::stable_sort(unique.begin(), unique.end(), [](const TPlannedFolder& a, const TPlannedFolder& b) {
+        return a.Path.count(u'/') > b.Path.count(u'/');
+    });
+    folders = unique;
 }
 
 } // namespace
@@ -56,16 +146,16 @@ TUninstallPlan Plan(const QStringList& lines, const QString& folder, const TInst
         const QString path = line.startsWith(subDirMark) ? line.mid(subDirMark.size())
                              : isFolder                  ? line.mid(dirMark.size())
                                                          : line;
-        if (!IsAllowed(path, folder, places)) {
+        if (!IsClean(path)) {
             plan.Refused << path;
         } else if (isFolder) {
-            plan.Folders << WithoutTrailingSeparator(path);
+            PlanFolder(path, folder, places, plan);
         } else {
-            plan.Files << path;
+            PlanFile(path, folder, plan);
         }
     }
-    std::stable_sort(plan.Folders.begin(), plan.Folders.end(),
-                     [](const QString& a, const QString& b) { return a.count(u'/') > b.count(u'/'); });
+    PlanTidying(folder, plan);
+    SortDeepestFirst(plan.Folders);
     return plan;
 }
 
@@ -77,10 +167,10 @@ TUninstallReport CarryOut(const TUninstallPlan& plan) {
             report.Kept << file;
         }
     }
-    for (const QString& folder : plan.Folders) {
+    for (const TPlannedFolder& folder : plan.Folders) {
         // rmdir removes only empty folders and never a link to one.
-        if (Exists(folder) && !QDir().rmdir(folder)) {
-            report.Kept << folder;
+        if (Exists(folder.Path) && !QDir().rmdir(folder.Path) && folder.Listed) {
+            report.Kept << folder.Path;
         }
     }
     return report;
@@ -94,14 +184,19 @@ void RemoveEntry(const QString& folder, const TInstallPlaces& places) {
     }
 }
 
+bool MayChange(const QString& folder) {
+    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+}
+
 QString ConfirmQuestion() {
     return QStringLiteral(
         "Are you sure you want to completely remove Norvane Lumetra and all of its components?");
 }
 
 QString RefusedMessage(const QStringList& refused) {
-    return QStringLiteral("Uninstall.txt names items outside the installation folder and the launcher "
-                          "folders. Nothing was removed.\n\n") +
+    return QStringLiteral("Uninstall.txt names items that Norvane Lumetra did not install: files outside "
+                          "its folder, links leading out of it or launchers of other programs. Nothing "
+                          "was removed.\n\n") +
            refused.join(u'\n');
 }
 
@@ -119,11 +214,22 @@ QString MissingListMessage() {
     return QStringLiteral("Can not read Uninstall.txt beside the uninstaller. Nothing was removed.");
 }
 
+QString NeedsAdministratorMessage(const QString& folder) {
+    return QStringLiteral("Norvane Lumetra was installed for all users in\n%1\n\nRemoving it needs "
+                          "administrator rights: please run the uninstaller as root (for example with "
+                          "sudo). Nothing was removed.")
+        .arg(folder);
+}
+
 int Run(const QString& folder, const TInstallPlaces& places) {
     const QString caption = QStringLiteral("Uninstall");
     const auto lines = UninstallList::Load(folder + QLatin1String(InstallNames::UninstallList));
     if (!lines) {
         Prompts().ShowMessage(nullptr, MissingListMessage(), caption, TPromptIcon::Error);
+        return 1;
+    }
+    if (!MayChange(folder)) {
+        Prompts().ShowMessage(nullptr, NeedsAdministratorMessage(folder), caption, TPromptIcon::Error);
         return 1;
     }
     if (!Prompts().AskYesNo(nullptr, ConfirmQuestion(), caption, TPromptIcon::Question)) {

@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include "PayloadFormat.h"
 
@@ -118,11 +119,14 @@ void WriteIfChanged(const QString& path, const QByteArray& bytes) {
         return;
     }
     existing.close();
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {
-        Fail(QStringLiteral("cannot write %1").arg(path));
+    // Replaced only once written whole: a full disk fails the build instead of leaving half a setup file.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
+        !out.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther) ||
+        !out.commit()) {
+        Fail(QStringLiteral("cannot write %1: %2").arg(path, out.errorString()));
     }
-    out.setPermissions(out.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
 }
 
 } // namespace

@@ -3,9 +3,17 @@
 // recovery from folders and files that cannot be written.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -56,6 +64,14 @@ void ExpectValidLauncher(const QString& path) {
     EXPECT_EQ(process.exitCode(), 0) << path.toStdString() << "\n" << process.readAll().toStdString();
 }
 
+// One message: the run's error text, then the file that could not be written.
+void ExpectInstallationError(const TPromptRecorder& prompts, const QString& failingPath) {
+    ASSERT_EQ(prompts.Messages.size(), 1) << prompts.Messages.join("\n---\n").toStdString();
+    const QString& message = prompts.Messages[0];
+    EXPECT_TRUE(message.startsWith(InstallMessages::InstallationError() + "\n\n")) << message.toStdString();
+    EXPECT_TRUE(message.contains(failingPath)) << message.toStdString();
+}
+
 TEST(InstallRun, WritesThePayloadLaunchersListAndEntry) {
     TTestHome home;
     TSetup setup(home);
@@ -86,8 +102,10 @@ TEST(InstallRun, WritesThePayloadLaunchersListAndEntry) {
             ExpectValidLauncher(line);
         }
     }
-    EXPECT_TRUE(ReadFile(home.Places.Desktop + "/Norvane Lumetra.desktop")
-                    .contains(("Exec=\"" + folder + "Lumetra\"\nPath=" + folder.chopped(1)).toUtf8()));
+    const QByteArray desktopLauncher = ReadFile(home.Places.Desktop + "/Norvane Lumetra.desktop");
+    EXPECT_TRUE(desktopLauncher.contains("\nName=Norvane Lumetra\n")) << desktopLauncher.toStdString();
+    EXPECT_TRUE(
+        desktopLauncher.contains(("Exec=\"" + folder + "Lumetra\"\nPath=" + folder.chopped(1)).toUtf8()));
 
     const TRegistryFile registry(TRegistryFile::PathIn(home.Places.Config));
     const QString key = UninstallEntry::Key;
@@ -178,7 +196,7 @@ TEST(InstallRun, AFileThatCannotBeWrittenMovesToTheDocumentsFolderOnce) {
         TSetup setup(home);
         setup.Install(home.Path("apps"));
         EXPECT_EQ(setup.Wizard.CurrentPage(), DestinationPage);
-        EXPECT_EQ(prompts.Messages, QStringList{InstallMessages::InstallationError()});
+        ExpectInstallationError(prompts, home.Path("apps/Norvane Lumetra/Lumetra"));
         EXPECT_EQ(setup.Wizard.Edit1->text(), home.Places.Documents + "/Norvane Lumetra");
     }
     {
@@ -202,7 +220,7 @@ TEST(InstallRun, AFileThatCannotBeWrittenMovesToTheDocumentsFolderOnce) {
         TSetup setup(home);
         setup.Install(home.Path("apps"));
         EXPECT_EQ(setup.Wizard.CurrentPage(), DestinationPage);
-        EXPECT_EQ(prompts.Messages, QStringList{InstallMessages::InstallationError()}) << "no third attempt";
+        ExpectInstallationError(prompts, home.Places.Documents + "/Norvane Lumetra/Norvane Lumetra/Lumetra");
     }
 }
 
@@ -218,7 +236,7 @@ TEST(InstallRun, ALinkPlantedInTheFolderCannotRedirectWrites) {
     TSetup setup(home);
     setup.Install(home.Path("apps"));
     EXPECT_EQ(setup.Wizard.CurrentPage(), DestinationPage);
-    EXPECT_EQ(prompts.Messages, QStringList{InstallMessages::InstallationError()});
+    ExpectInstallationError(prompts, folder);
     EXPECT_TRUE(QDir(home.Path("elsewhere")).isEmpty());
 }
 
@@ -258,6 +276,102 @@ TEST(InstallRun, CancellingWhileInstallingLetsTheRunFinishFirst) {
     EXPECT_EQ(setup.Wizard.CurrentPage(), FinishedPage);
     EXPECT_TRUE(setup.Wizard.ExitRequested());
     EXPECT_TRUE(QFileInfo(home.Path("apps/Norvane Lumetra/Uninstall.txt")).isFile());
+}
+
+TEST(InstallRun, AnAdministratorWritesTheMenuAndTheEntryForEveryUser) {
+    TTestHome home(true);
+    TSetup setup(home);
+    setup.Install(home.Path("opt/Norvane Soft"));
+    ASSERT_EQ(setup.Wizard.CurrentPage(), FinishedPage);
+    const QString folder = home.Path("opt/Norvane Soft/Norvane Lumetra/");
+    const QString menuFolder = home.Path("usr/local/share/applications/Norvane Soft/Norvane Lumetra/");
+    ExpectValidLauncher(menuFolder + "Norvane Lumetra.desktop");
+    EXPECT_EQ(UninstallList::Load(folder + "Uninstall.txt")->last(), "<SDIR>" + menuFolder);
+    EXPECT_EQ(TRegistryFile(TRegistryFile::PathIn(home.Path("etc/xdg")))
+                  .ReadValue(UninstallEntry::Key, "InstallLocation"),
+              folder);
+    EXPECT_TRUE(QDir(home.Path("home/.local/share/applications")).isEmpty());
+    EXPECT_TRUE(QDir(home.Path("home/.config")).isEmpty());
+}
+
+// While it lives, writing more than `bytes` into one file fails ("File too large") as it does on
+// a full disk; the signal that would end the process meanwhile is ignored.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
+        limit.rlim_cur = std::min(bytes, previous_.rlim_max);
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~TFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
+
+// Every file under `folder` with its bytes (a link by its target's name).
+QMap<QString, QByteArray> Tree(const QString& folder) {
+    QMap<QString, QByteArray> tree;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        tree[info.filePath()] = info.isSymLink() ? info.symLinkTarget().toUtf8()
+                                : info.isDir()   ? QByteArray("<dir>")
+                                                 : ReadFile(info.filePath());
+    }
+    return tree;
+}
+
+TEST(InstallRun, AFullDiskFailsTheRunAndLeavesTheEarlierInstallationWhole) {
+    constexpr rlim_t Limit = 64 * 1024;
+    QByteArray otherKeys;
+    for (int key = 0; qsizetype(otherKeys.size()) <= qsizetype(Limit); ++key) {
+        otherKeys += "[Software\\Other\\" + QByteArray::number(key) + "]\nValue=kept\n";
+    }
+    const struct {
+        const char* name;
+        QByteArray bigFile;  // a payload file larger than the space left, or none
+        QByteArray registry; // what the registry file holds before the first installation
+        const char* failing;
+    } cases[] = {
+        {"a payload file", QByteArray(3 * Limit, 'b'), {}, "Norvane Lumetra/Big"},
+        {"the registry file", {}, otherKeys, "Registry.ini"},
+    };
+    for (const auto& c : cases) {
+        TTestHome home;
+        QList<QPair<QString, QByteArray>> files{{"Small", "small file"}};
+        if (!c.bigFile.isEmpty()) {
+            files.append({"Big", c.bigFile});
+        }
+        const auto payload = PackedPayload(home.Path("setup"), files);
+        ASSERT_TRUE(payload) << c.name;
+        if (!c.registry.isEmpty()) {
+            WriteFile(TRegistryFile::PathIn(home.Places.Config), c.registry);
+        }
+        TSetup(home, *payload).Install(home.Path("apps"));
+        const QMap<QString, QByteArray> installed = Tree(home.Dir.path());
+        ASSERT_TRUE(installed.contains(home.Path("apps/Norvane Lumetra/Uninstall.txt"))) << c.name;
+
+        TPromptRecorder prompts;
+        TSetup again(home, *payload);
+        {
+            TFileSizeLimit full(Limit);
+            again.Install(home.Path("apps"));
+        }
+        EXPECT_EQ(again.Wizard.CurrentPage(), DestinationPage) << c.name;
+        ExpectInstallationError(prompts, QString::fromUtf8(c.failing));
+        EXPECT_TRUE(prompts.Messages.value(0).endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))))
+            << c.name;
+        EXPECT_EQ(Tree(home.Dir.path()), installed)
+            << c.name << ": every file as it was, nothing half-written";
+    }
 }
 
 } // namespace

@@ -7,17 +7,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 TTestHome::TTestHome(bool administrator) {
-    Places.Administrator = administrator;
-    Places.ProgramFiles = Path("opt");
-    Places.Documents = Path("home/Documents");
-    Places.Applications = Path("home/.local/share/applications");
-    Places.Desktop = Path("home/Desktop");
-    Places.Config = Path("home/.config");
+    TInstallPlaces user;
+    user.ProgramFiles = Path("opt");
+    user.Documents = Path("home/Documents");
+    user.Applications = Path("home/.local/share/applications");
+    user.Desktop = Path("home/Desktop");
+    user.Config = Path("home/.config");
+    Places = PlacesFor(administrator, user, {Path("usr/local/share/applications"), Path("etc/xdg")});
     for (const QString& folder :
          {Places.ProgramFiles, Places.Documents, Places.Applications, Places.Config}) {
         QDir().mkpath(folder);
@@ -47,6 +49,25 @@ const TPayload& BuiltPayload() {
         return opened;
     }();
     return *payload;
+}
+
+std::optional<TPayload> PackedPayload(const QString& folder, const QList<QPair<QString, QByteArray>>& files) {
+    WriteFile(folder + "/stub", "stub");
+    QStringList arguments{"--stub", folder + "/stub", "--out", folder + "/Setup_Lumetra_Pro"};
+    for (const auto& [name, bytes] : files) {
+        WriteFile(folder + "/sources/" + name, bytes);
+        arguments << "--file" << name + '=' + folder + "/sources/" + name;
+    }
+    if (QProcess::execute(QStringLiteral(LUMETRA_PACKER), arguments) != 0) {
+        ADD_FAILURE() << "the packer failed";
+        return std::nullopt;
+    }
+    QString error;
+    auto payload = TPayload::Open(folder + "/Setup_Lumetra_Pro", error);
+    if (!payload) {
+        ADD_FAILURE() << error.toStdString();
+    }
+    return payload;
 }
 
 // On the button's left end: check boxes and radio buttons answer only on their box and text.

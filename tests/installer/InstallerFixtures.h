@@ -5,6 +5,8 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -16,7 +18,8 @@
 class QAbstractButton;
 
 // A temporary folder standing in for the user's home: Documents, the application menu, the
-// desktop and the config folder live inside it. `administrator` picks the "/opt" stand-in inside it too.
+// desktop and the config folder live inside it, and so do the stand-ins for "/opt" and the folders
+// all users share (an administrator's menu and config folders).
 struct TTestHome {
     explicit TTestHome(bool administrator = false);
 
@@ -31,6 +34,10 @@ void WriteFile(const QString& path, const QByteArray& bytes);
 
 // The payload of the built setup program, opened once per test run.
 const TPayload& BuiltPayload();
+
+// A setup file of `files` (names in the installation folder with their bytes) packed by the
+// build's packer into `folder`, opened; nullopt (with a test failure) when that fails.
+std::optional<TPayload> PackedPayload(const QString& folder, const QList<QPair<QString, QByteArray>>& files);
 
 void Click(QAbstractButton* button);
 
