@@ -184,6 +184,10 @@ void TConversionRun::Terminate(const TTerminateInfo& info) {
     if (view_ == nullptr) {
         return;
     }
+    if (info.TaskFailed && info.EndedTask >= 0) {
+        // Named now, while the task is sure to exist: a message box below runs an event loop.
+        failedFiles_ << FailedFileLine(encoder_.OutputOptions(info.EndedTask).FileName, info);
+    }
     if (info.TaskFailed) {
         Restore();
         view_->SetRunAborted();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "media/MediaEngine.h"
@@ -51,9 +52,12 @@ public:
     // The start of a run command: no failure counted yet.
     void BeginRun() {
         failedJobs_ = 0;
+        failedFiles_.clear();
         stoppedByUser_ = false;
     }
     int FailedJobs() const { return failedJobs_; }
+    // The log lines of this run's failed tasks (FailedFileLine), in the order they ended.
+    const QStringList& FailedFiles() const { return failedFiles_; }
     // Shows the last output selected in the file manager, or the output folder when there is none.
     void OpenDestinationFolder();
     // Pause or resume asked from outside the dialog (the tray): the dialog is told, so its buttons
@@ -95,6 +99,7 @@ private:
     std::unique_ptr<QTemporaryDir> silentTracks_; // the run's silent tracks; removed with it
     TRunView* view_ = nullptr;                    // the dialog of the run in progress
     int failedJobs_ = 0;
+    QStringList failedFiles_;
     bool stoppedByUser_ = false; // the run was stopped, not finished
     int lastTotal_ = 0;
 };

@@ -71,7 +71,7 @@ void TForm1::ShowRunTip() {
 }
 
 void TForm1::ReportFailedFiles() {
-    const QStringList report = FailureReportLines(run_->FailedJobs());
+    const QStringList report = FailureReportLines(run_->FailedJobs(), run_->FailedFiles());
     if (report.isEmpty() || windows_.Log == nullptr) {
         return;
     }

@@ -57,7 +57,18 @@ QString ReportedFailureName(QString outputFile) {
     return outputFile;
 }
 
-QStringList FailureReportLines(int failedJobs) {
+QString FailedFileLine(const QString& outputFile, const TTerminateInfo& info) {
+    QString line = ReportedFailureName(outputFile);
+    if (!info.FailureMessage.isEmpty()) {
+        line += QStringLiteral(": ") + info.FailureMessage;
+    }
+    if (info.OutputKept) {
+        line += QStringLiteral("; the converted part is kept");
+    }
+    return line;
+}
+
+QStringList FailureReportLines(int failedJobs, const QStringList& failedFiles) {
     if (failedJobs <= 0) {
         return {};
     }
@@ -65,5 +76,5 @@ QStringList FailureReportLines(int failedJobs) {
         failedJobs == 1
             ? QStringLiteral("Please note: there is 1 file conversion failed.")
             : QStringLiteral("Please note: there are %1 files conversion failed.").arg(failedJobs);
-    return {QString(), count};
+    return QStringList{QString(), count} + failedFiles;
 }

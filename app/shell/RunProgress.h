@@ -32,6 +32,11 @@ QString TrayHint(const QString& clipText, const QString& elapsed, const QString&
 // "_Title" is dropped.
 QString ReportedFailureName(QString outputFile);
 
+// The log window's line for a failed task: the name as ReportedFailureName gives it and why it
+// failed, and whether what was converted is kept ("…/clip_(new).mp4: converted only 3.2 s of
+// 10.0 s; the converted part is kept").
+QString FailedFileLine(const QString& outputFile, const TTerminateInfo& info);
+
 // The lines the log window gets above its text after a run with `failedJobs` failed files: an
-// empty line and the count; nothing when none failed.
-QStringList FailureReportLines(int failedJobs);
+// empty line and the count, then `failedFiles` (one line each); nothing when none failed.
+QStringList FailureReportLines(int failedJobs, const QStringList& failedFiles = {});
