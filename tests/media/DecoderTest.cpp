@@ -129,7 +129,7 @@ TEST(Decoder, SeeksBackToTheStartAfterTheEnd) {
     const struct {
         const char* clip;
         int frames;
-    } cases[] = {{"h264_aac.mp4", 25}, {"mpeg4_mp3.avi", 25}, {"flv1_mp3.flv", 25}, {"picture.jpg", 1}};
+    } cases[] = {{"h264_aac.mp4", 25}, {"mpeg4_mp3.avi", 25}, {"flv1_mp3.flv", 25}, {"photo.jpg", 1}};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.clip);
         ASSERT_TRUE(decoder->Open(Fixture(row.clip)));

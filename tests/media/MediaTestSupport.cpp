@@ -40,8 +40,11 @@ QStringList FixtureArguments(const QString& name) {
         return {"-f",   "lavfi",   "-i",       "testsrc2=size=64x48:rate=25:duration=60",
                 "-c:v", "libx264", "-pix_fmt", "yuv420p"};
     }
-    if (name == "picture.png" || name == "picture.jpg") {
+    if (name == "picture.png") {
         return kTestSource + QStringList{"-frames:v", "1"};
+    }
+    if (name == "photo.jpg") { // too big for the first probe to see whole: the picture demuxer opens it
+        return {"-f", "lavfi", "-i", "testsrc2=size=320x240", "-frames:v", "1", "-q:v", "2"};
     }
     if (name == "ten_seconds.mp4") { // the index at the front, so that a cut copy keeps all of it
         return {"-f",   "lavfi",   "-i",        "testsrc2=size=186x64:rate=25:duration=10",
