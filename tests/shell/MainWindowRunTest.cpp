@@ -157,7 +157,11 @@ TEST_F(MainWindowRunTest, FailedFilesAreNamedInTheLogWindowAfterTheDialog) {
     log.AddLine("left from an earlier run");
     window.StartItem->trigger();
 
-    EXPECT_EQ(log.Text().toStdString(), "\nPlease note: there is 1 file conversion failed.");
+    const QStringList lines = log.Text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << log.Text().toStdString();
+    EXPECT_EQ(lines[1], "Please note: there is 1 file conversion failed.");
+    // The second video, named with the engine's reason.
+    EXPECT_TRUE(lines[2].endsWith("/clip1_(new).avi: Broken frame")) << lines[2].toStdString();
     EXPECT_TRUE(log.isVisible());
     EXPECT_TRUE(power->Requests.empty());
     EXPECT_EQ(prompts.Messages.size(), 3); // the question, the engine's reason, the file's name
