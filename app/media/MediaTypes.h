@@ -54,11 +54,17 @@ using PProgressInfo = TProgressInfo*;
 
 // The end of one task (EndedTask ≥ 0) or of the whole run (EndedTask = -1). A task stopped by the
 // user is neither completed nor failed.
+//
+// A failed task with OutputKept set wrote a complete, playable output that covers less than its
+// source promised (a damaged or cut file whose index still gives the whole length): the output is
+// left in place and FailureMessage says how far it got ("converted only 3.2 s of 10.0 s"). Without
+// OutputKept a failed task's output is unusable.
 struct TTerminateInfo {
     int EndedTask = -1;
     bool TaskCompleted = false;
     bool TaskFailed = false;
     QString FailureMessage;
+    bool OutputKept = false;
 };
 
 // Properties of a file's first video stream as it is shown (a stream stored sideways, as phones

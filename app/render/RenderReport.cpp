@@ -92,6 +92,9 @@ void TJsonLinesReporter::Ended(int file, const TFileResult& result) {
     if (!result.Error.isEmpty()) {
         event.insert("error", result.Error);
     }
+    if (result.OutputKept) {
+        event.insert("outputKept", true);
+    }
     Print(event);
 }
 
@@ -154,7 +157,10 @@ void TTerminalReporter::Ended(int file, const TFileResult& result) {
     ClearBars();
     bars_.erase(file);
     if (result.Outcome == TFileOutcome::Failed) {
-        std::fprintf(errors_, "failed     %s: %s\n", qPrintable(result.Input), qPrintable(result.Error));
+        const QString kept =
+            result.OutputKept ? QStringLiteral(" (what was converted: %1)").arg(result.Output) : QString();
+        std::fprintf(errors_, "failed     %s: %s%s\n", qPrintable(result.Input), qPrintable(result.Error),
+                     qPrintable(kept));
         std::fflush(errors_);
     } else {
         std::fprintf(out_, "%-10s %s -> %s\n", qPrintable(OutcomeName(result.Outcome)),

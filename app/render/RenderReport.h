@@ -23,7 +23,8 @@ enum TRenderExit : int {
 //   {"event":"started","file":0,"input":…,"output":…,"options":…}   (the converter options)
 //   {"event":"progress","file":0,"input":…,"percent":42}   (when the percentage changes)
 //   {"event":"converted"|"failed"|"stopped"|"skipped","file":0,"input":…,"output":…,
-//    "seconds":1.25,"error":…}
+//    "seconds":1.25,"error":…,"outputKept":true}   ("outputKept" when a stopped or failed
+//    file's output holds what was converted, under its hidden partial name)
 //   {"event":"finished","exitCode":…,"converted":[…],"failed":[…],"stopped":[…],"skipped":[…],
 //    "notStarted":[…]}
 class TJsonLinesReporter : public TRenderReporter {

@@ -250,6 +250,7 @@ void TRenderSession::OnTerminate(TSlot& slot, const TTerminateInfo& info) {
     if (info.TaskFailed) {
         result.Outcome = TFileOutcome::Failed;
         result.Error = info.FailureMessage;
+        result.OutputKept = info.OutputKept;
     } else if (info.TaskCompleted) {
         result.Outcome = TFileOutcome::Converted;
     }
@@ -267,16 +268,19 @@ void TRenderSession::OnTerminate(TSlot& slot, const TTerminateInfo& info) {
 }
 
 // Gives the complete output its final name (never over a file that appeared meanwhile) and
-// removes what a failed conversion wrote. A stopped conversion's output was finished by the
-// encoder and plays as far as it got: it keeps its hidden partial name, which no rerun takes for
-// a complete output (the next run writes over it), and the report names it.
+// removes what a failed conversion wrote. A stopped conversion's output, and that of a source that
+// ended early, was finished by the encoder and plays as far as it got: it keeps its hidden partial
+// name, which no rerun takes for a complete output (the next run writes over it), and the report
+// names it.
 void TRenderSession::End(TSlot& slot) {
     TFileResult& result = results_[slot.File];
     if (result.Outcome == TFileOutcome::Converted &&
         !PublishPartial(slot.PartialOutput, slot.PartialIdentity, result.Output, &result.Error)) {
         result.Outcome = TFileOutcome::Failed;
     }
-    if (result.Outcome == TFileOutcome::Stopped && QFileInfo::exists(slot.PartialOutput)) {
+    const bool keep = result.Outcome == TFileOutcome::Stopped || result.OutputKept;
+    result.OutputKept = keep && QFileInfo::exists(slot.PartialOutput);
+    if (result.OutputKept) {
         result.Output = slot.PartialOutput;
     } else if (result.Outcome != TFileOutcome::Converted) {
         QFile::remove(slot.PartialOutput);

@@ -3,7 +3,9 @@
 // its own encoder drawing its own copy of the watermark through the program's per-frame hook.
 // A file that cannot be opened or converted fails alone; the others go on. Each output is written
 // under a hidden temporary name beside its final one and renamed when complete, so a file with the
-// final name is always a finished conversion; a failed or stopped conversion leaves nothing.
+// final name is always a finished conversion. A failed conversion leaves nothing, except one whose
+// source ended early (a damaged file): what it could convert keeps the hidden name, as a stopped
+// conversion's output does.
 // Stop() ends the conversions in progress and starts no more.
 //
 // Main thread: the session runs its own event loop inside Run(); the encoders' events arrive
@@ -39,7 +41,8 @@ struct TFileResult {
     QString Options; // the output's converter options, as the run builder made them
     TFileOutcome Outcome = TFileOutcome::Waiting;
     QString Error;
-    double Seconds = 0; // from its start to its end
+    bool OutputKept = false; // stopped or failed, yet Output holds what was converted (hidden name)
+    double Seconds = 0;      // from its start to its end
 };
 
 // Where the session reports to (progress bars, JSON lines). Main thread.

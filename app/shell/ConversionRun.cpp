@@ -260,7 +260,8 @@ void TConversionRun::TaskFailed(const TTerminateInfo& info) {
     const bool known = info.EndedTask >= 0 && info.EndedTask < encoder_.TaskCount();
     const QString output = known ? encoder_.OutputOptions(info.EndedTask).FileName : QString();
     const bool sourceKnown = info.EndedTask >= 0 && info.EndedTask < static_cast<int>(videos_.size());
-    failedFiles_.push_back({sourceKnown ? videos_[info.EndedTask] : output, info.FailureMessage});
+    failedFiles_.push_back({sourceKnown ? videos_[info.EndedTask] : output, info.FailureMessage,
+                            info.OutputKept ? output : QString()});
     const QString reason = info.FailureMessage;
     Later([reason] { Tell(reason, kAppTitle, TPromptIcon::Warning); });
     if (info.EndedTask >= 0) {

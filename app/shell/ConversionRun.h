@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "media/MediaEngine.h"

@@ -67,8 +67,12 @@ QStringList FailureReportLines(const std::vector<TFailedFile>& failed) {
                           ? QStringLiteral("Please note: there is 1 file conversion failed.")
                           : QStringLiteral("Please note: there are %1 files conversion failed.").arg(count)};
     for (const TFailedFile& file : failed) {
-        lines << (file.Reason.isEmpty() ? file.Video
-                                        : file.Video + QStringLiteral(": ") + file.Reason.simplified());
+        QString line =
+            file.Reason.isEmpty() ? file.Video : file.Video + QStringLiteral(": ") + file.Reason.simplified();
+        if (!file.Kept.isEmpty()) {
+            line += QStringLiteral("; the converted part is kept in ") + file.Kept;
+        }
+        lines << line;
     }
     return lines;
 }

@@ -37,8 +37,11 @@ QString ReportedFailureName(QString outputFile);
 struct TFailedFile {
     QString Video;  // the source's path
     QString Reason; // the encoder's message; may be empty
+    QString Kept;   // the output holding what was converted before it failed; empty when none
 };
 
 // The lines the log window gets above its text after a run in which `failed` could not be
-// converted: an empty line, the count, then each video with its reason; nothing when none failed.
+// converted: an empty line, the count, then each video with its reason and what of it was kept
+// ("…/clip.mp4: converted only 3.2 s of 10.0 s; the converted part is kept in …"); nothing when
+// none failed.
 QStringList FailureReportLines(const std::vector<TFailedFile>& failed);

@@ -122,24 +122,31 @@ TEST(Decoder, SeeksDecodesAndCopiesPictures) {
     EXPECT_EQ(decoder->FrameTime(), 0);
 }
 
-// Previews and editors loop by seeking back to the start once the end is reached.
+// Previews and editors loop by seeking back to the start once the end is reached, also on a still
+// picture listed as a video (its demuxer accepts the seek yet gives nothing after it).
 TEST(Decoder, SeeksBackToTheStartAfterTheEnd) {
     auto decoder = Engine().NewDecoder();
-    for (const char* clip : {"h264_aac.mp4", "mpeg4_mp3.avi", "flv1_mp3.flv"}) {
-        SCOPED_TRACE(clip);
-        ASSERT_TRUE(decoder->Open(Fixture(clip)));
+    const struct {
+        const char* clip;
+        int frames;
+    } cases[] = {{"h264_aac.mp4", 25}, {"mpeg4_mp3.avi", 25}, {"flv1_mp3.flv", 25}, {"photo.jpg", 1}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.clip);
+        ASSERT_TRUE(decoder->Open(Fixture(row.clip)));
         ASSERT_TRUE(decoder->DecodeNextVideoFrame());
         const int64_t firstTime = decoder->FrameTime(); // FLV video starts after the MP3 delay
         int frames = 1;
         while (decoder->DecodeNextVideoFrame()) {
             ++frames;
         }
-        EXPECT_EQ(frames, 25);
+        EXPECT_EQ(frames, row.frames);
         ASSERT_TRUE(decoder->EndOfStream());
         for (int round = 0; round < 2; ++round) {
             EXPECT_TRUE(decoder->Seek(0));
             ASSERT_TRUE(decoder->DecodeNextVideoFrame());
             EXPECT_EQ(decoder->FrameTime(), firstTime);
+            TFastBMP picture;
+            EXPECT_TRUE(decoder->CopyPicture(picture));
         }
     }
 }

@@ -17,7 +17,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <csignal>
+
+#include <QRegularExpression>
+
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "MediaTestSupport.h"
@@ -25,6 +30,15 @@
 #include "media/engine/Transcoder.h"
 
 namespace {
+
+// Runs a task straight through RunTask, with nobody watching.
+class NoControl final : public TaskControl {
+    bool StopRequested() override { return false; }
+    void WaitWhilePaused() override {}
+    void Progress(int64_t, int64_t) override {}
+    bool HookAttached() override { return false; }
+    void CallHook(THookInfo&) override {}
+};
 
 struct Conversion {
     const char* name;
@@ -294,6 +308,120 @@ TEST(Encoder, ADamagedFileFailsItsTaskAndTheNextTaskRuns) {
     EXPECT_FALSE(events[0].FailureMessage.isEmpty());
     EXPECT_TRUE(events[1].TaskCompleted) << events[1].FailureMessage.toStdString();
     EXPECT_EQ(events[2].EndedTask, -1);
+}
+
+// A copy of `source` at `path` cut to its first `share` of bytes.
+QString CutCopy(const QString& source, double share, const QString& path) {
+    QFile in(source);
+    QFile out(path);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+    out.write(in.read(static_cast<qint64>(static_cast<double>(in.size()) * share)));
+    return path;
+}
+
+// A damaged source whose index still promises its whole length (a download cut to a third) decodes
+// to an early end: the task fails, saying how far it got, and keeps its output, which plays that
+// far. Intact clips still complete, also those whose sound runs on past the last picture or whose
+// frame rate changes.
+TEST(Encoder, ASourceThatEndsEarlyFailsButKeepsWhatWasConverted) {
+    struct Case {
+        const char* name;
+        const char* source;
+        double kept; // share of the source's bytes left
+        const char* output;
+        const char* options;
+        double seconds; // how long the output plays
+    };
+    const Case cases[] = {
+        {"cut_reencoded", "ten_seconds.mp4", 1.0 / 3, "cut.mp4", " -c:v libx264 -c:a aac", 3.0},
+        {"cut_into_avi", "ten_seconds.mp4", 1.0 / 3, "cut.avi", " -c:v mpeg4 -c:a libmp3lame", 3.0},
+        {"cut_copied", "ten_seconds.mp4", 1.0 / 3, "cut.mkv", " -c:v copy -c:a copy", 3.0},
+        {"intact", "ten_seconds.mp4", 1, "intact.mp4", " -c:v libx264 -c:a aac", 10.0},
+        {"sound_runs_on", "long_sound.mkv", 1, "long_sound.mkv", " -c:v libx264 -c:a libvorbis", 4.2},
+        {"variable_rate", "variable_rate.mp4", 1, "variable_rate.mkv", " -c:v libx264", 3.5},
+    };
+    QTemporaryDir folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString input =
+            c.kept < 1 ? CutCopy(Fixture(c.source), c.kept, folder.filePath(c.name)) : Fixture(c.source);
+        const QString output = folder.filePath(QLatin1String(c.output));
+        auto encoder = Engine().NewEncoder();
+        const int task = encoder->AddTask(input, {input, {}});
+        ASSERT_GE(task, 0) << encoder->LastErrorText().toStdString();
+        ASSERT_GE(encoder->SetOutput(task, output, {output, QLatin1String(c.options), true, 32}), 0)
+            << encoder->LastErrorText().toStdString();
+        const auto events = RunToEnd(*encoder);
+        ASSERT_EQ(events.size(), 2u);
+        const bool damaged = c.kept < 1;
+        EXPECT_EQ(events[0].TaskFailed, damaged) << events[0].FailureMessage.toStdString();
+        EXPECT_EQ(events[0].OutputKept, damaged);
+        EXPECT_EQ(events[0].TaskCompleted, !damaged);
+        if (damaged) {
+            EXPECT_TRUE(QRegularExpression(R"(^converted only 3\.\d s of 10\.0 s$)")
+                            .match(events[0].FailureMessage)
+                            .hasMatch())
+                << events[0].FailureMessage.toStdString();
+        }
+        ASSERT_TRUE(QFileInfo::exists(output));
+        EXPECT_NEAR(Probe(output).duration, c.seconds, 0.4);
+    }
+}
+
+// The outcome a forked child gets for `task` while no file may grow beyond `limit` bytes, as on a
+// full disk: SIGXFSZ is ignored there, so a write past the limit fails (EFBIG) instead of killing
+// the child. -1 when the child did not exit normally.
+int OutcomeWithFileSizeLimit(const TaskSpec& task, rlim_t limit) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &size);
+        NoControl control;
+        _exit(static_cast<int>(RunTask(task, control).outcome));
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+// An output that cannot be written completely fails its task, whether the disk fills while the
+// pictures are written or only at the trailer and the final flush.
+TEST(Encoder, AnOutputThatCannotBeWrittenCompletelyFailsItsTask) {
+    QTemporaryDir folder;
+    const QString input = Fixture(QStringLiteral("h264_aac.mp4"));
+    NoControl control;
+    for (const char* name : {"full.mp4", "full.avi", "full.mkv"}) {
+        SCOPED_TRACE(name);
+        const QString output = folder.filePath(QLatin1String(name));
+        std::string error;
+        const auto parsed = ParseOutputOptions(" -c:v mpeg4 -threads 1", output.toStdString(), &error);
+        ASSERT_TRUE(parsed.has_value()) << error;
+        TaskSpec task;
+        task.inputs.push_back({input, {}});
+        task.output = {output, {}, false, 24};
+        task.settings = *parsed;
+        task.hasOutput = true;
+        ASSERT_EQ(RunTask(task, control).outcome, TaskOutcome::Completed);
+        const qint64 size = QFileInfo(output).size();
+        ASSERT_GT(size, 4096);
+        const struct {
+            qint64 limit;
+            TaskOutcome outcome;
+        } rows[] = {
+            {size * 4, TaskOutcome::Completed}, // room enough: the limit itself harms nothing
+            {size / 2, TaskOutcome::Failed},
+            {size - 1, TaskOutcome::Failed}, // only the last byte does not fit
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.limit);
+            QFile::remove(output);
+            EXPECT_EQ(OutcomeWithFileSizeLimit(task, static_cast<rlim_t>(row.limit)),
+                      static_cast<int>(row.outcome));
+        }
+    }
 }
 
 TEST(Encoder, AnEncoderThatRefusesToOpenFailsItsTask) {
@@ -580,13 +708,7 @@ TEST(Encoder, MapsThatNameNoStreamFailTheTask) {
         {{0, 'a', -1}, "matches no stream"}, {{0, 'v', 1}, "matches no stream"},
         {{-1, 0, -1}, "no input -1"},        {{0, 'v', -2}, "no stream -2"},
     };
-    class NoControl final : public TaskControl {
-        bool StopRequested() override { return false; }
-        void WaitWhilePaused() override {}
-        void Progress(int64_t, int64_t) override {}
-        bool HookAttached() override { return false; }
-        void CallHook(THookInfo&) override {}
-    } control;
+    NoControl control;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reasonHas);
         TaskSpec task;

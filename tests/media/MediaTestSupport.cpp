@@ -17,6 +17,9 @@ const QStringList kTestSource = {"-f", "lavfi", "-i", "testsrc2=size=64x48:rate=
 // Blue with a red square in the top-left corner, so that turns and flips show.
 const QString kCornerSource =
     QStringLiteral("color=c=blue:size=64x48:rate=25:duration=1,drawbox=x=0:y=0:w=16:h=16:color=red:t=fill");
+const QString kVariableRateSource =
+    QStringLiteral("testsrc2=size=186x64:rate=30:duration=3,"
+                   "setpts='if(lt(N,30),N/30,if(lt(N,45),1+(N-30)/15,2+(N-45)/30))/TB'");
 const QStringList kSine = {"-f", "lavfi", "-i", "sine=frequency=440:duration=1"};
 
 QStringList FixtureArguments(const QString& name) {
@@ -39,6 +42,24 @@ QStringList FixtureArguments(const QString& name) {
     }
     if (name == "picture.png") {
         return kTestSource + QStringList{"-frames:v", "1"};
+    }
+    if (name == "photo.jpg") { // too big for the first probe to see whole: the picture demuxer opens it
+        return {"-f", "lavfi", "-i", "testsrc2=size=320x240", "-frames:v", "1", "-q:v", "2"};
+    }
+    if (name == "ten_seconds.mp4") { // the index at the front, so that a cut copy keeps all of it
+        return {"-f",   "lavfi",   "-i",        "testsrc2=size=186x64:rate=25:duration=10",
+                "-f",   "lavfi",   "-i",        "sine=frequency=440:duration=10",
+                "-c:v", "libx264", "-pix_fmt",  "yuv420p",
+                "-c:a", "aac",     "-movflags", "+faststart"};
+    }
+    if (name == "long_sound.mkv") { // the sound runs on 1.2 s past the last picture
+        return {"-f",   "lavfi",   "-i",   "testsrc2=size=186x64:rate=25:duration=3",
+                "-f",   "lavfi",   "-i",   "sine=frequency=440:duration=4.2",
+                "-c:v", "libx264", "-c:a", "libvorbis"};
+    }
+    if (name == "variable_rate.mp4") { // 30 fps, then 15 fps, then 30 fps again
+        return {"-f",      "lavfi",    "-i",      kVariableRateSource, "-c:v",
+                "libx264", "-pix_fmt", "yuv420p", "-fps_mode",         "passthrough"};
     }
     if (name == "sound.mp3") {
         return kSine + QStringList{"-c:a", "libmp3lame"};

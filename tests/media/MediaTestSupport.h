@@ -12,11 +12,13 @@
 
 // The path of a generated clip. Names: "h264_aac.mp4" (64×48, 25 fps, 1 s, mono AAC),
 // "mpeg4_mp3.avi", "silent.mp4" (no audio), "long.mp4" (60 s, no audio), "picture.png",
-// "sound.mp3" (no video), "hevc10.mp4" (as h264_aac.mp4 but 10-bit HEVC video), "flv1_mp3.flv"
-// (Sorenson video and MP3 in FLV), "size_WxH.mp4" (two H.264 pictures of W × H), "corner.mp4"
+// "photo.jpg" (320×240), "sound.mp3" (no video), "hevc10.mp4" (as h264_aac.mp4 but 10-bit HEVC video),
+// "flv1_mp3.flv" (Sorenson video and MP3 in FLV), "size_WxH.mp4" (two H.264 pictures of W × H), "corner.mp4"
 // (blue, 64×48, a red 16×16 square at the top left), "rotated.mp4" (corner.mp4 copied with a
-// display rotation: players show it 48×64, the square at the bottom left). A clip ffmpeg cannot
-// make fails the test and gives an empty path.
+// display rotation: players show it 48×64, the square at the bottom left), "ten_seconds.mp4"
+// (186×64, 10 s, AAC, its index at the front), "long_sound.mkv" (3 s of pictures, 4.2 s of
+// sound), "variable_rate.mp4" (3.5 s whose frame rate changes twice). A clip ffmpeg cannot make
+// fails the test and gives an empty path.
 QString Fixture(const QString& name);
 
 struct ProbedStream {

@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -268,6 +269,45 @@ std::map<QString, QJsonObject> EndedLines(const QByteArray& output) {
         }
     }
     return ended;
+}
+
+// A damaged source (a download cut to a third, its index intact) fails with how far it got, and
+// what could be converted stays, playable, under its hidden partial name; the file beside it
+// converts.
+TEST(RendererTest, ASourceThatEndsEarlyFailsKeepingWhatWasConverted) {
+    QTemporaryDir folder;
+    const QString cut = folder.filePath("cut.mp4");
+    {
+        QFile whole(GeneratedClip("ten_seconds.mp4"));
+        QFile part(cut);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly) && part.open(QIODevice::WriteOnly));
+        part.write(whole.read(whole.size() / 3));
+    }
+    const QString intact = GeneratedClip("video_audio.mp4");
+    const QString outputs = folder.filePath("out");
+    QProcess renderer;
+    renderer.start(kRenderer, {"--text", "ACME", "--output-dir", outputs, "--json", cut, intact});
+    ASSERT_TRUE(renderer.waitForFinished(120000));
+    EXPECT_EQ(renderer.exitCode(), 1) << renderer.readAllStandardError().toStdString();
+    const QByteArray printed = renderer.readAllStandardOutput();
+    std::map<QString, QJsonObject> ended = EndedLines(printed);
+    const QString partial = QDir(outputs).filePath(".cut_(new).partial.avi");
+    EXPECT_EQ(ended[cut].value("event").toString(), "failed");
+    EXPECT_TRUE(QRegularExpression(R"(^converted only 3\.\d s of 10\.0 s$)")
+                    .match(ended[cut].value("error").toString())
+                    .hasMatch())
+        << ended[cut].value("error").toString().toStdString();
+    EXPECT_TRUE(ended[cut].value("outputKept").toBool());
+    EXPECT_EQ(ended[cut].value("output").toString(), partial);
+    EXPECT_EQ(ended[intact].value("event").toString(), "converted");
+    EXPECT_FALSE(ended[intact].contains("outputKept"));
+    EXPECT_EQ(Listed(JsonLines(printed).back(), "failed"), QStringList{cut});
+    EXPECT_EQ(QDir(outputs).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{".cut_(new).partial.avi", "video_audio_(new).avi"}));
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", partial});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_NEAR(probe.readAllStandardOutput().trimmed().toDouble(), 3.0, 0.4);
 }
 
 TEST(RendererTest, ListSlicesAndRerunsSkipCompleteOutputs) {

@@ -368,6 +368,30 @@ TEST(ConversionRunTest, LastTaskFailingIsNamedWhileTheRunEnds) {
     EXPECT_EQ(fixture.view.Finished, 1);
 }
 
+// A damaged source converted only in part counts as failed: the user is told how far it got, and
+// the log names the file with that text and says the part is kept.
+TEST(ConversionRunTest, SourceThatEndsEarlyIsReportedFailedWithItsOutputKept) {
+    TScriptedRun fixture;
+    fixture.Script().FailingTasks = {2};
+    fixture.Script().ShortTasks = {0};
+    fixture.Start();
+    fixture.Script().RunToEnd();
+
+    const QString first = fixture.outputs.filePath("video_audio_(new).mp4");
+    EXPECT_EQ(fixture.run->FailedJobs(), 2);
+    EXPECT_TRUE(fixture.view.RunAborted());
+    EXPECT_TRUE(fixture.prompts.Messages.contains("converted only 3.2 s of 10.0 s"));
+    EXPECT_TRUE(QFileInfo::exists(first));
+    const QString source = GeneratedClip("video_audio.mp4");
+    EXPECT_EQ(
+        FailureReportLines(fixture.run->FailedFiles()),
+        (QStringList{"", "Please note: there are 2 files conversion failed.",
+                     source + ": converted only 3.2 s of 10.0 s; the converted part is kept in " + first,
+                     source + ": Broken frame"}));
+    fixture.run->BeginRun(); // the next run starts with a clean report
+    EXPECT_TRUE(fixture.run->FailedFiles().empty());
+}
+
 TEST(ConversionRunTest, RunWithAFailedTaskStillSaysItHasFinished) {
     TScriptedRun fixture;
     fixture.options.AfterDone = AfterDoneNothing;

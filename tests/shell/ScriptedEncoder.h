@@ -14,6 +14,7 @@
 class TScriptedEncoder : public TFFEncoder {
 public:
     std::set<int> FailingTasks;   // tasks that end failed while converting
+    std::set<int> ShortTasks;     // tasks whose source ends early: failed, the output kept
     bool RefuseAddTask = false;   // AddTask fails
     bool RefuseSetOutput = false; // SetOutput fails
 
@@ -88,11 +89,14 @@ private:
         return -1;
     }
     void EndTask(int task) {
-        const bool failed = FailingTasks.count(task) > 0;
-        if (!failed) {
+        const bool shortSource = ShortTasks.count(task) > 0;
+        const bool failed = FailingTasks.count(task) > 0 || shortSource;
+        if (!failed || shortSource) {
             QFile(outputs_[task].FileName).open(QIODevice::WriteOnly);
         }
-        terminate_({task, !failed, failed, failed ? QStringLiteral("Broken frame") : QString()});
+        const QString message = shortSource ? QStringLiteral("converted only 3.2 s of 10.0 s")
+                                            : (failed ? QStringLiteral("Broken frame") : QString());
+        terminate_({task, !failed, failed, message, shortSource});
     }
     void EndRun() {
         working_ = false;

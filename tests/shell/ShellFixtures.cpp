@@ -46,6 +46,12 @@ QStringList ClipArguments(const QString& name) {
                 "-c:v", "libx264", "-preset", "ultrafast",
                 "-c:a", "aac"};
     }
+    if (name == "ten_seconds.mp4") { // the index at the front, so that a cut copy keeps all of it
+        return {"-f",   "lavfi",   "-i",        "testsrc2=size=186x64:rate=25:duration=10",
+                "-f",   "lavfi",   "-i",        "sine=duration=10",
+                "-c:v", "libx264", "-pix_fmt",  "yuv420p",
+                "-c:a", "aac",     "-movflags", "+faststart"};
+    }
     if (name == "rotated.mp4") {
         return {"-i", GeneratedClip("corner.mp4"), "-c", "copy", "-metadata:s:v:0", "rotate=90"};
     }

@@ -1,5 +1,7 @@
 #include "media/engine/CopyStream.h"
 
+#include <algorithm>
+
 bool CopyStream::Open(uint32_t tag, std::string* error) {
     AVFormatContext* output = setup_.muxer->Context();
     stream_ = avformat_new_stream(output, nullptr);
@@ -43,6 +45,9 @@ bool CopyStream::Packet(const AVPacket* packet, std::string* error) {
     av_packet_ref(packet_.get(), packet);
     if (packet_->pts != AV_NOPTS_VALUE) {
         packet_->pts -= start;
+        sourceEndUs_ =
+            std::max(sourceEndUs_, av_rescale_q(packet_->pts + std::max<int64_t>(packet_->duration, 0),
+                                                timeBase, AV_TIME_BASE_Q));
     }
     if (packet_->dts != AV_NOPTS_VALUE) {
         packet_->dts -= start;

@@ -56,7 +56,7 @@ void Decoder::Close() {
     videoStream_ = audioStream_ = -1;
     frameTime_ = seekTarget_ = -1;
     endOfStream_ = draining_ = false;
-    decodedOnce_ = false;
+    decodedOnce_ = mayReopen_ = false;
     fileName_.clear();
     formatName_.clear();
 }
@@ -69,6 +69,18 @@ bool Decoder::DecodeNextVideoFrame() {
     if (input_ == nullptr) {
         return false;
     }
+    if (DecodeShownPicture()) {
+        mayReopen_ = false;
+        return true;
+    }
+    // Some demuxers accept a seek yet give nothing after it (a still picture read to its end):
+    // a fresh open is at the start and skips to the target from there.
+    const bool retry = mayReopen_ && Reopen();
+    mayReopen_ = false;
+    return retry && DecodeShownPicture();
+}
+
+bool Decoder::DecodeShownPicture() {
     while (DecodeVideoFrame()) {
         const int64_t timestamp = frame_->best_effort_timestamp;
         const int64_t time = timestamp == AV_NOPTS_VALUE
@@ -124,6 +136,7 @@ bool Decoder::Seek(int64_t timeUs) {
     const bool moved =
         av_seek_frame(input_.get(), -1, target + FileStartUs(input_.get()), AVSEEK_FLAG_BACKWARD) >= 0;
     RestartDecoding(target);
+    mayReopen_ = moved && decodedOnce_;
     // Formats without an index (FLV) and damaged files may refuse to seek once read to the end;
     // a fresh open is at the start and skips to the target from there.
     return moved || (decodedOnce_ && Reopen());

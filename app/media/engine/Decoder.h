@@ -36,6 +36,8 @@ private:
     void RestartDecoding(int64_t target);
     // Decodes until a picture comes out; false at the end of the stream.
     bool DecodeVideoFrame();
+    // The next picture to show (the first at or after a seek's target); false when none comes.
+    bool DecodeShownPicture();
     const AVStream* Stream(int index) const { return index < 0 ? nullptr : input_->streams[index]; }
 
     QString fileName_;
@@ -55,5 +57,6 @@ private:
     bool endOfStream_ = false;
     bool draining_ = false;
     bool decodedOnce_ = false; // a picture came out of this file since it was opened
+    bool mayReopen_ = false;   // a seek the demuxer accepted has not yet given a picture
     int bytesPerPixel_ = 3;
 };

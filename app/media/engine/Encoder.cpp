@@ -163,6 +163,7 @@ void Encoder::Work(std::vector<TaskSpec> tasks, int run) {
         info.EndedTask = i;
         info.TaskCompleted = result.outcome == TaskOutcome::Completed;
         info.TaskFailed = result.outcome == TaskOutcome::Failed;
+        info.OutputKept = info.TaskFailed && result.outputKept;
         info.FailureMessage = QString::fromStdString(result.message);
         PostTerminate(info, run);
     }

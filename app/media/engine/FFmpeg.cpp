@@ -108,6 +108,22 @@ int64_t FileStartUs(const AVFormatContext* format) {
     return format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
 }
 
+int64_t StatedStreamEndUs(const AVFormatContext* format, const AVStream* stream) {
+    if (format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) {
+        return -1; // a guess from the file size, too rough to judge a conversion by
+    }
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
+        const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+        return StreamTimeToUs(start + stream->duration, stream, FileStartUs(format));
+    }
+    const AVDictionaryEntry* tag = av_dict_get(stream->metadata, "DURATION", nullptr, 0);
+    int64_t taggedUs = 0;
+    if (tag != nullptr && av_parse_time(&taggedUs, tag->value, 1) >= 0 && taggedUs > 0) {
+        return taggedUs;
+    }
+    return format->duration == AV_NOPTS_VALUE || format->duration <= 0 ? -1 : format->duration;
+}
+
 int64_t StreamTimeToUs(int64_t timestamp, const AVStream* stream, int64_t fileStartUs) {
     return av_rescale_q(timestamp, stream->time_base, AV_TIME_BASE_Q) - fileStartUs;
 }

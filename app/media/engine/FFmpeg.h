@@ -84,3 +84,7 @@ InputContextPtr OpenInputFile(const std::string& fileName, const std::string& fo
 int64_t StreamTimeToUs(int64_t timestamp, const AVStream* stream, int64_t fileStartUs);
 // The file's start time in microseconds (0 when unknown).
 int64_t FileStartUs(const AVFormatContext* format);
+// Where the file says `stream` ends, in microseconds from the start of the file: the stream's own
+// length where the file states it (in its index, or as Matroska's per-stream DURATION tag), else
+// the file's. -1 when unknown or only estimated from the bit rate.
+int64_t StatedStreamEndUs(const AVFormatContext* format, const AVStream* stream);

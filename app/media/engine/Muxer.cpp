@@ -5,11 +5,16 @@ Muxer::~Muxer() {
         if (started_ && !finished_) {
             av_write_trailer(context_);
         }
-        if ((context_->oformat->flags & AVFMT_NOFILE) == 0) {
-            avio_closep(&context_->pb);
-        }
+        Close();
         avformat_free_context(context_);
     }
+}
+
+int Muxer::Close() {
+    if ((context_->oformat->flags & AVFMT_NOFILE) != 0 || context_->pb == nullptr) {
+        return 0;
+    }
+    return avio_closep(&context_->pb);
 }
 
 bool Muxer::Create(const std::string& fileName, const OutputSettings& settings, std::string* error) {
@@ -73,7 +78,10 @@ bool Muxer::Finish(std::string* error) {
         return true;
     }
     finished_ = true;
-    const int result = av_write_trailer(context_);
+    // The trailer's result covers its own writes and the flush after it.
+    const int trailer = av_write_trailer(context_);
+    const int closed = Close();
+    const int result = trailer < 0 ? trailer : closed;
     if (result < 0) {
         *error = "cannot finish " + fileName_ + ": " + ErrorText(result);
         return false;

@@ -19,7 +19,9 @@ public:
     bool Start(std::string* error);
     // Writes a packet whose timestamps are in `timeBase`; takes the packet's data.
     bool Write(AVPacket* packet, AVRational timeBase, std::string* error);
-    // Writes the trailer (also after a stop, so what was written stays readable) and closes.
+    // Writes the trailer (also after a stop, so what was written stays readable) and closes the
+    // file. False when any of it fails, the close included: a network or quota-limited file
+    // system may report a lost write only then.
     bool Finish(std::string* error);
 
     // Microseconds of output written so far.
@@ -27,6 +29,9 @@ public:
     int64_t PacketsWritten() const { return packetsWritten_; }
 
 private:
+    // Closes the file (flushing what is buffered) and returns the first error of that.
+    int Close();
+
     AVFormatContext* context_ = nullptr;
     std::string fileName_;
     OptionList formatOptions_;

@@ -38,6 +38,9 @@ public:
     virtual bool Packet(const AVPacket* packet, std::string* error) = 0;
     // Raw samples from a PCM source (streams that decode nothing); nullptr at the end.
     virtual bool RawFrame(AVFrame* frame, std::string* error);
+    // Where the last picture or packet taken from the source stops showing, in microseconds from
+    // the start of its input; negative while none was taken (or the stream does not keep count).
+    virtual int64_t SourceEndUs() const { return -1; }
 
 protected:
     // The packet (nullptr: end of input) through `decoder` into `deliver`, then, at the end of the

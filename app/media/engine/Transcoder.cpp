@@ -7,6 +7,7 @@
 #include "media/engine/CopyStream.h"
 #include "media/engine/Muxer.h"
 #include "media/engine/Orientation.h"
+#include "media/engine/SourceCoverage.h"
 #include "media/engine/VideoStream.h"
 #include "media/engine/WaveInput.h"
 
@@ -66,6 +67,7 @@ private:
     bool ReadWave(int input);
     bool EndInput(int input);
     int64_t TotalUs() const;
+    std::string ShortSourceText() const;
     TaskResult Fail(const std::string& message) { return {TaskOutcome::Failed, message}; }
 
     const TaskSpec& task_;
@@ -332,6 +334,29 @@ int64_t Transcoder::TotalUs() const {
     return limit >= 0 && (total <= 0 || limit < total) ? limit : total;
 }
 
+// A source whose pictures end well before the length its file states (a damaged or cut file
+// whose index survived) decodes to a short but playable output. That is not a complete
+// conversion: the text says how far it got; empty when every picture stream went the distance.
+std::string Transcoder::ShortSourceText() const {
+    for (const auto& [route, stream] : routes_) {
+        const TaskInput& input = inputs_[route.first];
+        if (!input.file || input.StreamType(route.second) != AVMEDIA_TYPE_VIDEO) {
+            continue;
+        }
+        int64_t expectedUs = StatedStreamEndUs(input.file.get(), input.file->streams[route.second]);
+        const int64_t limit = task_.settings.durationUs;
+        if (limit >= 0 && expectedUs > limit) {
+            expectedUs = limit;
+        }
+        // A picture stream that gave no picture at all covered nothing.
+        const int64_t convertedUs = std::max<int64_t>(stream->SourceEndUs(), 0);
+        if (EndsEarly(convertedUs, expectedUs)) {
+            return ShortConversionText(convertedUs, expectedUs);
+        }
+    }
+    return {};
+}
+
 TaskResult Transcoder::Run() {
     InstallLogCapture();
     if (!OpenInputs() || !muxer_.Create(task_.output.FileName.toStdString(), task_.settings, &error_)) {
@@ -368,6 +393,9 @@ TaskResult Transcoder::Run() {
         return Fail("nothing could be decoded from " + inputs_[0].fileName);
     }
     control_.Progress(muxer_.WrittenUs(), total);
+    if (const std::string shortSource = ShortSourceText(); !shortSource.empty()) {
+        return {TaskOutcome::Failed, shortSource, true};
+    }
     return {};
 }
 

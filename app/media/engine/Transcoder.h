@@ -21,7 +21,8 @@ enum class TaskOutcome { Completed, Failed, Stopped };
 
 struct TaskResult {
     TaskOutcome outcome = TaskOutcome::Completed;
-    std::string message; // why it failed
+    std::string message;     // why it failed
+    bool outputKept = false; // failed, but the output is complete as far as the source could be read
 };
 
 TaskResult RunTask(const TaskSpec& task, TaskControl& control);

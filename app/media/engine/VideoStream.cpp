@@ -119,6 +119,11 @@ bool VideoStream::Packet(const AVPacket* packet, std::string* error) {
         [this, error] { return Finish(error); });
 }
 
+int64_t VideoStream::SourceEndUs() const {
+    return sourceEnd_ == AV_NOPTS_VALUE ? -1
+                                        : av_rescale_q(sourceEnd_, setup_.input->time_base, AV_TIME_BASE_Q);
+}
+
 // How long a decoded picture is shown, in the source's time base: as the file says, else one frame
 // at the source's rate.
 int64_t VideoStream::ShownDuration(const AVFrame* frame) const {

@@ -14,6 +14,7 @@ public:
     explicit VideoStream(const StreamSetup& setup) : OutputStream(setup), setup_(setup) {}
     bool Open(std::string* error);
     bool Packet(const AVPacket* packet, std::string* error) override;
+    int64_t SourceEndUs() const override;
 
 private:
     bool Deliver(AVFrame* frame, std::string* error);
