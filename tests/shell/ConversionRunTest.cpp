@@ -375,7 +375,7 @@ TEST(ConversionRunTest, SourceThatEndsEarlyIsReportedFailedWithItsOutputKept) {
     fixture.Script().FailingTasks = {2};
     fixture.Script().ShortTasks = {0};
     fixture.Start();
-    fixture.Script().RunToEnd();
+    fixture.Finish();
 
     const QString first = fixture.outputs.filePath("video_audio_(new).mp4");
     EXPECT_EQ(fixture.run->FailedJobs(), 2);
