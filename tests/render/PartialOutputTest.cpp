@@ -12,20 +12,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "TestFiles.h"
 #include "render/PartialOutput.h"
 
 namespace {
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool Link(const QString& target, const QString& name) {
     return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(name).constData()) == 0;
@@ -43,7 +33,8 @@ TEST(PartialOutputTest, CreatedAfreshOnlyOverAnOldPartialOfOurs) {
         bool created;
     } rows[] = {
         {"nothing", [](const QString&, const QString&) {}, true},
-        {"an old partial", [](const QString& partial, const QString&) { Write(partial, "old"); }, true},
+        {"an old partial", [](const QString& partial, const QString&) { WriteTestFile(partial, "old"); },
+         true},
         {"a link", [](const QString& partial, const QString& other) { ASSERT_TRUE(Link(other, partial)); },
          false},
         {"a dangling link",
@@ -57,12 +48,12 @@ TEST(PartialOutputTest, CreatedAfreshOnlyOverAnOldPartialOfOurs) {
         QTemporaryDir folder;
         const QString partial = folder.filePath(".v_(new).partial.mkv");
         const QString other = folder.filePath("other.txt");
-        Write(other, "someone else's");
+        WriteTestFile(other, "someone else's");
         row.put(partial, other);
         QString error;
         const std::optional<TFileIdentity> created = CreatePartial(partial, &error);
         EXPECT_EQ(created.has_value(), row.created) << qPrintable(error);
-        EXPECT_EQ(Read(other), "someone else's");
+        EXPECT_EQ(ReadTestFile(other), "someone else's");
         EXPECT_FALSE(QFileInfo::exists(other + ".none"));
         if (created) {
             EXPECT_EQ(QFileInfo(partial).size(), 0);
@@ -80,14 +71,14 @@ TEST(PartialOutputTest, RenamedOnlyWhenStillOursAndTheNameIsFree) {
         bool renamed;
     } rows[] = {
         {"nothing happened", [](const QString&, const QString&) {}, true},
-        {"the output appeared", [](const QString&, const QString& output) { Write(output, "theirs"); },
-         false},
+        {"the output appeared",
+         [](const QString&, const QString& output) { WriteTestFile(output, "theirs"); }, false},
         {"a dangling link at the output",
          [](const QString&, const QString& output) { ASSERT_TRUE(Link(output + ".none", output)); }, false},
         {"the partial replaced",
          [](const QString& partial, const QString&) {
              // Made before the old one goes, so it cannot get the old file's number.
-             Write(partial + ".new", "swapped");
+             WriteTestFile(partial + ".new", "swapped");
              ASSERT_EQ(::rename(QFile::encodeName(partial + ".new").constData(),
                                 QFile::encodeName(partial).constData()),
                        0);
@@ -102,16 +93,16 @@ TEST(PartialOutputTest, RenamedOnlyWhenStillOursAndTheNameIsFree) {
         QString error;
         const std::optional<TFileIdentity> created = CreatePartial(partial, &error);
         ASSERT_TRUE(created) << qPrintable(error);
-        Write(partial, "converted");
+        WriteTestFile(partial, "converted");
         row.meanwhile(partial, output);
         const QFileInfo before(output);
-        const QByteArray was = Read(output);
+        const QByteArray was = ReadTestFile(output);
         EXPECT_EQ(PublishPartial(partial, *created, output, &error), row.renamed) << qPrintable(error);
         if (row.renamed) {
-            EXPECT_EQ(Read(output), "converted");
+            EXPECT_EQ(ReadTestFile(output), "converted");
             EXPECT_FALSE(QFileInfo::exists(partial));
         } else {
-            EXPECT_EQ(Read(output), was);
+            EXPECT_EQ(ReadTestFile(output), was);
             EXPECT_EQ(QFileInfo(output).isSymLink(), before.isSymLink());
             EXPECT_FALSE(error.isEmpty());
         }

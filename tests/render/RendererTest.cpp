@@ -24,6 +24,7 @@
 
 #include "PromptRecorder.h"
 #include "ShellFixtures.h"
+#include "TestFiles.h"
 #include "layers/SignLayer.h"
 #include "layers/TextLayer.h"
 #include "media/MediaEngine.h"
@@ -351,17 +352,6 @@ TEST(RendererTest, ListSlicesAndRerunsSkipCompleteOutputs) {
     EXPECT_EQ(QFileInfo(QDir(out).filePath("corner_(new).mkv")).lastModified(), written);
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The colour of the middle picture of `file` at (x, y).
 QRgb PixelOf(const QString& file, int x, int y, int width) {
     const std::vector<QByteArray> frames = DecodedFrames(file);
@@ -382,7 +372,7 @@ TEST(RendererTest, SameNamedVideosGetTheirOwnOutputsInEverySlice) {
     ASSERT_TRUE(QFile::copy(GeneratedClip("corner.mp4"), folder.filePath("clip.mp4")));
     ASSERT_TRUE(QFile::copy(GeneratedClip("red.avi"), folder.filePath("clip.avi")));
     const QString blue = folder.filePath("clip.mp4"), red = folder.filePath("clip.avi");
-    WriteFile(folder.filePath("videos.txt"), "clip.mp4\nclip.avi\n");
+    WriteTestFile(folder.filePath("videos.txt"), "clip.mp4\nclip.avi\n");
     const QStringList common = {"--text", "ACME",     "--position",
                                 "5,20",   "--format", "MKV",
                                 "--json", "--list",   folder.filePath("videos.txt")};
@@ -436,11 +426,11 @@ TEST(RendererTest, NothingAtAPartialNameIsWrittenThroughOrOver) {
             inputs << partial;
         } else {
             kept = folder.filePath("victim.txt");
-            WriteFile(kept, "someone else's file");
+            WriteTestFile(kept, "someone else's file");
             ASSERT_EQ(::symlink(QFile::encodeName(kept).constData(), QFile::encodeName(partial).constData()),
                       0);
         }
-        const QByteArray before = FileBytes(kept);
+        const QByteArray before = ReadTestFile(kept);
 
         QProcess renderer;
         renderer.start(kRenderer,
@@ -455,7 +445,7 @@ TEST(RendererTest, NothingAtAPartialNameIsWrittenThroughOrOver) {
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(Listed(lines.back(), "failed"), QStringList{red});
         EXPECT_EQ(Listed(lines.back(), "converted"), row.anInput ? QStringList{partial} : QStringList{});
-        EXPECT_EQ(FileBytes(kept), before);
+        EXPECT_EQ(ReadTestFile(kept), before);
         EXPECT_EQ(QFileInfo(partial).isSymLink(), !row.anInput);
         EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath("red_(new).mkv")));
     }
