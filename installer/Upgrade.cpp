@@ -166,7 +166,8 @@ TUpgradeResult Plan(const QString& programFolder, const QStringList& files, cons
         if (!data || data->size() != entry->Size || UpdateManifest::Digest(*data) != entry->Digest) {
             return TUpgradeResult::Unverified;
         }
-        plan << TReplacement{relative, *data, static_cast<mode_t>(entry->Executable ? 0755 : 0644)};
+        plan << TReplacement{relative, *data, static_cast<mode_t>(entry->Executable ? 0755 : 0644), QString(),
+                             false};
     }
     return TUpgradeResult::Replaced;
 }

@@ -338,7 +338,7 @@ TEST(ConversionRunTest, FailedTaskIsReportedAndTheNextStillRuns) {
               (QStringList{"", "Please note: there is 1 file conversion failed.",
                            GeneratedClip("video_audio.mp4") + ": Broken frame"}));
     const std::vector<TFailedFile> three = {
-        {"/v/a.mp4", "Broken frame"}, {"/v/b.avi", ""}, {"/v/c.mkv", "x\ny"}};
+        {"/v/a.mp4", "Broken frame", ""}, {"/v/b.avi", "", ""}, {"/v/c.mkv", "x\ny", ""}};
     EXPECT_EQ(FailureReportLines(three).mid(1),
               (QStringList{"Please note: there are 3 files conversion failed.", "/v/a.mp4: Broken frame",
                            "/v/b.avi", "/v/c.mkv: x y"}));
