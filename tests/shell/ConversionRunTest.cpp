@@ -15,6 +15,7 @@
 
 #include "PowerRecorder.h"
 #include "PromptRecorder.h"
+#include "RunDialogClosing.h"
 #include "ScriptedEncoder.h"
 #include "ShellFixtures.h"
 #include "layers/ImageLayer.h"
@@ -46,15 +47,7 @@ public:
     void Finish() override {
         ++Finished;
         Events << "finished shown";
-        QMetaObject::invokeMethod(
-            qApp,
-            [this] {
-                if (Commands != nullptr) {
-                    Commands->FinishRun();
-                }
-                ++Closed;
-            },
-            Qt::QueuedConnection);
+        CloseAfterFinishing(Commands, Closed);
     }
     bool RunAborted() const override { return aborted_; }
     void SetRunAborted() override { aborted_ = true; }

@@ -12,6 +12,7 @@
 #include "ForwardingDecoder.h"
 #include "PowerRecorder.h"
 #include "PromptRecorder.h"
+#include "RunDialogClosing.h"
 #include "ScriptedEncoder.h"
 #include "ShellFixtures.h"
 #include "shell/ConversionRun.h"
@@ -98,15 +99,7 @@ public:
     std::vector<bool> PausedShown;
     void Finish() override {
         ++Finished;
-        QMetaObject::invokeMethod(
-            qApp,
-            [this] {
-                if (Commands != nullptr) {
-                    Commands->FinishRun();
-                }
-                ++Closed;
-            },
-            Qt::QueuedConnection);
+        CloseAfterFinishing(Commands, Closed);
     }
     bool RunAborted() const override { return aborted_; }
     void SetRunAborted() override { aborted_ = true; }
