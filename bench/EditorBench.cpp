@@ -22,7 +22,7 @@
 #include "editors/TextEditor.h"
 #include "editors/TimelineMath.h"
 #include "editors/TimelinePainter.h"
-#include "layers/EffectPreviewPlayback.h"
+#include "editors/EffectPreviewPlayback.h"
 #include "layers/TextLayer.h"
 #include "media/MediaEngine.h"
 #include "media/engine/Engine.h"

@@ -32,9 +32,9 @@
 #include "platform/UserPrompts.h"
 #include "settings/OptionPreferences.h"
 #include "shell/ConversionRun.h"
-#include "shell/FrameHook.h"
-#include "shell/ShellState.h"
-#include "shell/VideoProbe.h"
+#include "pipeline/FrameHook.h"
+#include "pipeline/ShellState.h"
+#include "pipeline/VideoProbe.h"
 
 namespace {
 

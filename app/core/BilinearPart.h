@@ -6,7 +6,7 @@
 #include <QPoint>
 #include <QSize>
 
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 
 // The part of ResizeBilinear of `source` to `size` whose top-left is `partOrigin`, into `target`
 // at target's current size. Both bitmaps must have the same bytes per pixel.

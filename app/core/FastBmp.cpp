@@ -1,10 +1,10 @@
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstring>
 
-#include "layers/BilinearPart.h"
+#include "core/BilinearPart.h"
 
 namespace {
 

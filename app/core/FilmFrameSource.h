@@ -4,7 +4,7 @@
 // one pass at a time.
 #pragma once
 
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 
 class TFilmFrameSource {
 public:

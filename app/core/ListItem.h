@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 
 struct TList_item {
     bool Selected = false;    // exactly the record at SelectedVideo has it set

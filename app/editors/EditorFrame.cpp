@@ -18,7 +18,7 @@
 #include "editors/EditorLayerList.h"
 #include "editors/TimelineMath.h"
 #include "editors/TimelineView.h"
-#include "layers/EffectPreviewPlayback.h"
+#include "editors/EffectPreviewPlayback.h"
 #include "media/MediaEngine.h"
 #include "platform/UserPrompts.h"
 #include "widgets/ButtonArtwork.h"

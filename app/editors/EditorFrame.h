@@ -23,7 +23,7 @@
 
 #include "editors/EditorArtwork.h"
 #include "editors/EditorFrameLogic.h"
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 
 class QComboBox;
 class QDoubleSpinBox;

@@ -1,4 +1,4 @@
-#include "layers/EffectDialog.h"
+#include "editors/EffectDialog.h"
 
 #include <algorithm>
 
@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "layers/EffectDialogArtwork.h"
-#include "layers/EffectPreviewPlayback.h"
+#include "editors/EffectDialogArtwork.h"
+#include "editors/EffectPreviewPlayback.h"
 #include "media/DecoderFilmSource.h"
 #include "media/MediaEngine.h"
 #include "platform/UserPrompts.h"

@@ -18,8 +18,8 @@
 #include <QImage>
 #include <QTimer>
 
-#include "layers/EffectDialogLogic.h"
-#include "layers/FastBmp.h"
+#include "editors/EffectDialogLogic.h"
+#include "core/FastBmp.h"
 
 class QLabel;
 class TDecoderFilmSource;

@@ -1,8 +1,8 @@
-#include "layers/EffectDialogArtwork.h"
+#include "editors/EffectDialogArtwork.h"
 
 #include <QPainter>
 
-#include "layers/EffectDialogLogic.h"
+#include "editors/EffectDialogLogic.h"
 #include "widgets/FittingFont.h"
 
 namespace {

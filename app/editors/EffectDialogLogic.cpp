@@ -1,4 +1,4 @@
-#include "layers/EffectDialogLogic.h"
+#include "editors/EffectDialogLogic.h"
 
 #include <algorithm>
 

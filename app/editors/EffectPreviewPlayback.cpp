@@ -1,4 +1,4 @@
-#include "layers/EffectPreviewPlayback.h"
+#include "editors/EffectPreviewPlayback.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 
 class TPicturePreviewBox : public QWidget {
 public:

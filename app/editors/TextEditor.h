@@ -13,7 +13,7 @@
 #include <QRandomGenerator>
 
 #include "editors/EditorFrame.h"
-#include "layers/TextStyleHost.h"
+#include "editors/TextStyleHost.h"
 
 class QCheckBox;
 class QPlainTextEdit;

@@ -11,7 +11,7 @@
 #include <QStringList>
 
 #include "layers/TextLayer.h"
-#include "layers/TextStyleValues.h"
+#include "editors/TextStyleValues.h"
 
 // The size used when the style's size text is not a number.
 inline constexpr int kDefaultTextSize = 18;

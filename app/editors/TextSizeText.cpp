@@ -1,4 +1,4 @@
-#include "layers/TextSizeText.h"
+#include "editors/TextSizeText.h"
 
 int FontSizeOfText(const QString& text, int whenNotNumber) {
     bool isNumber = false;

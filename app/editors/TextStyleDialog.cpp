@@ -1,4 +1,4 @@
-#include "layers/TextStyleDialog.h"
+#include "editors/TextStyleDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "layers/TextSizeText.h"
+#include "editors/TextSizeText.h"
 #include "widgets/ButtonArtwork.h"
 #include "widgets/ColorSwatch.h"
 #include "widgets/ZemButton.h"

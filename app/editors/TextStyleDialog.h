@@ -12,9 +12,9 @@
 
 #include <QDialog>
 
-#include "layers/TextStyleEditing.h"
-#include "layers/TextStyleHost.h"
-#include "layers/TextStyleValues.h"
+#include "editors/TextStyleEditing.h"
+#include "editors/TextStyleHost.h"
+#include "editors/TextStyleValues.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "layers/TextStyleEditing.h"
+#include "editors/TextStyleEditing.h"
 
 #include <QCoreApplication>
 

@@ -8,9 +8,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "layers/TextStyleField.h"
-#include "layers/TextStyleHost.h"
-#include "layers/TextStyleValues.h"
+#include "editors/TextStyleField.h"
+#include "editors/TextStyleHost.h"
+#include "editors/TextStyleValues.h"
 
 // The lines of the editor's text ("\n" between lines); an empty text has no lines.
 QStringList LinesOfText(const QString& text);

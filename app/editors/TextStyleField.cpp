@@ -1,6 +1,6 @@
-#include "layers/TextStyleField.h"
+#include "editors/TextStyleField.h"
 
-#include "layers/TextSizeText.h"
+#include "editors/TextSizeText.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "layers/TextLayerRecord.h"
-#include "layers/TextStyleValues.h"
+#include "editors/TextStyleValues.h"
 
 enum class TTextStyleField {
     Bold,

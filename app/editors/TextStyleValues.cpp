@@ -1,6 +1,6 @@
-#include "layers/TextStyleValues.h"
+#include "editors/TextStyleValues.h"
 
-#include "layers/TextStyleField.h"
+#include "editors/TextStyleField.h"
 
 TTextStyleValues StyleValuesOf(const TMyTEXT_LAYER& record) {
     TTextStyleValues values;

@@ -4,7 +4,7 @@
 // bytes are left alone. Safe on any thread for a bitmap that thread owns.
 #pragma once
 
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 
 // Blocks of size × size from the top-left, each filled with the pixel at (left + ⌈size/2⌉,
 // top + ⌈size/2⌉) clamped to the picture; size 1 moves the picture one pixel up and left.

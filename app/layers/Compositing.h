@@ -12,7 +12,7 @@
 #include <QRect>
 #include <QSize>
 
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 
 // Blend-mode indices as stored in an image layer; any other value behaves as Normal.
 enum TBlendMode : int {

@@ -13,8 +13,8 @@
 
 #include "layers/EffectRandom.h"
 #include "layers/EffectSettings.h"
-#include "layers/FastBmp.h"
-#include "layers/FilmFrameSource.h"
+#include "core/FastBmp.h"
+#include "core/FilmFrameSource.h"
 #include "layers/OldFilm.h"
 
 class TEffectPass {

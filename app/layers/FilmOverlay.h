@@ -4,7 +4,7 @@
 // and shadow. Any thread, bitmaps owned by the caller.
 #pragma once
 
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 
 // `film` is 24-bit; `frame` is 24- or 32-bit (its alpha bytes are kept).
 void MultiplyFilm(const TFastBMP& film, TFastBMP& frame);

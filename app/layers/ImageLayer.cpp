@@ -5,7 +5,7 @@
 
 #include <QFileInfo>
 
-#include "layers/BilinearPart.h"
+#include "core/BilinearPart.h"
 #include "layers/Compositing.h"
 #include "layers/Rounding.h"
 

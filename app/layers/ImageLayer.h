@@ -15,7 +15,7 @@
 #include <QSize>
 #include <QString>
 
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 #include "layers/KeyFrames.h"
 #include "layers/PictureReader.h"
 #include "layers/PointRotation.h"

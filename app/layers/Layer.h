@@ -11,7 +11,7 @@
 
 #include <QRect>
 
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 
 enum TLayerKind : int32_t {
     lkText = 0,  // TTextLayer

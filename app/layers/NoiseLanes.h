@@ -6,7 +6,7 @@
 #pragma once
 
 #include "layers/EffectRandom.h"
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 
 // Every colour byte v becomes clamp(v + Random(amplitude) − amplitude div 2); alpha bytes stay.
 // Returns false, changing nothing, when the build has no SSE2 path.

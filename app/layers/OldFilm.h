@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "layers/EffectRandom.h"
-#include "layers/FastBmp.h"
-#include "layers/FilmFrameSource.h"
+#include "core/FastBmp.h"
+#include "core/FilmFrameSource.h"
 #include "layers/ScratchLine.h"
 
 class TOldFilm {

@@ -19,7 +19,7 @@
 #include <QImageReader>
 #include <QString>
 
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 
 struct TPictureFrame {
     TFastBMP Picture;   // colours over white

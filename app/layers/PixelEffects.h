@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "layers/EffectRandom.h"
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 
 // Every row reversed (mirror left–right).
 void FlipHorizontal(TFastBMP& frame);

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "layers/EffectRandom.h"
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 
 struct TScratchColour {
     uint8_t B = 0;

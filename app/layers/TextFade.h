@@ -3,7 +3,7 @@
 // Pure function on a bitmap the caller owns.
 #pragma once
 
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 
 // `mask` is the window's mask (24-bit, grey). Horizontal windows enter on the right and leave on
 // the left; vertical ones enter at the bottom and leave at the top.

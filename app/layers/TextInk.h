@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QPainterPath>
 
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 #include "layers/TextLayerRecord.h"
 #include "layers/TextOutline.h"
 

@@ -14,7 +14,7 @@
 #include <QSize>
 #include <QStringList>
 
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 #include "layers/KeyFrames.h"
 #include "layers/TextBlock.h"
 #include "layers/TextEngine.h"

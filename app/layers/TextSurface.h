@@ -13,7 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 #include "layers/TextInk.h"
 #include "layers/TextLayerRecord.h"
 

@@ -9,7 +9,7 @@
 #include <QPoint>
 #include <QSize>
 
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 #include "layers/TurnedWatermarkCache.h"
 
 struct TTiledSquare {

@@ -15,7 +15,7 @@
 #include <QSize>
 
 #include "layers/Compositing.h"
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 
 class TTurnedWatermarkCache {
 public:

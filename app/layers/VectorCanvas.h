@@ -11,7 +11,7 @@
 #include <QPolygonF>
 #include <QRect>
 
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 
 class TVectorCanvas {
 public:

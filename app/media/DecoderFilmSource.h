@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "layers/FilmFrameSource.h"
+#include "core/FilmFrameSource.h"
 #include "media/MediaEngine.h"
 
 // The clip's file name inside the program's Data folder.

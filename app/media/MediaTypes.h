@@ -8,7 +8,7 @@
 #include <QRect>
 #include <QString>
 
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 
 // One input of a conversion task: the file to open and extra options for opening it, in the
 // converter's command-line syntax (for example "-f waveinput -ar 44100 -ac 2 -sample_fmt s16").

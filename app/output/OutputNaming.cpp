@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include "platform/ProgramFolder.h"
+
 namespace {
 
 bool IsDiscExtension(const QString& ext) {

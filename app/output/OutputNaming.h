@@ -9,7 +9,6 @@
 #include <QStringList>
 
 #include "output/OutputChoices.h"
-#include "platform/ProgramFolder.h" // WithTrailingSeparator
 
 // What becomes of a name that is already taken on disk.
 enum class TExistingOutputs {

@@ -1,4 +1,4 @@
-#include "shell/FrameHook.h"
+#include "pipeline/FrameHook.h"
 
 void RunFrameHook(const TLayerList& layers, const TEffectSettings& effects, TEffectPass& effectPass,
                   THookInfo& info, TEffectTurn turn) {

@@ -12,7 +12,7 @@
 #include "layers/EffectSettings.h"
 #include "layers/Layer.h"
 #include "media/MediaTypes.h"
-#include "shell/ShellState.h"
+#include "pipeline/ShellState.h"
 
 enum class TEffectTurn {
     SkipWhenBusy, // the preview: a frame goes without effects while another pass runs

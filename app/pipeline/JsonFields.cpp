@@ -1,4 +1,4 @@
-#include "render/JsonFields.h"
+#include "pipeline/JsonFields.h"
 
 #include <cmath>
 

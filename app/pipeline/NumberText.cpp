@@ -1,4 +1,4 @@
-#include "shell/NumberText.h"
+#include "pipeline/NumberText.h"
 
 #include "layers/Rounding.h"
 

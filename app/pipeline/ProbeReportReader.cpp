@@ -1,6 +1,6 @@
-#include "shell/ProbeReportReader.h"
+#include "pipeline/ProbeReportReader.h"
 
-#include "shell/NumberText.h"
+#include "pipeline/NumberText.h"
 
 namespace {
 

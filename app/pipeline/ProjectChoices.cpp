@@ -1,6 +1,6 @@
-#include "render/ProjectChoices.h"
+#include "pipeline/ProjectChoices.h"
 
-#include "render/JsonFields.h"
+#include "pipeline/JsonFields.h"
 
 namespace {
 

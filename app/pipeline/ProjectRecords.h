@@ -11,7 +11,7 @@
 #include "layers/ImageLayer.h"
 #include "layers/SignLayer.h"
 #include "layers/TextLayerRecord.h"
-#include "render/JsonFields.h"
+#include "pipeline/JsonFields.h"
 
 namespace project_limits {
 inline constexpr double kPosition = 1000000;          // percent of the frame, either way (the position boxes)

@@ -1,4 +1,4 @@
-#include "shell/RunPlan.h"
+#include "pipeline/RunPlan.h"
 
 #include <QRegularExpression>
 

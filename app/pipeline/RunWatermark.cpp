@@ -1,8 +1,8 @@
-#include "shell/RunWatermark.h"
+#include "pipeline/RunWatermark.h"
 
 #include <QDir>
 
-#include "render/WatermarkCopy.h"
+#include "pipeline/WatermarkCopy.h"
 
 std::unique_ptr<TRunWatermark> CopyForRun(const TLayerList& layers, const TEffectSettings& effects,
                                           TMediaEngine& engine, const QString& dataFolder, QString* error) {

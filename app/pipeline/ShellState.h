@@ -12,7 +12,7 @@
 #include "editors/EditorState.h"
 #include "layers/EffectPass.h"
 #include "layers/EffectSettings.h"
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 #include "layers/Layer.h"
 
 struct TShellState {

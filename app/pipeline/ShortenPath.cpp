@@ -1,4 +1,4 @@
-#include "shell/ShortenPath.h"
+#include "pipeline/ShortenPath.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/VideoProbe.h"
+#include "pipeline/VideoProbe.h"
 
 #include <algorithm>
 
@@ -6,9 +6,9 @@
 
 #include "layers/Rounding.h"
 #include "media/MediaEngine.h"
-#include "shell/NumberText.h"
-#include "shell/ProbeReportReader.h"
-#include "shell/ShortenPath.h"
+#include "pipeline/NumberText.h"
+#include "pipeline/ProbeReportReader.h"
+#include "pipeline/ShortenPath.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "core/ListItem.h"
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 
 class TFFDecoder;
 

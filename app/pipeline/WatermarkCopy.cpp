@@ -1,4 +1,4 @@
-#include "render/WatermarkCopy.h"
+#include "pipeline/WatermarkCopy.h"
 
 #include <QDir>
 

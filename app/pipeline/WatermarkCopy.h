@@ -12,7 +12,7 @@
 
 #include <QString>
 
-#include "render/WatermarkProject.h"
+#include "pipeline/WatermarkProject.h"
 
 // The copy of `layers` and `effects`, with the design-time output choices; empty with `error` set
 // when the layers cannot be copied. A still picture is taken from its layer as it is shown, also

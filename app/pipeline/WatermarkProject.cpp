@@ -1,4 +1,4 @@
-#include "render/WatermarkProject.h"
+#include "pipeline/WatermarkProject.h"
 
 #include <algorithm>
 
@@ -18,8 +18,8 @@
 #include "layers/PictureReader.h"
 #include "layers/SignLayer.h"
 #include "layers/TextLayer.h"
-#include "render/ProjectChoices.h"
-#include "render/ProjectRecords.h"
+#include "pipeline/ProjectChoices.h"
+#include "pipeline/ProjectRecords.h"
 
 namespace {
 

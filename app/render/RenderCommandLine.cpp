@@ -2,7 +2,7 @@
 
 #include <QCommandLineParser>
 
-#include "render/ProjectChoices.h"
+#include "pipeline/ProjectChoices.h"
 
 namespace {
 

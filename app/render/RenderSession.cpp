@@ -12,9 +12,9 @@
 #include "media/SilentTrack.h"
 #include "output/EngineCapabilities.h"
 #include "output/OutputNaming.h"
-#include "shell/FrameHook.h"
-#include "shell/ShellState.h"
-#include "shell/VideoProbe.h"
+#include "pipeline/FrameHook.h"
+#include "pipeline/ShellState.h"
+#include "pipeline/VideoProbe.h"
 
 // One conversion at a time on its own encoder, with its own copy of the watermark.
 struct TRenderSession::TSlot {

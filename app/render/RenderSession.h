@@ -24,7 +24,7 @@
 #include "render/PartialOutput.h"
 #include "render/RenderWatermark.h"
 #include "render/VideoSlice.h"
-#include "shell/RunPlan.h"
+#include "pipeline/RunPlan.h"
 
 enum class TFileOutcome {
     Waiting,   // not started (yet)

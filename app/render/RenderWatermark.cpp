@@ -5,7 +5,7 @@
 #include "layers/ImageLayer.h"
 #include "layers/Rounding.h"
 #include "layers/TextLayer.h"
-#include "render/ProjectChoices.h"
+#include "pipeline/ProjectChoices.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QByteArray>
 
 #include "render/RenderCommandLine.h"
-#include "render/WatermarkProject.h"
+#include "pipeline/WatermarkProject.h"
 
 class TRenderWatermark {
 public:

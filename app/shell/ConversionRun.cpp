@@ -10,8 +10,8 @@
 
 #include "platform/PowerControl.h"
 #include "platform/UserPrompts.h"
-#include "shell/FrameHook.h"
-#include "shell/RunPlan.h"
+#include "pipeline/FrameHook.h"
+#include "pipeline/RunPlan.h"
 
 namespace {
 

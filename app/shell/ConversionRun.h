@@ -28,8 +28,8 @@
 #include "output/RunView.h"
 #include "settings/OptionPreferences.h"
 #include "shell/RunProgress.h"
-#include "shell/RunWatermark.h"
-#include "shell/ShellState.h"
+#include "pipeline/RunWatermark.h"
+#include "pipeline/ShellState.h"
 
 class TPowerControl;
 struct TPlannedTask;

@@ -14,7 +14,7 @@
 
 #include "platform/PowerControl.h"
 #include "shell/AddReport.h"
-#include "shell/ShellState.h"
+#include "pipeline/ShellState.h"
 #include "shell/ShellWindows.h"
 
 class QAction;

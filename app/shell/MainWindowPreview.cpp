@@ -9,7 +9,7 @@
 #include "platform/UserPrompts.h"
 #include "settings/SettingsWriteGuard.h"
 #include "shell/DisplayPanel.h"
-#include "shell/FrameHook.h"
+#include "pipeline/FrameHook.h"
 #include "shell/MainWindow.h"
 #include "shell/PreviewControls.h"
 #include "shell/Snapshot.h"

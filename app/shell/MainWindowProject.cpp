@@ -7,8 +7,8 @@
 #include "media/MediaEngine.h"
 #include "output/RunView.h"
 #include "platform/UserPrompts.h"
-#include "render/ProjectChoices.h"
-#include "render/WatermarkProject.h"
+#include "pipeline/ProjectChoices.h"
+#include "pipeline/WatermarkProject.h"
 #include "shell/MainWindow.h"
 
 namespace {

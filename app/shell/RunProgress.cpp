@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "layers/Rounding.h"
-#include "shell/ShortenPath.h"
+#include "pipeline/ShortenPath.h"
 
 namespace {
 constexpr int kClipNameLimit = 63;

@@ -9,7 +9,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 #include "settings/Settings.h"
 
 enum class TSnapFormat { Jpeg, Bmp };

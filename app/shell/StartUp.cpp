@@ -10,7 +10,7 @@
 #include "editors/ShapeEditor.h"
 #include "editors/TextEditor.h"
 #include "editors/WatermarkBrowse.h"
-#include "layers/EffectDialog.h"
+#include "editors/EffectDialog.h"
 #include "media/MediaEngine.h"
 #include "media/MediaLibrary.h"
 #include "output/OutputDialog.h"

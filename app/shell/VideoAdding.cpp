@@ -8,7 +8,7 @@
 #include "media/MediaEngine.h"
 #include "platform/ProgramFolder.h"
 #include "shell/VideoFileFilters.h"
-#include "shell/VideoProbe.h"
+#include "pipeline/VideoProbe.h"
 
 namespace {
 

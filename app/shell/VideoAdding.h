@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "shell/AddReport.h"
-#include "shell/ShellState.h"
+#include "pipeline/ShellState.h"
 
 class TFFDecoder;
 

@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <QImage>
 
-#include "shell/ShellState.h"
+#include "pipeline/ShellState.h"
 
 class QLineEdit;
 class TFFDecoder;

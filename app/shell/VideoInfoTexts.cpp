@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 
-#include "shell/NumberText.h"
-#include "shell/ProbeReportReader.h"
+#include "pipeline/NumberText.h"
+#include "pipeline/ProbeReportReader.h"
 
 namespace {
 

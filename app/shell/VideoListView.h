@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "shell/ShellState.h"
+#include "pipeline/ShellState.h"
 #include "shell/VideoListPainter.h"
 
 class QScrollBar;

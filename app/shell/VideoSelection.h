@@ -2,7 +2,7 @@
 // the records' Selected flags, without any window. Main thread (they change TShellState).
 #pragma once
 
-#include "shell/ShellState.h"
+#include "pipeline/ShellState.h"
 
 // Clears every Selected flag and selects the last record (SelectedVideo = count − 1, or -1 when
 // the list is empty).

@@ -22,7 +22,7 @@
 #include "editors/TextEditor.h"
 #include "editors/TimelineView.h"
 #include "layers/TextLayer.h"
-#include "layers/TextStyleDialog.h"
+#include "editors/TextStyleDialog.h"
 #include "media/MediaEngine.h"
 #include "media/engine/Engine.h"
 #include "widgets/ZemButton.h"

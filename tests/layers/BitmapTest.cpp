@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 
 namespace {
 

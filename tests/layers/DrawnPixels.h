@@ -5,7 +5,7 @@
 
 #include <QRgb>
 
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 
 // The colour of one pixel of a 24- or 32-bit bitmap.
 inline QRgb RgbAt(const TFastBMP& bitmap, int x, int y) {

@@ -2,7 +2,7 @@
 // and the scratches made anew when the old-film value changes.
 #include <gtest/gtest.h>
 
-#include "layers/EffectDialogLogic.h"
+#include "editors/EffectDialogLogic.h"
 
 namespace {
 

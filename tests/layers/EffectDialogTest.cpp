@@ -10,7 +10,7 @@
 
 #include "GeneratedMedia.h"
 #include "PromptRecorder.h"
-#include "layers/EffectDialog.h"
+#include "editors/EffectDialog.h"
 #include "media/MediaEngine.h"
 #include "media/engine/Engine.h"
 #include "widgets/ZemButton.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "layers/EffectPreviewPlayback.h"
+#include "editors/EffectPreviewPlayback.h"
 #include "media/MediaEngine.h"
 
 namespace {

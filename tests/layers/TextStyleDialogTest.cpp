@@ -18,8 +18,8 @@
 #include <optional>
 
 #include "TextTestSupport.h"
-#include "layers/TextStyleDialog.h"
-#include "layers/TextStyleEditing.h"
+#include "editors/TextStyleDialog.h"
+#include "editors/TextStyleEditing.h"
 #include "widgets/ColorSwatch.h"
 #include "widgets/ZemButton.h"
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "TextTestSupport.h"
-#include "layers/TextSizeText.h"
-#include "layers/TextStyleField.h"
-#include "layers/TextStyleValues.h"
+#include "editors/TextSizeText.h"
+#include "editors/TextStyleField.h"
+#include "editors/TextStyleValues.h"
 
 namespace {
 

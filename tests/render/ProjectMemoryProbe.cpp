@@ -11,7 +11,7 @@
 #include <QGuiApplication>
 
 #include "layers/Layer.h"
-#include "render/WatermarkProject.h"
+#include "pipeline/WatermarkProject.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "layers/ImageLayer.h"
 #include "layers/SignLayer.h"
 #include "layers/TextLayer.h"
-#include "render/WatermarkProject.h"
+#include "pipeline/WatermarkProject.h"
 
 namespace {
 

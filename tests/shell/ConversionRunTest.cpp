@@ -23,7 +23,7 @@
 #include "platform/PowerControl.h"
 #include "shell/ConversionRun.h"
 #include "shell/RunProgress.h"
-#include "shell/VideoProbe.h"
+#include "pipeline/VideoProbe.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "ForwardingDecoder.h"
 #include "PromptRecorder.h"
 #include "ShellFixtures.h"
-#include "layers/EffectDialog.h"
+#include "editors/EffectDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/VideoInfoDialog.h"
 #include "shell/VideoListView.h"

@@ -14,7 +14,7 @@
 #include "layers/SignLayer.h"
 #include "layers/TextLayer.h"
 #include "media/MediaEngine.h"
-#include "shell/FrameHook.h"
+#include "pipeline/FrameHook.h"
 
 namespace {
 

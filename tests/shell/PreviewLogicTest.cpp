@@ -10,7 +10,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "shell/FrameHook.h"
+#include "pipeline/FrameHook.h"
 #include "shell/PreviewControls.h"
 #include "shell/Snapshot.h"
 

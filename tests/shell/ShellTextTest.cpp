@@ -3,9 +3,9 @@
 
 #include <QRegularExpression>
 
-#include "shell/NumberText.h"
-#include "shell/ProbeReportReader.h"
-#include "shell/ShortenPath.h"
+#include "pipeline/NumberText.h"
+#include "pipeline/ProbeReportReader.h"
+#include "pipeline/ShortenPath.h"
 #include "shell/VideoInfoTexts.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QImage>
 
 #include "shell/ListGeometry.h"
-#include "shell/ShortenPath.h"
+#include "pipeline/ShortenPath.h"
 #include "shell/VideoListPainter.h"
 #include "widgets/FittingFont.h"
 

@@ -7,7 +7,7 @@
 #include <QSize>
 #include <vector>
 
-#include "layers/FastBmp.h"
+#include "core/FastBmp.h"
 #include "media/engine/FFmpeg.h"
 
 class PictureConverter {
