@@ -13,10 +13,10 @@ TEST(Geometry, PointAngleMeasuresFromDownwardsTowardsRight) {
         {0, 10, 0, 0, 90},  // right
         {-10, 0, 0, 0, 180}, // up
         {0, -10, 0, 0, 270}, // left
-        {5, 5, 0, 0, 45},
-        {-5, 5, 0, 0, 135},
-        {-5, -5, 0, 0, 225},
-        {5, -5, 0, 0, 315},
+        {5, 5, 0, 0, 45}, // down and right
+        {-5, 5, 0, 0, 135}, // up and right
+        {-5, -5, 0, 0, 225}, // up and left
+        {5, -5, 0, 0, 315}, // down and left
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(PointAngle(c.ay, c.ax, c.by, c.bx), c.expected, tolerance)
