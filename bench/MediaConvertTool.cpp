@@ -15,7 +15,8 @@
 namespace {
 
 void DrawBox(THookInfo& info, bool report) {
-    const QRect box = QRect(50, 50, 300, 100).intersected(QRect(0, 0, info.HookFrame.Width(), info.HookFrame.Height()));
+    const QRect box =
+        QRect(50, 50, 300, 100).intersected(QRect(0, 0, info.HookFrame.Width(), info.HookFrame.Height()));
     for (int y = box.top(); y <= box.bottom(); ++y) {
         uint8_t* pixel = info.HookFrame.Pixel(box.left(), y);
         for (int x = box.left(); x <= box.right(); ++x, pixel += info.HookFrame.BytesPerPixel()) {
@@ -51,7 +52,8 @@ int Convert(const QString& input, const QString& output, const QString& options,
         encoder->SetOnVideoInputHook([report](THookInfo& info) { DrawBox(info, report); });
     }
     const int task = encoder->AddTask(input, {input, {}});
-    if (task < 0 || encoder->SetOutput(task, output, {output, options, hook != QLatin1String("none"), 32}) < 0) {
+    if (task < 0 ||
+        encoder->SetOutput(task, output, {output, options, hook != QLatin1String("none"), 32}) < 0) {
         std::fprintf(stderr, "%s\n", qPrintable(encoder->LastErrorText()));
         return 2;
     }
@@ -84,6 +86,7 @@ int main(int argc, char* argv[]) {
                              "       media_convert --probe FILE...\n");
         return 2;
     }
-    return Convert(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+    return Convert(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
+                   QString::fromLocal8Bit(argv[3]),
                    argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("none"));
 }

@@ -14,7 +14,7 @@ struct TTextStyleValues {
     bool AlignLeft = true; // the three exclusive alignment buttons
     bool AlignCenter = false;
     bool AlignRight = false;
-    QString FontName;                          // the installed-font list's text
+    QString FontName;                            // the installed-font list's text
     QString FontSizeText = QStringLiteral("18"); // the editable size list's text
     QRgb TextColor = qRgb(255, 0, 0);
     int CharSpacing = 0;  // 0..10000

@@ -49,10 +49,14 @@ double PointAngle(double ay, double ax, double by, double bx) {
 
 bool InBounds(double ax, double ay, double bx, double by, double px, double py) {
     constexpr double kSlack = 1e-9;
-    return std::min(ax, bx) - kSlack < px && px < std::max(ax, bx) + kSlack && std::min(ay, by) - kSlack < py &&
-           py < std::max(ay, by) + kSlack;
+    return std::min(ax, bx) - kSlack < px && px < std::max(ax, bx) + kSlack &&
+           std::min(ay, by) - kSlack < py && py < std::max(ay, by) + kSlack;
 }
 
-double MinPointX(const TArrayOfFixedPoint& points, int high) { return MinCoordinate(points, high, &TFixedPoint::X); }
+double MinPointX(const TArrayOfFixedPoint& points, int high) {
+    return MinCoordinate(points, high, &TFixedPoint::X);
+}
 
-double MinPointY(const TArrayOfFixedPoint& points, int high) { return MinCoordinate(points, high, &TFixedPoint::Y); }
+double MinPointY(const TArrayOfFixedPoint& points, int high) {
+    return MinCoordinate(points, high, &TFixedPoint::Y);
+}

@@ -11,7 +11,9 @@ struct TFixedPoint {
 };
 using TArrayOfFixedPoint = std::vector<TFixedPoint>;
 
-inline constexpr double FixedToDouble(int32_t value) { return value / 65536.0; }
+inline constexpr double FixedToDouble(int32_t value) {
+    return value / 65536.0;
+}
 
 // Euclidean distance between A and B.
 double PointDistance(double ax, double ay, double bx, double by);

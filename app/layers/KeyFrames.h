@@ -14,7 +14,7 @@
 struct TKeyFramePosition {
     enum Case { NoKeys, BeforeFirst, AtOrAfterLast, Between };
     Case Where = NoKeys;
-    int Segment = -1; // for Between: interpolate from key Segment to key Segment + 1
+    int Segment = -1;    // for Between: interpolate from key Segment to key Segment + 1
     double Interval = 0; // KeyTime(Segment + 1) − KeyTime(Segment), as a double
     double Elapsed = 0;  // time − KeyTime(Segment), as a double
 };
@@ -74,8 +74,7 @@ inline uint8_t InterpolateByteOpacity(uint8_t a, uint8_t b, const TKeyFramePosit
 
 // A layer whose animatable state is the record `Record` (which it also is: the record's fields are
 // the layer's own). Record must have KeyTime (int64_t) and Opacity fields.
-template <class Record>
-class TKeyFramedLayer : public TLayer, public Record {
+template <class Record> class TKeyFramedLayer : public TLayer, public Record {
 public:
     // Key-frame records in ascending KeyTime; the editors sort and edit them.
     std::vector<std::unique_ptr<Record>> KeyFrames;

@@ -7,9 +7,9 @@
 
 #include <QString>
 
+#include "core/ListItem.h"
 #include "layers/EffectSettings.h"
 #include "layers/Layer.h"
-#include "core/ListItem.h"
 #include "media/MediaTypes.h"
 #include "output/OutputChoices.h"
 

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 
-QString ProgramFolder() { return WithTrailingSeparator(QCoreApplication::applicationDirPath()); }
+QString ProgramFolder() {
+    return WithTrailingSeparator(QCoreApplication::applicationDirPath());
+}
 
 QString WithTrailingSeparator(const QString& folder) {
     QString result = QDir::toNativeSeparators(folder);

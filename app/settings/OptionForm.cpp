@@ -13,8 +13,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-#include "widgets/ButtonArtwork.h"
 #include "settings/SettingsWriteGuard.h"
+#include "widgets/ButtonArtwork.h"
 #include "widgets/WindowArtwork.h"
 #include "widgets/ZemButton.h"
 

@@ -69,8 +69,10 @@ TEST(Wizard, LeavingTheLicencePageProposesTheDefaultDestinationAgain) {
         Click(wizard.NextButton);
         EXPECT_EQ(wizard.Edit1->text(), expected) << administrator;
     }
-    EXPECT_EQ(WizardLogic::DefaultDestination(TInstallPlaces{.Administrator = true, .ProgramFiles = "/opt"}),
-              "/opt/Norvane Soft");
+    TInstallPlaces administratorPlaces;
+    administratorPlaces.Administrator = true;
+    administratorPlaces.ProgramFiles = "/opt";
+    EXPECT_EQ(WizardLogic::DefaultDestination(administratorPlaces), "/opt/Norvane Soft");
 }
 
 TEST(Wizard, FreeSpaceLabelFollowsTheTypedFolder) {

@@ -8,15 +8,15 @@ TEST(Geometry, PointAngleMeasuresFromDownwardsTowardsRight) {
     };
     const double tolerance = 1e-3; // zero components are nudged to 0.0001 and π is 3.1415926
     const Case cases[] = {
-        {0, 0, 0, 0, 45},   // zero vector: both components become +0.0001
-        {10, 0, 0, 0, 0},   // straight down
-        {0, 10, 0, 0, 90},  // right
+        {0, 0, 0, 0, 45},    // zero vector: both components become +0.0001
+        {10, 0, 0, 0, 0},    // straight down
+        {0, 10, 0, 0, 90},   // right
         {-10, 0, 0, 0, 180}, // up
         {0, -10, 0, 0, 270}, // left
-        {5, 5, 0, 0, 45},
-        {-5, 5, 0, 0, 135},
-        {-5, -5, 0, 0, 225},
-        {5, -5, 0, 0, 315},
+        {5, 5, 0, 0, 45},    // down and right
+        {-5, 5, 0, 0, 135},  // up and right
+        {-5, -5, 0, 0, 225}, // up and left
+        {5, -5, 0, 0, 315},  // down and left
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(PointAngle(c.ay, c.ax, c.by, c.bx), c.expected, tolerance)

@@ -14,7 +14,7 @@ struct TProbeRecord {
     int64_t Rotation = 0;
     int64_t KeyTime = 0;
     int32_t SelectedKey = -1;
-    int64_t Turn = 0; // delta-rounded whole number
+    int64_t Turn = 0;  // delta-rounded whole number
     int32_t Style = 0; // not animated
 };
 
@@ -104,12 +104,12 @@ TEST(LayerModel, KeyFramesHoldBeforeAndAfterAndInterpolateBetween) {
         int opacity, rotation, turn;
     };
     const Case cases[] = {
-        {2 * kSecond - 1, false, 0, 0, 0, 0},
-        {2 * kSecond, true, 10.0, 200, 0, 0},
+        {2 * kSecond - 1, false, 0, 0, 0, 0},  // before the first key: not drawn
+        {2 * kSecond, true, 10.0, 200, 0, 0},  // on the first key
         {3 * kSecond, true, 20.0, 150, 45, 4}, // 4.5 turns round to 4 by the even rule
         {3500000, true, 25.0, 125, 68, 7},     // 67.5 → 68, 6.75 → 7
-        {4 * kSecond, true, 30.0, 100, 90, 9},
-        {5 * kSecond, true, 30.0, 100, 90, 9},
+        {4 * kSecond, true, 30.0, 100, 90, 9}, // on the last key
+        {5 * kSecond, true, 30.0, 100, 90, 9}, // after the last key: its values hold
     };
     for (const Case& c : cases) {
         DrawLayers(layers, frame, true, c.time);

@@ -5,8 +5,8 @@
 #include <QUrl>
 
 #include "platform/UserPrompts.h"
-#include "widgets/ClickLabel.h"
 #include "settings/ProductInfo.h"
+#include "widgets/ClickLabel.h"
 #include "widgets/WindowArtwork.h"
 
 namespace {

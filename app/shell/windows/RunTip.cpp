@@ -7,8 +7,8 @@
 #include <QUrl>
 
 #include "platform/UserPrompts.h"
-#include "widgets/ButtonArtwork.h"
 #include "settings/ProductInfo.h"
+#include "widgets/ButtonArtwork.h"
 #include "widgets/WindowArtwork.h"
 #include "widgets/ZemButton.h"
 
