@@ -19,10 +19,10 @@
 
 #include "core/ListItem.h"
 #include "editors/EditorDisplay.h"
+#include "editors/EffectPreviewPlayback.h"
 #include "editors/TextEditor.h"
 #include "editors/TimelineMath.h"
 #include "editors/TimelinePainter.h"
-#include "editors/EffectPreviewPlayback.h"
 #include "layers/TextLayer.h"
 #include "media/MediaEngine.h"
 #include "media/engine/Engine.h"

@@ -29,12 +29,12 @@
 #include "output/EngineCapabilities.h"
 #include "output/OptionBuilder.h"
 #include "output/RunView.h"
-#include "platform/UserPrompts.h"
-#include "settings/OptionPreferences.h"
-#include "shell/ConversionRun.h"
 #include "pipeline/FrameHook.h"
 #include "pipeline/ShellState.h"
 #include "pipeline/VideoProbe.h"
+#include "platform/UserPrompts.h"
+#include "settings/OptionPreferences.h"
+#include "shell/ConversionRun.h"
 
 namespace {
 

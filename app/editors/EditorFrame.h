@@ -21,9 +21,9 @@
 #include <QDialog>
 #include <QTimer>
 
+#include "core/FastBmp.h"
 #include "editors/EditorArtwork.h"
 #include "editors/EditorFrameLogic.h"
-#include "core/FastBmp.h"
 
 class QComboBox;
 class QDoubleSpinBox;

@@ -18,8 +18,8 @@
 #include <QImage>
 #include <QTimer>
 
-#include "editors/EffectDialogLogic.h"
 #include "core/FastBmp.h"
+#include "editors/EffectDialogLogic.h"
 
 class QLabel;
 class TDecoderFilmSource;

@@ -1,7 +1,7 @@
 #include "editors/TextEditorLogic.h"
 
-#include "layers/Rounding.h"
 #include "editors/TextSizeText.h"
+#include "layers/Rounding.h"
 
 std::unique_ptr<TTextLayer> NewTextLayer(const QStringList& lines, const TTextStyleValues& style,
                                          QRandomGenerator& random) {

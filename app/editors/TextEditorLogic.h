@@ -10,8 +10,8 @@
 #include <QSize>
 #include <QStringList>
 
-#include "layers/TextLayer.h"
 #include "editors/TextStyleValues.h"
+#include "layers/TextLayer.h"
 
 // The size used when the style's size text is not a number.
 inline constexpr int kDefaultTextSize = 18;

@@ -3,8 +3,8 @@
 // Plain functions, any thread.
 #pragma once
 
-#include "layers/TextLayerRecord.h"
 #include "editors/TextStyleValues.h"
+#include "layers/TextLayerRecord.h"
 
 enum class TTextStyleField {
     Bold,

@@ -11,10 +11,10 @@
 #include <atomic>
 #include <functional>
 
-#include "layers/EffectRandom.h"
-#include "layers/EffectSettings.h"
 #include "core/FastBmp.h"
 #include "core/FilmFrameSource.h"
+#include "layers/EffectRandom.h"
+#include "layers/EffectSettings.h"
 #include "layers/OldFilm.h"
 
 class TEffectPass {

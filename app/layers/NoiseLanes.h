@@ -5,8 +5,8 @@
 // loop's; the bytes differ. Safe on any thread for a frame and generator that thread owns.
 #pragma once
 
-#include "layers/EffectRandom.h"
 #include "core/FastBmp.h"
+#include "layers/EffectRandom.h"
 
 // Every colour byte v becomes clamp(v + Random(amplitude) − amplitude div 2); alpha bytes stay.
 // Returns false, changing nothing, when the build has no SSE2 path.

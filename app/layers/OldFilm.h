@@ -10,9 +10,9 @@
 #include <functional>
 #include <vector>
 
-#include "layers/EffectRandom.h"
 #include "core/FastBmp.h"
 #include "core/FilmFrameSource.h"
+#include "layers/EffectRandom.h"
 #include "layers/ScratchLine.h"
 
 class TOldFilm {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "layers/EffectRandom.h"
 #include "core/FastBmp.h"
+#include "layers/EffectRandom.h"
 
 // Every row reversed (mirror left–right).
 void FlipHorizontal(TFastBMP& frame);

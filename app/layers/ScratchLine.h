@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "layers/EffectRandom.h"
 #include "core/FastBmp.h"
+#include "layers/EffectRandom.h"
 
 struct TScratchColour {
     uint8_t B = 0;

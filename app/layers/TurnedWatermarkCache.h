@@ -14,8 +14,8 @@
 #include <QRect>
 #include <QSize>
 
-#include "layers/Compositing.h"
 #include "core/FastBmp.h"
+#include "layers/Compositing.h"
 
 class TTurnedWatermarkCache {
 public:

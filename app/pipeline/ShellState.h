@@ -8,11 +8,11 @@
 
 #include <QString>
 
+#include "core/FastBmp.h"
 #include "core/ListItem.h"
 #include "editors/EditorState.h"
 #include "layers/EffectPass.h"
 #include "layers/EffectSettings.h"
-#include "core/FastBmp.h"
 #include "layers/Layer.h"
 
 struct TShellState {

@@ -6,8 +6,8 @@
 
 #include <QString>
 
-#include "core/ListItem.h"
 #include "core/FastBmp.h"
+#include "core/ListItem.h"
 
 class TFFDecoder;
 

@@ -21,10 +21,10 @@
 
 #include "core/ListItem.h"
 #include "media/MediaEngine.h"
+#include "pipeline/RunPlan.h"
 #include "render/PartialOutput.h"
 #include "render/RenderWatermark.h"
 #include "render/VideoSlice.h"
-#include "pipeline/RunPlan.h"
 
 enum class TFileOutcome {
     Waiting,   // not started (yet)

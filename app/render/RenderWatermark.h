@@ -8,8 +8,8 @@
 
 #include <QByteArray>
 
-#include "render/RenderCommandLine.h"
 #include "pipeline/WatermarkProject.h"
+#include "render/RenderCommandLine.h"
 
 class TRenderWatermark {
 public:

@@ -8,10 +8,10 @@
 #include <QMetaObject>
 #include <QUrl>
 
-#include "platform/PowerControl.h"
-#include "platform/UserPrompts.h"
 #include "pipeline/FrameHook.h"
 #include "pipeline/RunPlan.h"
+#include "platform/PowerControl.h"
+#include "platform/UserPrompts.h"
 
 namespace {
 

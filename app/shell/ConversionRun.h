@@ -26,10 +26,10 @@
 #include "media/SilentTrack.h"
 #include "output/OptionBuilder.h"
 #include "output/RunView.h"
-#include "settings/OptionPreferences.h"
-#include "shell/RunProgress.h"
 #include "pipeline/RunWatermark.h"
 #include "pipeline/ShellState.h"
+#include "settings/OptionPreferences.h"
+#include "shell/RunProgress.h"
 
 class TPowerControl;
 struct TPlannedTask;

@@ -12,9 +12,9 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "pipeline/ShellState.h"
 #include "platform/PowerControl.h"
 #include "shell/AddReport.h"
-#include "pipeline/ShellState.h"
 #include "shell/ShellWindows.h"
 
 class QAction;

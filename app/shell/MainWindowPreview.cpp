@@ -6,10 +6,10 @@
 #include <QMouseEvent>
 
 #include "media/MediaEngine.h"
+#include "pipeline/FrameHook.h"
 #include "platform/UserPrompts.h"
 #include "settings/SettingsWriteGuard.h"
 #include "shell/DisplayPanel.h"
-#include "pipeline/FrameHook.h"
 #include "shell/MainWindow.h"
 #include "shell/PreviewControls.h"
 #include "shell/Snapshot.h"

@@ -6,9 +6,9 @@
 
 #include "media/MediaEngine.h"
 #include "output/RunView.h"
-#include "platform/UserPrompts.h"
 #include "pipeline/ProjectChoices.h"
 #include "pipeline/WatermarkProject.h"
+#include "platform/UserPrompts.h"
 #include "shell/MainWindow.h"
 
 namespace {

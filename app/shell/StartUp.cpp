@@ -6,11 +6,11 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "editors/EffectDialog.h"
 #include "editors/ImageEditor.h"
 #include "editors/ShapeEditor.h"
 #include "editors/TextEditor.h"
 #include "editors/WatermarkBrowse.h"
-#include "editors/EffectDialog.h"
 #include "media/MediaEngine.h"
 #include "media/MediaLibrary.h"
 #include "output/OutputDialog.h"

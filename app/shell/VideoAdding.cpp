@@ -6,9 +6,9 @@
 #include <QDir>
 
 #include "media/MediaEngine.h"
+#include "pipeline/VideoProbe.h"
 #include "platform/ProgramFolder.h"
 #include "shell/VideoFileFilters.h"
-#include "pipeline/VideoProbe.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <QStringList>
 
-#include "shell/AddReport.h"
 #include "pipeline/ShellState.h"
+#include "shell/AddReport.h"
 
 class TFFDecoder;
 

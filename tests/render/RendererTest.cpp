@@ -29,9 +29,9 @@
 #include "layers/TextLayer.h"
 #include "media/MediaEngine.h"
 #include "output/EngineCapabilities.h"
+#include "pipeline/VideoProbe.h"
 #include "pipeline/WatermarkProject.h"
 #include "shell/ConversionRun.h"
-#include "pipeline/VideoProbe.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include "ShellFixtures.h"
 #include "layers/ImageLayer.h"
 #include "media/MediaEngine.h"
+#include "pipeline/VideoProbe.h"
 #include "platform/PowerControl.h"
 #include "shell/ConversionRun.h"
 #include "shell/RunProgress.h"
-#include "pipeline/VideoProbe.h"
 
 namespace {
 

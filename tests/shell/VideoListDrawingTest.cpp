@@ -4,8 +4,8 @@
 #include <QFontMetrics>
 #include <QImage>
 
-#include "shell/ListGeometry.h"
 #include "pipeline/ShortenPath.h"
+#include "shell/ListGeometry.h"
 #include "shell/VideoListPainter.h"
 #include "widgets/FittingFont.h"
 
