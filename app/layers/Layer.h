@@ -11,6 +11,7 @@
 
 #include <QRect>
 
+#include "core/ThreadCheck.h"
 #include "layers/FastBmp.h"
 
 enum TLayerKind : int32_t {
@@ -27,6 +28,9 @@ public:
     // Written by each draw: the rectangle of the frame it may have changed (empty when it drew
     // nothing). Every pixel outside it is left exactly as it was.
     QRect TouchedArea;
+    // Drawing fills the layer's caches and TouchedArea, so DrawLayers takes this for each draw:
+    // one drawing thread at a time (checked in test and debug builds).
+    [[no_unique_address]] TDrawingOwner DrawingOwner;
 
     TLayer(const TLayer&) = delete;
     TLayer& operator=(const TLayer&) = delete;
