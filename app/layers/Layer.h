@@ -50,7 +50,11 @@ protected:
 
 // Owning pointer that disposes of its layer through FreeLayer.
 struct TLayerFreer {
-    void operator()(TLayer* layer) const { layer->FreeLayer(); }
+    void operator()(TLayer* layer) const {
+        // A layer freed while another thread draws it would go from under that thread.
+        { const TDrawingHold freeing(layer->DrawingOwner, "freeing a layer"); }
+        layer->FreeLayer();
+    }
 };
 using TLayerPtr = std::unique_ptr<TLayer, TLayerFreer>;
 

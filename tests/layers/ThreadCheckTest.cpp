@@ -57,19 +57,45 @@ void TwoThreadsAtOnce() {
     OnWorker([&] { const TDrawingHold second(owner, "DrawLayers"); });
 }
 
-// A layer that draws nothing: the check is DrawLayers' own.
-class TBlankLayer : public TLayer {
+// A layer whose draw waits until it is let go, so that this thread can act while a worker draws.
+class TBlockingLayer : public TLayer {
 public:
-    TBlankLayer() : TLayer(lkText) {}
+    TBlockingLayer() : TLayer(lkText) {}
+    void Draw(TFastBMP&, bool, int64_t) override {
+        entered.set_value();
+        release.wait();
+    }
+    std::promise<void> entered;
+    std::shared_future<void> release;
 };
 
-// The same through the layer list: a worker draws a layer this thread is drawing.
-void LayerDrawnByTwoThreads() {
+// Runs `meanwhile` on this thread while a worker draws the one layer of `layers` (the preview).
+void WhileWorkerDraws(const std::function<void(TLayerList& layers)>& meanwhile) {
     TLayerList layers;
-    InsertNewLayer(layers, TLayerPtr(new TBlankLayer));
+    auto* layer = new TBlockingLayer;
+    std::future<void> entered = layer->entered.get_future();
+    std::promise<void> release;
+    layer->release = release.get_future().share();
+    InsertNewLayer(layers, TLayerPtr(layer));
     TFastBMP frame(4, 4, 4);
-    const TDrawingHold drawing(layers[0]->DrawingOwner, "the editor");
-    OnWorker([&] { DrawLayers(layers, frame, true, 0); });
+    std::thread preview([&] { DrawLayers(layers, frame, true, 0); });
+    entered.wait();
+    meanwhile(layers);
+    release.set_value();
+    preview.join();
+}
+
+// An editor draws the layers while the preview's thread draws them.
+void LayerDrawnByTwoThreads() {
+    WhileWorkerDraws([](TLayerList& layers) {
+        TFastBMP frame(4, 4, 4);
+        DrawLayers(layers, frame, false, 0);
+    });
+}
+
+// A layer deleted while the preview's thread draws it.
+void LayerFreedWhileDrawn() {
+    WhileWorkerDraws([](TLayerList& layers) { layers.clear(); });
 }
 
 // The effect dialog rebuilding the scratches while the preview's thread runs a pass.
