@@ -132,6 +132,8 @@ const TThreadRuleCase kThreadRuleCases[] = {
      "DrawLayers entered on thread .* while thread .* is drawing"},
     {"layer drawn by two threads", LayerDrawnByTwoThreads,
      "DrawLayers entered .* while thread .* is drawing"},
+    {"layer freed while drawn", LayerFreedWhileDrawn,
+     "freeing a layer entered .* while thread .* is drawing"},
     {"pass changed during a pass", PassChangedDuringAnotherThreadsPass,
      "RebuildScratches entered .* while thread .* is drawing"},
 };
