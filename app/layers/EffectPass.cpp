@@ -65,6 +65,7 @@ void TEffectPass::SetProcessMessages(std::function<void()> processMessages) {
 }
 
 void TEffectPass::RebuildScratches(int frameWidth) {
+    const TDrawingHold changing(owner_, "TEffectPass::RebuildScratches");
     oldFilm_.RebuildScratches(Clamped(settings_).OldFilm, frameWidth);
 }
 
@@ -86,6 +87,7 @@ bool TEffectPass::TryApplyEffects(TFastBMP& frame, bool final) {
 }
 
 void TEffectPass::RunPass(TFastBMP& frame, bool final) {
+    const TDrawingHold running(owner_, "the effect pass");
     if (processMessages_) {
         processMessages_();
     }

@@ -13,6 +13,7 @@
 
 #include "core/FastBmp.h"
 #include "core/FilmFrameSource.h"
+#include "core/ThreadCheck.h"
 #include "layers/EffectRandom.h"
 #include "layers/EffectSettings.h"
 #include "layers/OldFilm.h"
@@ -22,8 +23,14 @@ public:
     // `settings` belongs to the caller and must outlive the pass.
     explicit TEffectPass(const TEffectSettings& settings);
 
+    // The calls that change the pass's state (the film, the scratches, the generator) are made
+    // while no other thread runs a pass: the preview is stopped first.
+
     // The overlay film of the old-film look (borrowed; nullptr for none).
-    void SetFilm(TFilmFrameSource* film) { oldFilm_.SetFilm(film); }
+    void SetFilm(TFilmFrameSource* film) {
+        const TDrawingHold changing(owner_, "TEffectPass::SetFilm");
+        oldFilm_.SetFilm(film);
+    }
     // Runs at the start of every pass, on the pass's thread, to keep windows responsive. The
     // default processes the Qt events when the pass runs on the main thread and does nothing on
     // other threads.
@@ -32,7 +39,10 @@ public:
     // dialog calls it whenever that value changes.
     void RebuildScratches(int frameWidth);
     // Makes the random effects repeatable (tests, benchmarks).
-    void SeedRandom(uint64_t seed) { random_.Seed(seed); }
+    void SeedRandom(uint64_t seed) {
+        const TDrawingHold changing(owner_, "TEffectPass::SeedRandom");
+        random_.Seed(seed);
+    }
 
     // Applies every effect whose value is not 0 to `frame` (24-bit B,G,R or 32-bit B,G,R,A; alpha
     // is kept). With `final` true the frame's pixels change; with `final` false the result goes to
@@ -59,6 +69,8 @@ private:
     TOldFilm oldFilm_{random_};
     std::function<void()> processMessages_;
     std::atomic<bool> busy_{false};
+    // Taken by a running pass and by the calls that change its state, to check the rule above.
+    [[no_unique_address]] TDrawingOwner owner_;
     TFastBMP preview_;
 };
 

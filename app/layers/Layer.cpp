@@ -18,6 +18,7 @@ void DrawLayers(const TLayerList& layers, TFastBMP& frame, bool final, int64_t t
         if (!(*layer)->Visible) {
             continue;
         }
+        const TDrawingHold drawing((*layer)->DrawingOwner, "DrawLayers");
         (*layer)->TouchedArea = QRect();
         (*layer)->Draw(frame, final, time);
         if (touched && !(*layer)->TouchedArea.isEmpty()) {

@@ -12,6 +12,7 @@
 #include <QRect>
 
 #include "core/FastBmp.h"
+#include "core/ThreadCheck.h"
 
 enum TLayerKind : int32_t {
     lkText = 0,  // TTextLayer
@@ -27,6 +28,9 @@ public:
     // Written by each draw: the rectangle of the frame it may have changed (empty when it drew
     // nothing). Every pixel outside it is left exactly as it was.
     QRect TouchedArea;
+    // Drawing fills the layer's caches and TouchedArea, so DrawLayers takes this for each draw:
+    // one drawing thread at a time (checked in test and debug builds).
+    [[no_unique_address]] TDrawingOwner DrawingOwner;
 
     TLayer(const TLayer&) = delete;
     TLayer& operator=(const TLayer&) = delete;
@@ -46,7 +50,11 @@ protected:
 
 // Owning pointer that disposes of its layer through FreeLayer.
 struct TLayerFreer {
-    void operator()(TLayer* layer) const { layer->FreeLayer(); }
+    void operator()(TLayer* layer) const {
+        // A layer freed while another thread draws it would go from under that thread.
+        { const TDrawingHold freeing(layer->DrawingOwner, "freeing a layer"); }
+        layer->FreeLayer();
+    }
 };
 using TLayerPtr = std::unique_ptr<TLayer, TLayerFreer>;
 

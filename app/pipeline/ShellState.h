@@ -10,19 +10,24 @@
 
 #include "core/FastBmp.h"
 #include "core/ListItem.h"
+#include "core/ThreadCheck.h"
 #include "editors/EditorState.h"
 #include "layers/EffectPass.h"
 #include "layers/EffectSettings.h"
 #include "layers/Layer.h"
 
 struct TShellState {
-    TVideoList VideoList;           // in the order added
-    int SelectedVideo = -1;         // index into VideoList; -1 when none
+    // Owned by the main thread.
+    TVideoList VideoList;   // in the order added
+    int SelectedVideo = -1; // index into VideoList; -1 when none
+    TFastBMP FrameBitmap;   // the editors render their previews into it
+    TEditorState Editor;    // shared by the three editors; the preview sets its duration
+    bool Closing = false;   // set once the main window is asked to close
+    QString LastOutputFile; // output of the most recently finished conversion
+
+    // Changed on the main thread while nothing draws them; drawn by the per-frame hook on the
+    // player's (or a conversion's) thread, which takes each layer's and the pass's drawing owner.
     TLayerList LayerList;           // newest first
-    TFastBMP FrameBitmap;           // the editors render their previews into it
-    TEditorState Editor;            // shared by the three editors; the preview sets its duration
-    bool Closing = false;           // set once the main window is asked to close
-    QString LastOutputFile;         // output of the most recently finished conversion
     TEffectSettings EffectSettings; // the whole-frame effects, edited by the effect dialog
     // The pass that applies them, shared by the preview's hook, the effect dialog and the
     // conversion's hook; it keeps its random state and scratches from frame to frame.
@@ -30,6 +35,7 @@ struct TShellState {
 
     // The selected record, or nullptr when none.
     TList_item* SelectedItem() {
+        RequireMainThread("TShellState::SelectedItem");
         return SelectedVideo >= 0 && SelectedVideo < static_cast<int>(VideoList.size())
                    ? VideoList[SelectedVideo].get()
                    : nullptr;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include "core/ThreadCheck.h"
 #include "layers/Rounding.h"
 #include "media/DecoderFilmSource.h"
 #include "media/SilentTrack.h"
@@ -42,6 +43,7 @@ TRenderSession::~TRenderSession() {
 }
 
 bool TRenderSession::Run(const TRunVideos& videos, QString* error) {
+    RequireMainThread("TRenderSession::Run");
     ProbeVideos(videos);
     PlanTasks(videos.Named);
     if (!WriteSilentTracks() || !CreateSlots(error)) {
@@ -231,6 +233,7 @@ void TRenderSession::StartNext(TSlot& slot) {
 }
 
 void TRenderSession::OnProgress(TSlot& slot, const TProgressInfo& info) {
+    RequireMainThread("TRenderSession::OnProgress");
     if (slot.File < 0) {
         return;
     }
@@ -243,6 +246,7 @@ void TRenderSession::OnProgress(TSlot& slot, const TProgressInfo& info) {
 }
 
 void TRenderSession::OnTerminate(TSlot& slot, const TTerminateInfo& info) {
+    RequireMainThread("TRenderSession::OnTerminate");
     if (slot.File < 0) {
         return;
     }
@@ -296,6 +300,7 @@ void TRenderSession::Fail(int file, const QString& error) {
 }
 
 void TRenderSession::Stop() {
+    RequireMainThread("TRenderSession::Stop");
     stopping_ = true;
     for (auto& slot : slots_) {
         // Returns once the worker has finished the output; the end-of-run event follows.

@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QUrl>
 
+#include "core/ThreadCheck.h"
 #include "pipeline/FrameHook.h"
 #include "pipeline/RunPlan.h"
 #include "platform/PowerControl.h"
@@ -47,6 +48,7 @@ TOptionValues TConversionRun::Options() const {
 // --- starting ------------------------------------------------------------------------------------
 
 void TConversionRun::StartTasks(TRunView& view) {
+    RequireMainThread("TConversionRun::StartTasks");
     // Preparing spins the event loop (the silent tracks, the dialog's repaints), so the run
     // button could otherwise start a second preparation inside the first.
     if (preparing_ || encoder_.IsWorking()) {
@@ -175,6 +177,7 @@ bool TConversionRun::Launch(TRunView& view) {
 
 // Detaching the hook waits for a frame being drawn, so the copy is no longer in use after it.
 void TConversionRun::ReleaseRun() {
+    RequireMainThread("TConversionRun::ReleaseRun");
     encoder_.SetOnVideoInputHook(nullptr);
     watermark_.reset();
     silentTracks_.reset();
@@ -198,6 +201,7 @@ void TConversionRun::PauseFromTray(bool pause) {
 }
 
 void TConversionRun::Stop() {
+    RequireMainThread("TConversionRun::Stop");
     if (preparing_) {
         preparationStopped_ = true;
         return;
@@ -216,6 +220,7 @@ void TConversionRun::SendToTray() {
 }
 
 void TConversionRun::Progress(const TProgressInfo& info) {
+    RequireMainThread("TConversionRun::Progress");
     if (view_ == nullptr) {
         return;
     }
@@ -237,6 +242,7 @@ void TConversionRun::Progress(const TProgressInfo& info) {
 // --- the end of tasks and of the run -------------------------------------------------------------
 
 void TConversionRun::Terminate(const TTerminateInfo& info) {
+    RequireMainThread("TConversionRun::Terminate");
     if (view_ == nullptr) {
         return;
     }
@@ -331,6 +337,7 @@ void TConversionRun::Later(std::function<void()> step) {
 
 // A box shown here may let further events in; their steps join the queue and run after it.
 void TConversionRun::RunLaterSteps() {
+    RequireMainThread("TConversionRun::RunLaterSteps");
     if (runningLater_) {
         return;
     }

@@ -1,8 +1,11 @@
 #include "shell/VideoSelection.h"
 
+#include "core/ThreadCheck.h"
+
 namespace {
 
 void MarkSelected(TShellState& state, int index) {
+    RequireMainThread("changing the video selection");
     for (const auto& item : state.VideoList) {
         item->Selected = false;
     }

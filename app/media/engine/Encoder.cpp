@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "core/ThreadCheck.h"
 #include "media/engine/FFmpeg.h"
 #include "media/engine/WaveInput.h"
 
@@ -68,6 +69,7 @@ bool Encoder::CheckInput(const QString& fileName, const TInputOptions& input) {
 }
 
 int Encoder::AddTask(const QString& fileName, const TInputOptions& input) {
+    RequireThreadOf(*eventTarget_, "Encoder::AddTask");
     if (working_) {
         return Fail(QStringLiteral("the encoder is working; stop it first"));
     }
@@ -114,6 +116,7 @@ int Encoder::SetOutput(int task, const QString& fileName, const TOutputOptions& 
 }
 
 void Encoder::ClearTasks() {
+    RequireThreadOf(*eventTarget_, "Encoder::ClearTasks");
     if (!working_) {
         tasks_.clear();
     }
@@ -130,6 +133,7 @@ TOutputOptions Encoder::OutputOptions(int task) const {
 }
 
 int Encoder::StartTask(int /*concurrentTasks: one at a time*/) {
+    RequireThreadOf(*eventTarget_, "Encoder::StartTask");
     if (working_) {
         return Fail(QStringLiteral("the encoder is already working"));
     }
@@ -211,12 +215,14 @@ void Encoder::Progress(int64_t doneUs, int64_t totalUs) {
 }
 
 void Encoder::Pause() {
+    RequireThreadOf(*eventTarget_, "Encoder::Pause");
     if (working_) {
         paused_ = true;
     }
 }
 
 void Encoder::Resume() {
+    RequireThreadOf(*eventTarget_, "Encoder::Resume");
     {
         std::lock_guard lock(pauseMutex_);
         paused_ = false;
@@ -230,6 +236,7 @@ void Encoder::WaitWhilePaused() {
 }
 
 void Encoder::Stop() {
+    RequireThreadOf(*eventTarget_, "Encoder::Stop");
     {
         std::lock_guard lock(pauseMutex_);
         stopRequested_ = true;

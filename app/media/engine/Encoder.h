@@ -61,28 +61,36 @@ private:
     void ApplyPriority(); // under priorityMutex_
     void PostTerminate(const TTerminateInfo& info, int run);
 
+    // Owned by the thread that created the encoder (the main thread).
     std::vector<TaskSpec> tasks_;
     QString lastError_;
-    std::atomic<int> priority_{3};
-
     std::thread worker_;
+    int run_ = 0; // the current run; events of earlier runs are dropped
+    std::function<void(const TProgressInfo&)> onProgress_;
+    std::function<void(const TTerminateInfo&)> onTerminate_;
+
+    // Owned by the worker thread while it runs.
+    int workerRun_ = 0; // the run it works for
+    int64_t lastProgressMs_ = 0;
+
+    // Read and written by both threads.
+    std::atomic<int> priority_{3};
     // True from StartTask until the main thread handles the run's last event (or Stop returns).
     std::atomic<bool> working_{false};
-    int run_ = 0;       // main thread: the current run; events of earlier runs are dropped
-    int workerRun_ = 0; // worker thread: the run it works for
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> paused_{false};
+    std::atomic<int> currentTask_{0};
+
+    // Protected by pauseMutex_ (the worker waits on pauseChanged_ while paused).
     std::mutex pauseMutex_;
     std::condition_variable pauseChanged_;
+    // Protected by priorityMutex_.
     std::mutex priorityMutex_;
-    pid_t workerThreadId_ = 0; // while the worker runs; under priorityMutex_
-    std::atomic<int> currentTask_{0};
-    int64_t lastProgressMs_ = 0; // worker thread only
-
+    pid_t workerThreadId_ = 0; // while the worker runs
+    // Protected by hookMutex_: set on the main thread, called on the worker.
     std::mutex hookMutex_;
     std::function<void(THookInfo&)> hook_;
-    std::function<void(const TProgressInfo&)> onProgress_;   // main thread only
-    std::function<void(const TTerminateInfo&)> onTerminate_; // main thread only
+
     // Lives on the creating thread; events are posted to it. Destroyed after the worker ends, so
     // no event arrives for a destroyed encoder.
     std::unique_ptr<QObject> eventTarget_;

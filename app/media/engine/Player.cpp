@@ -4,6 +4,7 @@
 
 #include <QMetaObject>
 
+#include "core/ThreadCheck.h"
 #include "media/engine/PlayerAudio.h"
 #include "media/engine/PlayerClock.h"
 #include "media/engine/PlayerSource.h"
@@ -58,6 +59,7 @@ Player::~Player() {
 }
 
 bool Player::Open(const QString& fileName, TPlayerSurface* surface) {
+    RequireThreadOf(*eventTarget_, "Player::Open");
     Stop(true);
     auto playback = std::make_unique<Playback>();
     if (surface == nullptr || !playback->source.Open(fileName)) {
@@ -129,6 +131,7 @@ TPlayingStreams Player::PlayingStreams() const {
 }
 
 void Player::Pause() {
+    RequireThreadOf(*eventTarget_, "Player::Pause");
     if (!Active() || paused_) {
         return;
     }
@@ -143,6 +146,7 @@ void Player::Pause() {
 }
 
 void Player::Resume() {
+    RequireThreadOf(*eventTarget_, "Player::Resume");
     if (!Active() || !paused_) {
         return;
     }
@@ -162,6 +166,7 @@ void Player::Resume() {
 }
 
 void Player::Stop(bool wait) {
+    RequireThreadOf(*eventTarget_, "Player::Stop");
     if (playback_ != nullptr) {
         playback_->RequestStop();
         stopped_.push_back(std::move(playback_));
@@ -184,6 +189,7 @@ void Player::JoinStopped() {
 }
 
 void Player::Seek(int64_t timeUs) {
+    RequireThreadOf(*eventTarget_, "Player::Seek");
     if (!Active()) {
         return;
     }

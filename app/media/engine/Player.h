@@ -64,22 +64,25 @@ private:
     void PostState(TPlayerState state, int run);
     void JoinStopped();
 
-    std::unique_ptr<QObject> eventTarget_; // lives on the owner thread; events are posted to it
+    // Owned by the thread that created the player (the main thread).
+    std::unique_ptr<QObject> eventTarget_; // lives on that thread; events are posted to it
     std::unique_ptr<Playback> playback_;
     std::vector<std::unique_ptr<Playback>> stopped_; // threads told to end, not yet joined
-    int run_ = 0;                                    // owner thread: events of earlier runs are dropped
+    int run_ = 0;                                    // events of earlier runs are dropped
     QString currentFile_;
     bool paused_ = false;
-
-    mutable std::mutex layoutMutex_;
-    TPlayerSurface::TLayout layout_;
-    std::atomic<int> volume_{240};
-    std::atomic<bool> mute_{false};
-    std::atomic<int> hookBytesPerPixel_{4};
-
-    std::mutex hookMutex_;
-    std::function<void(THookInfo&)> hook_;
     std::function<void(TPlayerFileInfo&)> onFileOpen_;
     std::function<void(int64_t)> onPosition_;
     std::function<void(TPlayerState)> onState_;
+
+    // Read and written by the owner and the playback's threads.
+    std::atomic<int> volume_{240};
+    std::atomic<bool> mute_{false};
+    std::atomic<int> hookBytesPerPixel_{4};
+    // Protected by layoutMutex_.
+    mutable std::mutex layoutMutex_;
+    TPlayerSurface::TLayout layout_;
+    // Protected by hookMutex_: set on the owner thread, called on the video thread.
+    std::mutex hookMutex_;
+    std::function<void(THookInfo&)> hook_;
 };
