@@ -39,3 +39,15 @@ macro(lumetra_relwithdebinfo_flags optimisation debug_info)
     string(REGEX REPLACE "(^| )-g[0-9]?( |$)" " ${debug_info} " CMAKE_CXX_FLAGS_RELWITHDEBINFO
         "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
 endmacro()
+
+# A precompiled header must be used with the optimisation it was built with (GCC can crash or worse
+# otherwise), so the sources of a target that set their own -O level parse their headers instead.
+function(lumetra_skip_pch_for_own_optimisation target)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+        get_source_file_property(options ${source} TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
+        if(options MATCHES "(^|;)-O")
+            set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
+    endforeach()
+endfunction()
