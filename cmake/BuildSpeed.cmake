@@ -40,6 +40,17 @@ macro(lumetra_relwithdebinfo_flags optimisation debug_info)
         "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
 endmacro()
 
+# Adds a target that builds a precompiled header of the given headers with no macros but those of
+# the given libraries, for targets to share with target_precompile_headers(<target> REUSE_FROM
+# <name>). GCC refuses a precompiled header built with a macro its user lacks (it then parses the
+# headers again), so the header is built with the fewest macros; its users must match its flags.
+function(lumetra_add_precompiled_headers name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINK;HEADERS")
+    add_library(${name} STATIC ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeaders.cpp)
+    target_link_libraries(${name} PRIVATE ${arg_LINK})
+    target_precompile_headers(${name} PRIVATE ${arg_HEADERS})
+endfunction()
+
 # A precompiled header must be used with the optimisation it was built with (GCC can crash or worse
 # otherwise), so the sources of a target that set their own -O level parse their headers instead.
 function(lumetra_skip_pch_for_own_optimisation target)
