@@ -25,8 +25,9 @@ struct TShellState {
     bool Closing = false;   // set once the main window is asked to close
     QString LastOutputFile; // output of the most recently finished conversion
 
-    // Changed on the main thread while nothing draws them; drawn by the per-frame hook on the
-    // player's (or a conversion's) thread, which takes each layer's and the pass's drawing owner.
+    // Changed on the main thread while nothing draws them; drawn by the preview's per-frame hook
+    // on the player's thread, which takes each layer's and the pass's drawing owner. (A conversion
+    // draws its own copy, taken when it starts.)
     TLayerList LayerList;           // newest first
     TEffectSettings EffectSettings; // the whole-frame effects, edited by the effect dialog
     // The pass that applies them, shared by the preview's hook, the effect dialog and the
