@@ -40,10 +40,7 @@ bool Decoder::OpenFile(const QString& fileName, const QString& formatName) {
     videoStream_ = videoStream;
     audioStream_ = FirstStreamOf(input_.get(), AVMEDIA_TYPE_AUDIO);
     orientation_ = StreamOrientation(input_->streams[videoStream_]);
-    upright_ =
-        orientation_.IsUpright()
-            ? nullptr
-            : std::make_unique<UprightPictures>(orientation_, input_->streams[videoStream_]->time_base);
+    shown_ = std::make_unique<ShownPictures>(input_->streams[videoStream_]);
     return true;
 }
 
@@ -51,7 +48,7 @@ void Decoder::Close() {
     videoDecoder_.reset();
     input_.reset();
     av_frame_unref(picture_.get());
-    upright_.reset();
+    shown_.reset();
     orientation_ = {};
     videoStream_ = audioStream_ = -1;
     frameTime_ = seekTarget_ = -1;
@@ -163,15 +160,11 @@ bool Decoder::CopyPicture(TFastBMP& target) {
     if (picture_->buf[0] == nullptr) {
         return false;
     }
-    const AVFrame* picture = picture_.get();
-    FramePtr turned;
-    if (upright_ != nullptr) {
-        std::string error;
-        turned = upright_->Turn(picture_.get(), &error);
-        if (turned == nullptr) {
-            return false;
-        }
-        picture = turned.get();
+    FramePtr prepared;
+    std::string error;
+    const AVFrame* picture = shown_->Show(picture_.get(), prepared, &error);
+    if (picture == nullptr) {
+        return false;
     }
     target.SetSize(picture->width, picture->height, bytesPerPixel_);
     return converter_.ToBitmap(picture, target);

@@ -5,6 +5,7 @@
 #include "media/engine/FFmpeg.h"
 #include "media/engine/Orientation.h"
 #include "media/engine/PictureConverter.h"
+#include "media/engine/ShownPictures.h"
 
 class Decoder final : public TFFDecoder {
 public:
@@ -51,7 +52,7 @@ private:
     FramePtr picture_ = NewFrame(); // the current picture, empty while there is none
     PictureConverter converter_;
     Orientation orientation_;                  // how the stream's pictures are shown
-    std::unique_ptr<UprightPictures> upright_; // while they are not stored upright
+    std::unique_ptr<ShownPictures> shown_;     // the pictures as viewers see them
     int64_t frameTime_ = -1;
     int64_t seekTarget_ = -1; // pictures before this time are skipped after a seek
     bool endOfStream_ = false;

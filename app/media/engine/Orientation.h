@@ -1,12 +1,12 @@
 // How a video stream's pictures are turned for display (phones store upright video sideways and
-// say so in the stream's display matrix), and turning decoded pictures upright with the same
-// quarter turns and flips the converter applies. Any thread; one UprightPictures per thread.
+// say so in the stream's display matrix), as the quarter turns and flips that make them upright
+// (ShownPictures applies them). Any thread.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "media/engine/FilterGraph.h"
+#include "media/engine/FFmpeg.h"
 
 // A picture's size and pixel shape.
 struct PictureShape {
@@ -38,23 +38,3 @@ struct Orientation {
 Orientation OrientationOf(const int32_t matrix[9]);
 // The orientation of a stream's pictures; upright when it carries no display matrix.
 Orientation StreamOrientation(const AVStream* stream);
-
-// Turns decoded pictures of one stream upright. Timestamps pass through unchanged.
-class UprightPictures {
-public:
-    UprightPictures(Orientation orientation, AVRational timeBase)
-        : orientation_(orientation), timeBase_(timeBase) {}
-
-    // `frame` turned upright as a new frame the caller owns; nullptr with `error` set on failure.
-    FramePtr Turn(AVFrame* frame, std::string* error);
-
-private:
-    bool Build(const AVFrame* frame, std::string* error);
-
-    Orientation orientation_;
-    AVRational timeBase_;
-    FilterGraph graph_;
-    int width_ = 0;
-    int height_ = 0;
-    int format_ = AV_PIX_FMT_NONE;
-};

@@ -12,14 +12,6 @@ AVPixelFormat BitmapFormat(int bytesPerPixel) {
     return bytesPerPixel == 4 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24;
 }
 
-// Same-size colour conversion; bicubic like the converter's own format filter.
-SwsContext* CachedContext(SwsPtr& context, int width, int height, AVPixelFormat from, AVPixelFormat to) {
-    SwsContext* updated = sws_getCachedContext(context.release(), width, height, from, width, height, to,
-                                               SWS_BICUBIC, nullptr, nullptr, nullptr);
-    context.reset(updated);
-    return updated;
-}
-
 // Where pixel (x, y) starts in each plane of `frame`; x and y lie on whole chroma samples.
 void PlanePointers(AVFrame* frame, int x, int y, uint8_t* pointers[4]) {
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
@@ -85,8 +77,8 @@ QRect AlignedArea(QRect area, AVPixelFormat format, int width, int height) {
 
 bool PictureConverter::ToBitmap(const AVFrame* frame, TFastBMP& target) {
     const AVPixelFormat format = BitmapFormat(target.BytesPerPixel());
-    SwsContext* context = CachedContext(toBitmap_, frame->width, frame->height,
-                                        static_cast<AVPixelFormat>(frame->format), format);
+    SwsContext* context = toBitmap_.For(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                        format, ColoursOf(frame));
     if (context == nullptr) {
         return false;
     }
@@ -107,30 +99,11 @@ bool PictureConverter::ToBitmap(const AVFrame* frame, TFastBMP& target) {
 
 FramePtr PictureConverter::ToBitmapFrame(const AVFrame* frame, int bytesPerPixel) {
     const AVPixelFormat format = BitmapFormat(bytesPerPixel);
-    if (threadedToBitmap_ == nullptr) {
-        threadedToBitmap_.reset(sws_alloc_context());
-    }
-    SwsContext* context = threadedToBitmap_.get();
-    // Re-initialise only when the picture's size or format changes.
-    int64_t width = 0, height = 0, from = 0;
-    av_opt_get_int(context, "srcw", 0, &width);
-    av_opt_get_int(context, "srch", 0, &height);
-    av_opt_get_int(context, "src_format", 0, &from);
-    if (width != frame->width || height != frame->height || from != frame->format) {
-        threadedToBitmap_.reset(sws_alloc_context());
-        context = threadedToBitmap_.get();
-        av_opt_set_int(context, "srcw", frame->width, 0);
-        av_opt_set_int(context, "srch", frame->height, 0);
-        av_opt_set_int(context, "src_format", frame->format, 0);
-        av_opt_set_int(context, "dstw", frame->width, 0);
-        av_opt_set_int(context, "dsth", frame->height, 0);
-        av_opt_set_int(context, "dst_format", format, 0);
-        av_opt_set_int(context, "sws_flags", SWS_BICUBIC, 0);
-        av_opt_set_int(context, "threads", 0, 0);
-        if (sws_init_context(context, nullptr, nullptr) < 0) {
-            threadedToBitmap_.reset();
-            return nullptr;
-        }
+    SwsContext* context = threadedToBitmap_.For(frame->width, frame->height,
+                                                static_cast<AVPixelFormat>(frame->format), format,
+                                                ColoursOf(frame), kAllProcessors);
+    if (context == nullptr) {
+        return nullptr;
     }
     FramePtr bitmap = PooledFrame(bitmaps_, frame->width, frame->height, format);
     if (bitmap == nullptr || sws_scale_frame(context, bitmap.get(), frame) < 0) {
@@ -147,18 +120,19 @@ bool PictureConverter::CanReadAreas(const AVFrame* frame) {
            (descriptor->flags & AV_PIX_FMT_FLAG_RGB) == 0;
 }
 
-SwsContext* PictureConverter::AreaContextFor(QSize size, AVPixelFormat from, AVPixelFormat to) {
+SwsContext* PictureConverter::AreaContextFor(QSize size, AVPixelFormat from, AVPixelFormat to,
+                                            const PictureColours& colours) {
     constexpr size_t kKeptContexts = 8;
     for (AreaContext& kept : areaContexts_) {
         if (kept.size == size) {
-            return CachedContext(kept.context, size.width(), size.height(), from, to);
+            return kept.scaler.For(size.width(), size.height(), from, to, colours);
         }
     }
     if (areaContexts_.size() == kKeptContexts) {
         areaContexts_.erase(areaContexts_.begin()); // the oldest size goes
     }
-    areaContexts_.push_back({size, nullptr});
-    return CachedContext(areaContexts_.back().context, size.width(), size.height(), from, to);
+    areaContexts_.push_back({size, {}});
+    return areaContexts_.back().scaler.For(size.width(), size.height(), from, to, colours);
 }
 
 FramePtr PictureConverter::ToBitmapAreas(const AVFrame* frame, const std::vector<QRect>& areas,
@@ -172,6 +146,7 @@ FramePtr PictureConverter::ToBitmapAreas(const AVFrame* frame, const std::vector
     if (bitmap == nullptr) {
         return nullptr;
     }
+    const PictureColours colours = ColoursOf(frame);
     for (const QRect& area : areas) {
         const QRect grown = area.adjusted(-kMargin, -kMargin, kMargin, kMargin);
         const int left = std::max(0, grown.left() / kMargin * kMargin);
@@ -181,7 +156,7 @@ FramePtr PictureConverter::ToBitmapAreas(const AVFrame* frame, const std::vector
         if (right <= left || bottom <= top) {
             continue;
         }
-        SwsContext* context = AreaContextFor(QSize(right - left, bottom - top), from, to);
+        SwsContext* context = AreaContextFor(QSize(right - left, bottom - top), from, to, colours);
         if (context == nullptr) {
             return nullptr;
         }
@@ -206,8 +181,8 @@ bool PictureConverter::FromBitmap(const TFastBMP& bitmap, QRect area, AVFrame* f
     if (area.isEmpty()) {
         return true;
     }
-    SwsContext* context =
-        CachedContext(fromBitmap_, area.width(), area.height(), BitmapFormat(bitmap.BytesPerPixel()), format);
+    SwsContext* context = fromBitmap_.For(area.width(), area.height(), BitmapFormat(bitmap.BytesPerPixel()),
+                                          format, ColoursOf(frame));
     if (context == nullptr) {
         return false;
     }

@@ -1,4 +1,5 @@
-// Converting decoded pictures to the program's B,G,R(,A) bitmaps and back. The way back can be
+// Converting decoded pictures to the program's B,G,R(,A) bitmaps and back, by each picture's own
+// colours (its tags, else the guess players make; see PictureColours.h). The way back can be
 // limited to a rectangle, so that a watermark costs a conversion of its own area only and the
 // rest of the picture reaches the encoder untouched. One converter per thread.
 #pragma once
@@ -9,6 +10,7 @@
 
 #include "core/FastBmp.h"
 #include "media/engine/FFmpeg.h"
+#include "media/engine/SameSizeScaler.h"
 
 class PictureConverter {
 public:
@@ -36,16 +38,16 @@ public:
     static bool CanWriteArea(AVPixelFormat format);
 
 private:
-    SwsPtr toBitmap_;
-    SwsPtr threadedToBitmap_;
-    SwsPtr fromBitmap_;
+    SameSizeScaler toBitmap_;
+    SameSizeScaler threadedToBitmap_;
+    SameSizeScaler fromBitmap_;
     // Same-size contexts for areas being read, by size; a few, since the areas' sizes repeat.
     struct AreaContext {
         QSize size;
-        SwsPtr context;
+        SameSizeScaler scaler;
     };
     std::vector<AreaContext> areaContexts_;
-    SwsContext* AreaContextFor(QSize size, AVPixelFormat from, AVPixelFormat to);
+    SwsContext* AreaContextFor(QSize size, AVPixelFormat from, AVPixelFormat to, const PictureColours& colours);
     FramePtr area_; // scratch picture of the area being written back
     std::vector<FramePtr> bitmaps_;
 };

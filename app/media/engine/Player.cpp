@@ -101,6 +101,7 @@ void Player::Start(Playback& playback, TPlayerSurface& surface) {
     PlayerVideo::Setup setup;
     setup.orientation = source.PictureOrientation();
     setup.timeBase = source.VideoStream()->time_base;
+    setup.colourTags = TagsOf(source.VideoStream()->codecpar);
     setup.frameIntervalUs = source.FrameIntervalUs();
     setup.run = run_;
     setup.startSound = [&audio = playback.audio] { audio.SetPaused(false); };

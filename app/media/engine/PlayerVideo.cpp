@@ -21,11 +21,8 @@ int64_t SteadyMs() {
 
 PlayerVideo::PlayerVideo(PlayerSession& session, PlayerClock& clock, TPlayerSurface& surface, Host& host,
                          Setup setup)
-    : session_(session), clock_(clock), surface_(surface), host_(host), setup_(setup) {
-    if (!setup_.orientation.IsUpright()) {
-        upright_ = std::make_unique<UprightPictures>(setup_.orientation, setup_.timeBase);
-    }
-}
+    : session_(session), clock_(clock), surface_(surface), host_(host), setup_(setup),
+      shownPictures_(setup.orientation, setup.timeBase, setup.colourTags) {}
 
 void PlayerVideo::Run() {
     QueuedPicture picture;
@@ -90,15 +87,11 @@ bool PlayerVideo::Next(QueuedPicture* picture, bool* showNow) {
 }
 
 FramePtr PlayerVideo::Render(QueuedPicture& picture) {
-    AVFrame* frame = picture.frame.get();
-    FramePtr turned;
-    if (upright_ != nullptr) {
-        std::string error;
-        turned = upright_->Turn(frame, &error);
-        if (turned == nullptr) {
-            return nullptr;
-        }
-        frame = turned.get();
+    FramePtr prepared;
+    std::string error;
+    AVFrame* frame = shownPictures_.Show(picture.frame.get(), prepared, &error);
+    if (frame == nullptr) {
+        return nullptr;
     }
     const int bytesPerPixel = host_.HookBytesPerPixel();
     FramePtr bitmap = converter_.ToBitmapFrame(frame, bytesPerPixel);

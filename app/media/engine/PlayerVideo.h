@@ -14,9 +14,11 @@
 
 #include "media/MediaEngine.h"
 #include "media/engine/Orientation.h"
+#include "media/engine/PictureColours.h"
 #include "media/engine/PictureConverter.h"
 #include "media/engine/PlayerClock.h"
 #include "media/engine/PlayerSession.h"
+#include "media/engine/ShownPictures.h"
 
 class PlayerVideo {
 public:
@@ -36,6 +38,7 @@ public:
     struct Setup {
         Orientation orientation;
         AVRational timeBase{1, 1}; // of the video stream
+        PictureColours colourTags; // what the video stream says of its colours
         int64_t frameIntervalUs = 40000;
         int run = 0;                      // handed back with the reports
         std::function<void()> startSound; // lets the sound play once the clock runs
@@ -68,7 +71,7 @@ private:
     TPlayerSurface& surface_;
     Host& host_;
     Setup setup_;
-    std::unique_ptr<UprightPictures> upright_;
+    ShownPictures shownPictures_;
     PictureConverter converter_;
     int shownSerial_ = -1;
     int64_t lastShownUs_ = 0;

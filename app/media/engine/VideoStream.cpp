@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "media/engine/OutputColours.h"
 #include "media/engine/PixelFormatChoice.h"
 
 namespace {
@@ -27,9 +28,13 @@ void AppendFilter(std::string& chain, const std::string& filter) {
 std::string VideoStream::FilterChain(AVPixelFormat target) const {
     const OutputSettings& settings = *setup_.settings;
     std::string chain = settings.videoFilters;
-    if (settings.width > 0 && settings.height > 0) {
-        AppendFilter(chain,
-                     "scale=" + std::to_string(settings.width) + ":" + std::to_string(settings.height));
+    const bool resize = settings.width > 0 && settings.height > 0;
+    const bool convert = target != sourceFormat_ || !sourceColours_.SameCoding(outputColours_) ||
+                         IsRgbFormat(sourceFormat_) != IsRgbFormat(target);
+    if (resize || convert) {
+        // Said in full, so that no step falls back on the scaler's BT.601 default.
+        AppendFilter(chain, ColourConversion(sourceFormat_, sourceColours_, outputColours_, settings.width,
+                                             settings.height));
     }
     if (settings.frameRate.num > 0) {
         AppendFilter(chain, "fps=" + std::to_string(frameRate_.num) + "/" + std::to_string(frameRate_.den));
@@ -55,13 +60,14 @@ bool VideoStream::Open(std::string* error) {
     if (codec == nullptr) {
         return false;
     }
-    sourceFormat_ = decoder_->pix_fmt;
-    // Pictures are turned upright before anything draws on them, so the output needs no
-    // rotation of its own and plays the right way up everywhere.
+    // Pictures are turned upright and HDR is brought to SDR before anything draws on them, so
+    // the output needs no rotation of its own and its watermarks keep their colours.
+    shown_ = std::make_unique<ShownPictures>(setup_.input);
+    const PictureColours decoded = ResolvedColours(TagsOf(setup_.input->codecpar), {}, decoder_->width,
+                                                   decoder_->height, decoder_->pix_fmt);
+    sourceFormat_ = ShownPictures::ShownFormat(decoder_->pix_fmt, decoded);
+    sourceColours_ = ShownPictures::ShownColours(decoded);
     const Orientation orientation = StreamOrientation(setup_.input);
-    if (!orientation.IsUpright()) {
-        upright_ = std::make_unique<UprightPictures>(orientation, setup_.input->time_base);
-    }
     const PictureShape shown =
         orientation.Shown({decoder_->width, decoder_->height, decoder_->sample_aspect_ratio});
     if (setup_.hookBytesPerPixel > 0) {
@@ -81,6 +87,9 @@ bool VideoStream::Open(std::string* error) {
     context->sample_aspect_ratio = shown.pixelAspect;
     context->pix_fmt = target;
     context->time_base = setup_.input->time_base;
+    outputColours_ = OutputColours(sourceColours_, codec->id, settings.width > 0 ? settings.width : shown.width,
+                                   settings.height > 0 ? settings.height : shown.height, target);
+    Tag(context.get(), outputColours_);
     const std::string chain = FilterChain(target);
     if (!chain.empty()) {
         graph_ = std::make_unique<FilterGraph>();
@@ -142,12 +151,9 @@ bool VideoStream::Deliver(AVFrame* frame, std::string* error) {
     if (frame->pts != AV_NOPTS_VALUE) {
         sourceEnd_ = frame->pts + ShownDuration(frame);
     }
-    FramePtr turned;
-    if (upright_ != nullptr) {
-        if ((turned = upright_->Turn(frame, error)) == nullptr) {
-            return false;
-        }
-        frame = turned.get();
+    FramePtr prepared;
+    if ((frame = shown_->Show(frame, prepared, error)) == nullptr) {
+        return false;
     }
     FramePtr replacement;
     if (hook_ != nullptr) {
@@ -202,6 +208,7 @@ bool VideoStream::Encode(AVFrame* frame, AVRational timeBase, std::string* error
     }
     lastPts_ = frame->pts;
     frame->pict_type = AV_PICTURE_TYPE_NONE; // let the encoder place its key frames
+    Tag(frame, outputColours_);
     return encoder_.Send(frame, error);
 }
 

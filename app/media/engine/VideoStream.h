@@ -7,6 +7,7 @@
 #include "media/engine/FilterGraph.h"
 #include "media/engine/HookBridge.h"
 #include "media/engine/Orientation.h"
+#include "media/engine/ShownPictures.h"
 #include "media/engine/OutputStream.h"
 
 class VideoStream final : public OutputStream {
@@ -29,11 +30,13 @@ private:
     StreamSetup setup_;
     CodecContextPtr decoder_;
     std::unique_ptr<HookBridge> hook_;
-    std::unique_ptr<UprightPictures> upright_; // for sources shown turned or mirrored
+    std::unique_ptr<ShownPictures> shown_;     // the pictures as viewers see them
     std::unique_ptr<FilterGraph> graph_;       // none when frames go to the encoder as decoded
     EncodedOutput encoder_;
     AVRational frameRate_{25, 1};
-    AVPixelFormat sourceFormat_ = AV_PIX_FMT_NONE;
+    AVPixelFormat sourceFormat_ = AV_PIX_FMT_NONE; // of the pictures drawn on, as shown
+    PictureColours sourceColours_;                 // theirs
+    PictureColours outputColours_;                 // the output's
     FramePtr frame_ = NewFrame();
     FramePtr filtered_ = NewFrame();
     int64_t lastPts_ = AV_NOPTS_VALUE;
