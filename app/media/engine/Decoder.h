@@ -51,8 +51,8 @@ private:
     FramePtr frame_ = NewFrame();
     FramePtr picture_ = NewFrame(); // the current picture, empty while there is none
     PictureConverter converter_;
-    Orientation orientation_;                  // how the stream's pictures are shown
-    std::unique_ptr<ShownPictures> shown_;     // the pictures as viewers see them
+    Orientation orientation_;              // how the stream's pictures are shown
+    std::unique_ptr<ShownPictures> shown_; // the pictures as viewers see them
     int64_t frameTime_ = -1;
     int64_t seekTarget_ = -1; // pictures before this time are skipped after a seek
     bool endOfStream_ = false;

@@ -37,8 +37,7 @@ AVColorSpace KnownMatrix(AVColorSpace matrix) {
     }
 }
 
-template <typename Field>
-Field FirstKnown(Field tagged, Field fallback, Field guessed, Field unknown) {
+template <typename Field> Field FirstKnown(Field tagged, Field fallback, Field guessed, Field unknown) {
     return tagged != unknown ? tagged : (fallback != unknown ? fallback : guessed);
 }
 
@@ -103,9 +102,9 @@ PictureColours ResolvedColours(PictureColours tags, const PictureColours& fallba
     PictureColours resolved;
     resolved.matrix = FirstKnown(KnownMatrix(tags.matrix), KnownMatrix(fallback.matrix), guess.matrix,
                                  AVCOL_SPC_UNSPECIFIED);
-    resolved.range = IsJFormat(format) ? AVCOL_RANGE_JPEG
-                                       : FirstKnown(tags.range, fallback.range, guess.range,
-                                                    AVCOL_RANGE_UNSPECIFIED);
+    resolved.range = IsJFormat(format)
+                         ? AVCOL_RANGE_JPEG
+                         : FirstKnown(tags.range, fallback.range, guess.range, AVCOL_RANGE_UNSPECIFIED);
     resolved.primaries =
         FirstKnown(tags.primaries, fallback.primaries, guess.primaries, AVCOL_PRI_UNSPECIFIED);
     resolved.transfer = FirstKnown(tags.transfer, fallback.transfer, guess.transfer, AVCOL_TRC_UNSPECIFIED);

@@ -77,8 +77,8 @@ QRect AlignedArea(QRect area, AVPixelFormat format, int width, int height) {
 
 bool PictureConverter::ToBitmap(const AVFrame* frame, TFastBMP& target) {
     const AVPixelFormat format = BitmapFormat(target.BytesPerPixel());
-    SwsContext* context = toBitmap_.For(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                        format, ColoursOf(frame));
+    SwsContext* context = toBitmap_.For(frame->width, frame->height,
+                                        static_cast<AVPixelFormat>(frame->format), format, ColoursOf(frame));
     if (context == nullptr) {
         return false;
     }
@@ -99,9 +99,9 @@ bool PictureConverter::ToBitmap(const AVFrame* frame, TFastBMP& target) {
 
 FramePtr PictureConverter::ToBitmapFrame(const AVFrame* frame, int bytesPerPixel) {
     const AVPixelFormat format = BitmapFormat(bytesPerPixel);
-    SwsContext* context = threadedToBitmap_.For(frame->width, frame->height,
-                                                static_cast<AVPixelFormat>(frame->format), format,
-                                                ColoursOf(frame), kAllProcessors);
+    SwsContext* context =
+        threadedToBitmap_.For(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), format,
+                              ColoursOf(frame), kAllProcessors);
     if (context == nullptr) {
         return nullptr;
     }
@@ -121,7 +121,7 @@ bool PictureConverter::CanReadAreas(const AVFrame* frame) {
 }
 
 SwsContext* PictureConverter::AreaContextFor(QSize size, AVPixelFormat from, AVPixelFormat to,
-                                            const PictureColours& colours) {
+                                             const PictureColours& colours) {
     constexpr size_t kKeptContexts = 8;
     for (AreaContext& kept : areaContexts_) {
         if (kept.size == size) {

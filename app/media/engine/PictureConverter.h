@@ -47,7 +47,8 @@ private:
         SameSizeScaler scaler;
     };
     std::vector<AreaContext> areaContexts_;
-    SwsContext* AreaContextFor(QSize size, AVPixelFormat from, AVPixelFormat to, const PictureColours& colours);
+    SwsContext* AreaContextFor(QSize size, AVPixelFormat from, AVPixelFormat to,
+                               const PictureColours& colours);
     FramePtr area_; // scratch picture of the area being written back
     std::vector<FramePtr> bitmaps_;
 };

@@ -12,8 +12,8 @@ class SameSizeScaler {
 public:
     // The context for width × height pictures from `from` to `to`, with `colours` on the side that
     // is Y,U,V (bicubic, like the conversion filter's own); nullptr when the scaler refuses.
-    SwsContext* For(int width, int height, AVPixelFormat from, AVPixelFormat to, const PictureColours& colours,
-                    int threads = 1);
+    SwsContext* For(int width, int height, AVPixelFormat from, AVPixelFormat to,
+                    const PictureColours& colours, int threads = 1);
 
 private:
     SwsPtr context_;

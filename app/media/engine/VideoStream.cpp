@@ -87,8 +87,9 @@ bool VideoStream::Open(std::string* error) {
     context->sample_aspect_ratio = shown.pixelAspect;
     context->pix_fmt = target;
     context->time_base = setup_.input->time_base;
-    outputColours_ = OutputColours(sourceColours_, codec->id, settings.width > 0 ? settings.width : shown.width,
-                                   settings.height > 0 ? settings.height : shown.height, target);
+    outputColours_ =
+        OutputColours(sourceColours_, codec->id, settings.width > 0 ? settings.width : shown.width,
+                      settings.height > 0 ? settings.height : shown.height, target);
     Tag(context.get(), outputColours_);
     const std::string chain = FilterChain(target);
     if (!chain.empty()) {

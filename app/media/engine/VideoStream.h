@@ -7,8 +7,8 @@
 #include "media/engine/FilterGraph.h"
 #include "media/engine/HookBridge.h"
 #include "media/engine/Orientation.h"
-#include "media/engine/ShownPictures.h"
 #include "media/engine/OutputStream.h"
+#include "media/engine/ShownPictures.h"
 
 class VideoStream final : public OutputStream {
 public:
@@ -30,8 +30,8 @@ private:
     StreamSetup setup_;
     CodecContextPtr decoder_;
     std::unique_ptr<HookBridge> hook_;
-    std::unique_ptr<ShownPictures> shown_;     // the pictures as viewers see them
-    std::unique_ptr<FilterGraph> graph_;       // none when frames go to the encoder as decoded
+    std::unique_ptr<ShownPictures> shown_; // the pictures as viewers see them
+    std::unique_ptr<FilterGraph> graph_;   // none when frames go to the encoder as decoded
     EncodedOutput encoder_;
     AVRational frameRate_{25, 1};
     AVPixelFormat sourceFormat_ = AV_PIX_FMT_NONE; // of the pictures drawn on, as shown
