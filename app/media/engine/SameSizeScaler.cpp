@@ -17,7 +17,10 @@ SwsContext* SameSizeScaler::For(int width, int height, AVPixelFormat from, AVPix
     av_opt_set_int(context, "dstw", width, 0);
     av_opt_set_int(context, "dsth", height, 0);
     av_opt_set_int(context, "dst_format", to, 0);
-    av_opt_set_int(context, "sws_flags", SWS_BICUBIC, 0);
+    // The scaler's shortcut from B,G,R to 4:2:0 writes limited-range codes whatever it is told;
+    // its exact path keeps to the range.
+    const bool fullRangeTarget = !IsRgbFormat(to) && colours.FullRange();
+    av_opt_set_int(context, "sws_flags", SWS_BICUBIC | (fullRangeTarget ? SWS_ACCURATE_RND : 0), 0);
     av_opt_set_int(context, "threads", threads, 0);
     if (sws_init_context(context, nullptr, nullptr) < 0 || !UseColours(context, colours, IsRgbFormat(to))) {
         context_.reset();
