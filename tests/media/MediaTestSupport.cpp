@@ -22,7 +22,56 @@ const QString kVariableRateSource =
                    "setpts='if(lt(N,30),N/30,if(lt(N,45),1+(N-30)/15,2+(N-45)/30))/TB'");
 const QStringList kSine = {"-f", "lavfi", "-i", "sine=frequency=440:duration=1"};
 
+// Five pictures of solid #00A651, turned into Y,U,V by `matrix` and `range` so that a player that
+// decodes them by the same matrix and range sees exactly that green.
+QStringList GreenSource(const QString& size, const QString& matrix, const QString& range,
+                        const QString& pixelFormat) {
+    const QString source = QStringLiteral("color=c=0x00A651:s=%1:r=25:d=0.2,format=rgb24,"
+                                          "scale=out_color_matrix=%2:out_range=%3,format=%4")
+                               .arg(size, matrix, range, pixelFormat);
+    return {"-f", "lavfi", "-i", source};
+}
+
+QStringList ColourTags(const QString& matrix, const QString& primaries, const QString& transfer,
+                       const QString& range) {
+    return {"-colorspace", matrix,   "-color_primaries", primaries,
+            "-color_trc",  transfer, "-color_range",     range};
+}
+
+// The green clips: what cameras, phones and editors write, tagged or not.
+QStringList GreenFixtureArguments(const QString& name) {
+    const QStringList h264 = {"-c:v", "libx264"};
+    if (name == "green_pal.mp4") {
+        return GreenSource("720x576", "bt470bg", "tv", "yuv420p") + h264 +
+               ColourTags("bt470bg", "bt470bg", "smpte170m", "tv");
+    }
+    if (name == "green_hd.mp4") {
+        return GreenSource("1280x720", "bt709", "tv", "yuv420p") + h264 +
+               ColourTags("bt709", "bt709", "bt709", "tv");
+    }
+    if (name == "green_phone.mp4") {
+        return GreenSource("1080x1920", "bt709", "pc", "yuvj420p") + h264 +
+               ColourTags("bt709", "bt709", "bt709", "pc");
+    }
+    if (name == "green_untagged_hd.mp4") {
+        return GreenSource("1280x720", "bt709", "tv", "yuv420p") + h264;
+    }
+    if (name == "green_untagged_small.mp4") {
+        return GreenSource("426x240", "bt601", "tv", "yuv420p") + h264;
+    }
+    if (name == "green_hlg.mp4") { // the tags of HLG; the pictures are not a true HLG rendering
+        return GreenSource("426x240", "bt2020", "tv", "yuv420p10le") +
+               QStringList{"-c:v", "libx265", "-x265-params",
+                           "log-level=error:colorprim=bt2020:transfer=arib-std-b67:colormatrix=bt2020nc"} +
+               ColourTags("bt2020nc", "bt2020", "arib-std-b67", "tv");
+    }
+    return {};
+}
+
 QStringList FixtureArguments(const QString& name) {
+    if (name.startsWith(QLatin1String("green_"))) {
+        return GreenFixtureArguments(name);
+    }
     if (name == "h264_aac.mp4") {
         return kTestSource + kSine + QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"};
     }
@@ -130,6 +179,11 @@ ProbedFile Probe(const QString& file) {
         entry.sampleRate = stream["sample_rate"].toString().toInt();
         entry.channels = stream["channels"].toInt();
         entry.durationTs = stream["duration_ts"].toVariant().toLongLong();
+        const QString unknown = QStringLiteral("unknown"); // what ffprobe says of an untagged stream
+        entry.colorSpace = stream["color_space"].toString(unknown);
+        entry.colorRange = stream["color_range"].toString(unknown);
+        entry.colorPrimaries = stream["color_primaries"].toString(unknown);
+        entry.colorTransfer = stream["color_transfer"].toString(unknown);
         for (const QJsonValue& sideData : stream["side_data_list"].toArray()) {
             entry.hasDisplayMatrix = entry.hasDisplayMatrix ||
                                      sideData.toObject()["side_data_type"].toString() == "Display Matrix";

@@ -17,8 +17,15 @@
 // (blue, 64×48, a red 16×16 square at the top left), "rotated.mp4" (corner.mp4 copied with a
 // display rotation: players show it 48×64, the square at the bottom left), "ten_seconds.mp4"
 // (186×64, 10 s, AAC, its index at the front), "long_sound.mkv" (3 s of pictures, 4.2 s of
-// sound), "variable_rate.mp4" (3.5 s whose frame rate changes twice). A clip ffmpeg cannot make
-// fails the test and gives an empty path.
+// sound), "variable_rate.mp4" (3.5 s whose frame rate changes twice).
+// The green clips are five H.264 pictures (0.2 s, no sound) of solid #00A651, made so that they show
+// exactly that green when decoded by their own tags (matrix/primaries/transfer/range):
+// "green_pal.mp4" (720×576 yuv420p, bt470bg/bt470bg/smpte170m/tv), "green_hd.mp4" (1280×720
+// yuv420p, bt709 and tv), "green_phone.mp4" (1080×1920 yuvj420p, bt709 and pc), "green_untagged_hd.mp4"
+// (1280×720 yuv420p by the BT.709 matrix, no tags), "green_untagged_small.mp4" (426×240 yuv420p by
+// the BT.601 matrix, no tags) and "green_hlg.mp4" (426×240 10-bit HEVC tagged HLG:
+// bt2020nc/bt2020/arib-std-b67/tv, its pictures made by the BT.2020 matrix without the HLG curve).
+// A clip ffmpeg cannot make fails the test and gives an empty path.
 QString Fixture(const QString& name);
 
 struct ProbedStream {
@@ -32,6 +39,11 @@ struct ProbedStream {
     int channels = 0;
     qint64 durationTs = 0;
     bool hasDisplayMatrix = false; // shown turned or mirrored by players
+    // Colour tags as ffprobe names them ("bt709", "bt470bg", "tv", "pc", …); "unknown" when untagged.
+    QString colorSpace;
+    QString colorRange;
+    QString colorPrimaries;
+    QString colorTransfer;
 };
 
 struct ProbedFile {
