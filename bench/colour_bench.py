@@ -15,8 +15,9 @@ hdr   A 10 s 1920x1080 25 fps HLG HEVC clip (10-bit, BT.2020, AAC sound; made on
       and our output is checked with ffprobe to be yuv420p tagged BT.709, so that an engine that
       does not tone-map cannot pass unnoticed.
 Each part runs its two sides in interleaved rounds (who goes first alternates). Wall and CPU time
-(user + system, all threads) are of the whole command; the medians and their ratios are printed.
-Not part of the test run.
+(user + system, all threads) are of the whole command; the medians (with the CPU time's range over
+the rounds) and their ratios are printed. On a busy machine the rounds spread by several per cent:
+judge a 1 % figure from enough rounds (e.g. 9) on a quiet one. Not part of the test run.
 """
 import argparse
 import os
@@ -62,7 +63,9 @@ def report(title, times, rounds):
     """Each side's medians, then the second side's as a multiple of the first's."""
     print(f"{title}, median of {rounds} interleaved rounds:")
     for side, samples in times.items():
-        print(f"  {side:7s} {median(samples, 1):7.2f} s CPU {median(samples, 0):7.2f} s wall")
+        cpu = [sample[1] for sample in samples]  # the spread shows how far a 1 % difference can be trusted
+        print(f"  {side:7s} {median(samples, 1):7.2f} s CPU ({min(cpu):5.2f} to {max(cpu):5.2f}) "
+              f"{median(samples, 0):7.2f} s wall")
     reference, measured = times
     print(f"  {measured}/{reference}: {median(times[measured], 1) / median(times[reference], 1):.3f} (CPU), "
           f"{median(times[measured], 0) / median(times[reference], 0):.3f} (wall)")
