@@ -65,6 +65,18 @@ def make_clip(source, path):
                     "yuv420p", "-c:a", "aac", "-shortest", path], check=True)
 
 
+def make_logo(path):
+    """The picture layer: a 300x100 PNG with transparency."""
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                    "testsrc2=size=300x100,format=rgba,colorchannelmixer=aa=0.6", "-frames:v", "1", path],
+                   check=True)
+
+
+def median(samples, index):
+    """The median of one figure of (wall, CPU) samples: index 0 wall, 1 CPU."""
+    return statistics.median(sample[index] for sample in samples)
+
+
 def layer_geometry(tool, scenario):
     """Pixel tracks of the text and the picture from the driver: {name: (x0, y0, x1, y1)}, seconds."""
     output = subprocess.run([tool, "--layer-geometry", str(WIDTH), str(HEIGHT), scenario], check=True,
@@ -100,9 +112,7 @@ def main():
     work = tempfile.mkdtemp(prefix="lumetra-watermark-bench-")
     try:
         logo = os.path.join(work, "logo.png")
-        subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
-                        "testsrc2=size=300x100,format=rgba,colorchannelmixer=aa=0.6", "-frames:v", "1", logo],
-                       check=True)
+        make_logo(logo)
         tiled = os.path.join(work, "tiled.png")
         subprocess.run([tool, "--render-tiled", str(WIDTH), str(HEIGHT), tiled], check=True,
                        stderr=subprocess.DEVNULL)
@@ -156,7 +166,6 @@ def main():
                         frames[name][side] = video_frames(written)
                     shutil.rmtree(out_dir)
 
-        median = lambda samples, index: statistics.median(sample[index] for sample in samples)
         print(f"median of {rounds} interleaved rounds, 10 s 1280x720 25 fps (wall clock, then CPU time):")
         for name, sides in times.items():
             for side, samples in sides.items():
