@@ -50,16 +50,11 @@ PictureColours OutputColours(const PictureColours& colours, AVCodecID codec, int
     return output;
 }
 
-std::string ColourConversion(AVPixelFormat from, const PictureColours& fromColours,
-                             const PictureColours& toColours, int width, int height) {
+std::string ColourConversion(const PictureColours& toColours, int width, int height) {
     std::string filter = "scale=";
     if (width > 0 && height > 0) {
         filter += "w=" + std::to_string(width) + ":h=" + std::to_string(height) + ":";
     }
-    const bool rgb = IsRgbFormat(from);
-    filter += "in_color_matrix=" + MatrixFilterName(rgb ? toColours.matrix : fromColours.matrix);
-    filter += ":out_color_matrix=" + MatrixFilterName(toColours.matrix);
-    filter += ":in_range=" + RangeFilterName(rgb ? AVCOL_RANGE_JPEG : fromColours.range);
-    filter += ":out_range=" + RangeFilterName(toColours.range);
-    return filter;
+    return filter + "out_color_matrix=" + MatrixFilterName(toColours.matrix) +
+           ":out_range=" + RangeFilterName(toColours.range);
 }

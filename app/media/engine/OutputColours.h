@@ -13,8 +13,8 @@
 PictureColours OutputColours(const PictureColours& colours, AVCodecID codec, int width, int height,
                              AVPixelFormat format);
 
-// A scale filter that converts pictures in `from` with `fromColours` to `toColours`, resized to
-// width × height when both are above 0 ("scale=w=640:h=360:in_color_matrix=…"). The pixel format
-// is left to the format filter after it.
-std::string ColourConversion(AVPixelFormat from, const PictureColours& fromColours,
-                             const PictureColours& toColours, int width, int height);
+// A scale filter that converts pictures to `toColours`, resized to width × height when both are
+// above 0 ("scale=w=640:h=360:out_color_matrix=bt709:out_range=tv"). What the pictures are in
+// comes from each picture's own tags, which ShownPictures has filled in; the pixel format is left
+// to the format filter after it.
+std::string ColourConversion(const PictureColours& toColours, int width, int height);

@@ -32,9 +32,9 @@ std::string VideoStream::FilterChain(AVPixelFormat target) const {
     const bool convert = target != sourceFormat_ || !sourceColours_.SameCoding(outputColours_) ||
                          IsRgbFormat(sourceFormat_) != IsRgbFormat(target);
     if (resize || convert) {
-        // Said in full, so that no step falls back on the scaler's BT.601 default.
-        AppendFilter(chain, ColourConversion(sourceFormat_, sourceColours_, outputColours_, settings.width,
-                                             settings.height));
+        // The output's matrix and range said in full, so that no step falls back on the
+        // scaler's BT.601 default; the pictures' own come from their tags.
+        AppendFilter(chain, ColourConversion(outputColours_, settings.width, settings.height));
     }
     if (settings.frameRate.num > 0) {
         AppendFilter(chain, "fps=" + std::to_string(frameRate_.num) + "/" + std::to_string(frameRate_.den));
