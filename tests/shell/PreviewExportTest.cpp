@@ -1,5 +1,5 @@
 // What the preview shows is what the conversion writes: the engine's player and encoder run the
-// same frame hook over a generated clip carrying a text, a picture and a shape layer with key
+// same frame hook over generated clips carrying a text, a picture and a shape layer with key
 // frames and a random effect, and the hooked frames at equal times are byte-identical.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "ShellFixtures.h"
@@ -103,7 +104,17 @@ std::function<void(THookInfo&)> RecordingHook(TShellState& state, TEffectTurn tu
     };
 }
 
-TEST(PreviewExport, PlayerAndEncoderHookTheSameFrames) {
+class PreviewExport : public testing::TestWithParam<const char*> {};
+
+// Clips whose pictures the player and the conversion could read differently: plain, HDR that
+// both must tone-map alike, and full-range BT.709 that both must read by its tags.
+INSTANTIATE_TEST_SUITE_P(Clips, PreviewExport,
+                         testing::Values("video_audio.mp4", "hlg240.mp4", "fullrange240.mp4"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return QString(info.param).remove(QRegularExpression("[^a-z0-9]")).toStdString();
+                         });
+
+TEST_P(PreviewExport, PlayerAndEncoderHookTheSameFrames) {
     TShellState state;
     InsertNewLayer(state.LayerList, TextLayer());
     InsertNewLayer(state.LayerList, PictureLayer());
@@ -111,7 +122,7 @@ TEST(PreviewExport, PlayerAndEncoderHookTheSameFrames) {
     state.EffectSettings.Noise = 40;
     state.EffectSettings.Contrast = 30;
     state.EffectSettings.FlipH = 1;
-    const QString clip = GeneratedClip("video_audio.mp4");
+    const QString clip = GeneratedClip(GetParam());
 
     TFramesByTime played;
     TNoSurface surface;

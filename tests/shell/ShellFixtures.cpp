@@ -40,6 +40,33 @@ QStringList ClipArguments(const QString& name) {
                 "-c:v", "libx264", "-pix_fmt", "yuv420p",
                 "-c:a", "aac"};
     }
+    if (name == "hlg240.mp4") { // an HDR phone video's kind of picture, no sound
+        return {"-f",
+                "lavfi",
+                "-i",
+                "testsrc2=size=426x240:rate=25:duration=1",
+                "-pix_fmt",
+                "yuv420p10le",
+                "-c:v",
+                "libx265",
+                "-x265-params",
+                "log-level=error:colorprim=bt2020:transfer=arib-std-b67:colormatrix=bt2020nc",
+                "-colorspace",
+                "bt2020nc",
+                "-color_primaries",
+                "bt2020",
+                "-color_trc",
+                "arib-std-b67"};
+    }
+    if (name == "fullrange240.mp4") { // full-range BT.709, as some phones write it, no sound
+        return {"-f",           "lavfi",
+                "-i",           "testsrc2=size=426x240:rate=25:duration=1",
+                "-vf",          "scale=out_color_matrix=bt709:out_range=pc",
+                "-pix_fmt",     "yuvj420p",
+                "-c:v",         "libx264",
+                "-colorspace",  "bt709",
+                "-color_range", "pc"};
+    }
     if (name == "long.mp4") { // long enough to be stopped halfway
         return {"-f",   "lavfi",   "-i",      "testsrc2=size=320x240:rate=25:duration=20",
                 "-f",   "lavfi",   "-i",      "sine=duration=20",
