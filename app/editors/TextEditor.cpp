@@ -129,7 +129,9 @@ void TADD_TEXT_Form::CreateScrollControls() {
 
 TLayerPtr TADD_TEXT_Form::CreateLayer() {
     const QStringList lines = Memo1->toPlainText().split(QLatin1Char('\n'));
-    return TLayerPtr(NewTextLayer(lines, styleDialog_->Values(), random_).release());
+    return TLayerPtr(NewTextLayer(lines, styleDialog_->Values(), random_,
+                                  QSize(FrameBitmap().Width(), FrameBitmap().Height()))
+                         .release());
 }
 
 void TADD_TEXT_Form::LoadKindValues(TLayer& layer, int key) {
