@@ -247,7 +247,8 @@ void TADD_TEXT_Form::CheckBox2Click(bool checked) {
 void TADD_TEXT_Form::AutoSizeCheckClick(bool checked) {
     EditLayer([this, checked](TTextLayer& layer) {
         layer.AutoSize = checked;
-        CaptureAutoSizeRatios(layer.State(), QSize(FrameBitmap().Width(), FrameBitmap().Height()));
+        CaptureAutoSizeRatios(layer.State(), QSize(FrameBitmap().Width(), FrameBitmap().Height()),
+                              layer.ReferenceSize);
     });
 }
 
@@ -295,7 +296,8 @@ void TADD_TEXT_Form::AppendSymbol(const QString& symbol) {
 
 void TADD_TEXT_Form::TextSizeChanged() {
     if (TTextLayer* layer = SelectedTextLayer(); layer != nullptr && layer->AutoSize) {
-        CaptureAutoSizeRatios(layer->State(), QSize(FrameBitmap().Width(), FrameBitmap().Height()));
+        CaptureAutoSizeRatios(layer->State(), QSize(FrameBitmap().Width(), FrameBitmap().Height()),
+                              layer->ReferenceSize);
     }
     RenderPreview();
 }

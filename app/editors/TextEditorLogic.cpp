@@ -95,12 +95,14 @@ QPoint PresetPosition(int button, const TMyTEXT_LAYER& record, QSize frameSize) 
     return {static_cast<int>(RoundHalfEven(x)), static_cast<int>(RoundHalfEven(y))};
 }
 
-void CaptureAutoSizeRatios(TMyTEXT_LAYER& record, QSize frameSize) {
+void CaptureAutoSizeRatios(TMyTEXT_LAYER& record, QSize frameSize, QSize reference) {
     if (frameSize.isEmpty()) {
         return; // nothing decoded yet: there is no size to tie the text to
     }
-    record.AutoFontRatio = static_cast<double>(record.FontSize) / frameSize.width();
-    record.AutoSpacingRatio = static_cast<double>(record.LineSpacing) / frameSize.height();
+    const double scale = FrameScale(reference, frameSize); // the text keeps the size it shows
+    record.AutoFontRatio = ScalePixels(record.FontSize, scale) / static_cast<double>(frameSize.width());
+    record.AutoSpacingRatio =
+        ScalePixels(record.LineSpacing, scale) / static_cast<double>(frameSize.height());
 }
 
 namespace TileGapSlider {

@@ -29,8 +29,9 @@ std::unique_ptr<TTextLayer> NewTextLayer(const QStringList& lines, const TTextSt
 // gives a layer with `record`'s font size and last drawn block, on a frame of `frameSize`.
 QPoint PresetPosition(int button, const TMyTEXT_LAYER& record, QSize frameSize);
 
-// Ties the text's size and spacing to the frame's width and height (auto size).
-void CaptureAutoSizeRatios(TMyTEXT_LAYER& record, QSize frameSize);
+// Ties the text's size and spacing, as drawn on a frame of `frameSize`, to the frame's width and
+// height (auto size). `reference` is the frame the layer was designed on, if any.
+void CaptureAutoSizeRatios(TMyTEXT_LAYER& record, QSize frameSize, QSize reference = {});
 
 // The tile-gap slider: knob left 639..711 ↔ gap 0..100.
 namespace TileGapSlider {

@@ -156,6 +156,16 @@ TEST(MixedFrameSizes, AutoSizedTextAndPicturesStillFollowTheFrameWidth) {
     EXPECT_EQ(DrawnBox(image, wide).width(), 320);
 }
 
+TEST(MixedFrameSizes, TickingAutoSizeOnAnotherFrameKeepsTheSizeShown) {
+    const TLayerPtr layer = Text(kDesignFrame);
+    auto& text = static_cast<TTextLayer&>(*layer);
+    const QSize small(640, 360);
+    const QRect shown = DrawnBox(text, small);
+    text.AutoSize = true;
+    CaptureAutoSizeRatios(text.State(), small, text.ReferenceSize);
+    EXPECT_EQ(DrawnBox(text, small).size(), shown.size());
+}
+
 TEST(MixedFrameSizes, TheShapeEditorTakesShapesOverInItsFramesPixels) {
     const TLayerPtr designed = Rectangle(kDesignFrame);
     const QSize small(640, 360);
