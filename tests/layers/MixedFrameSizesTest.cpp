@@ -148,6 +148,7 @@ TEST(MixedFrameSizes, AutoSizedTextAndPicturesStillFollowTheFrameWidth) {
     auto& image = static_cast<TImageLayer&>(*picture);
     image.AutoSize = true;
     image.AutoWidthRatio = 0.25;
+    image.X = 10; // room for a quarter of the width
     // As wide as the design frame but half as high: scaling would halve them, auto size does not.
     const QSize wide(1280, 360);
     const QRect textOnDesign = DrawnBox(*text, kDesignFrame);
