@@ -1,6 +1,7 @@
 // One video of the list to convert, with what probing found out about it. Filled by the video list
 // when a file is added; read by the option builder, the preview, the editors and the video
-// information window. Plain data, main thread only; the record owns its thumbnail.
+// information window; the conversion run marks how far it got with it. Plain data, main thread
+// only; the record owns its thumbnail.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,14 @@
 #include <QString>
 
 #include "core/FastBmp.h"
+
+// How far the last conversion run got with a video; the list shows it beside the video.
+struct TVideoRunState {
+    enum TStage { NotRun, Waiting, Converting, Done, Failed, Stopped };
+    TStage Stage = NotRun;
+    int Percent = -1; // while converting: 0 … 100; -1 while the video's length is unknown
+    QString Reason;   // why it failed, as the encoder said it
+};
 
 struct TList_item {
     bool Selected = false;    // exactly the record at SelectedVideo has it set
@@ -28,7 +37,8 @@ struct TList_item {
     QString VideoCodec;       // codec word, e.g. "h264"
     int Width = 0;
     int Height = 0;
-    int64_t Duration = -1; // microseconds, -1 when unknown
+    int64_t Duration = -1;   // microseconds, -1 when unknown
+    TVideoRunState RunState; // set by the conversion run
 };
 
 // The videos to convert, in the order added.

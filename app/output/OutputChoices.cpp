@@ -75,6 +75,20 @@ TOutputChoices DesignTimeChoices(const QString& outputFolder) {
     return c;
 }
 
+QStringList EveryItemOf(TDropDown TOutputChoices::*choice) {
+    TOutputChoices choices = DesignTimeChoices();
+    QStringList items = (choices.*choice).Items;
+    for (int format = 0; format < kOutputFormatCount; ++format) {
+        ChangeFormat(choices, format);
+        for (const QString& item : std::as_const((choices.*choice).Items)) {
+            if (!items.contains(item)) {
+                items << item;
+            }
+        }
+    }
+    return items;
+}
+
 void ChangeFormat(TOutputChoices& choices, int formatIndex) {
     if (formatIndex < 0 || formatIndex >= kOutputFormatCount) {
         return;

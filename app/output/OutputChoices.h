@@ -55,6 +55,10 @@ struct TOutputChoices {
 // radio buttons as at start, `outputFolder` in the folder box.
 TOutputChoices DesignTimeChoices(const QString& outputFolder = {});
 
+// Every item drop-down `choice` can hold, whatever the format: its design-time items and those of
+// each format, each once, in the order first met.
+QStringList EveryItemOf(TDropDown TOutputChoices::*choice);
+
 // A change of the output format: selects `formatIndex` and replaces the format-dependent lists
 // (encoders, norm, frame rates, frame sizes), each at its first item except the 3GP frame sizes.
 void ChangeFormat(TOutputChoices& choices, int formatIndex);

@@ -1,11 +1,14 @@
 #include "output/OutputDialog.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -45,8 +48,15 @@ constexpr int FullBar = 100; // both bars count percent
 constexpr int LeftCaptionX = 16, LeftBoxX = 100, LeftBoxWidth = 104;
 constexpr int RightCaptionX = 212, RightBoxX = 318, RightBoxWidth = 110;
 constexpr int VbrBoxWidth = 62; // leaves room for the VBR check box
+constexpr int VbrGap = 4;
 constexpr int RowHeight = 24;
-constexpr int ListMinimumWidth = 130; // the open list shows "Keep Original" whole in narrow boxes
+constexpr int Margin = 16;    // between the dialog's edges and its controls
+constexpr int ColumnGap = 16; // between the left column's boxes and the right column's captions
+constexpr int CaptionGap = 6; // between a caption and its box
+constexpr int FormatBoxX = 118;
+constexpr int FolderButtonWidth = 26;
+constexpr int BarX = 128;
+constexpr int ButtonWidth = 84;
 
 QString AskForFolder(QWidget* parent, const QString& startFolder) {
     QFileDialog dialog(parent, QStringLiteral("Select output folder"), startFolder);
@@ -99,6 +109,8 @@ TOutPut_form::TOutPut_form(std::function<int()> videoCount, const QString& progr
     CreateAudioSettings();
     CreateProgress();
     CreateButtons();
+    FitToLongestItems();
+    ReadRememberedFormat();
     ShowChoices();
 
     Timer1.setInterval(1000);
@@ -133,15 +145,16 @@ void TOutPut_form::CreateDestination() {
 }
 
 void TOutPut_form::CreateFormat() {
-    ComboBox_format = AddDropDown(QStringLiteral("Output Format :"), QRect(LeftCaptionX, 108, 100, RowHeight),
-                                  QRect(118, 108, 310, RowHeight), &TOutputChoices::Format);
+    ComboBox_format =
+        AddDropDown(QStringLiteral("Output Format :"), QRect(LeftCaptionX, 108, 100, RowHeight),
+                    QRect(FormatBoxX, 108, 310, RowHeight), &TOutputChoices::Format, TColumn::Format);
 }
 
 void TOutPut_form::CreateVideoSettings() {
     cboFrameSize = AddDropDown(QStringLiteral("Resolution:"), LeftCaption(166), LeftBox(166),
-                               &TOutputChoices::FrameSize);
+                               &TOutputChoices::FrameSize, TColumn::Left);
     VideoBitrate = AddDropDown(QStringLiteral("Bit Rate(Quality):"), RightCaption(166),
-                               RightBox(166, VbrBoxWidth), &TOutputChoices::VideoBitrate);
+                               RightBox(166, VbrBoxWidth), &TOutputChoices::VideoBitrate, TColumn::Right);
     VBR_CHECK = new QCheckBox(QStringLiteral("VBR"), this);
     VBR_CHECK->setGeometry(RightBoxX + VbrBoxWidth + 4, 166, 50, RowHeight);
     QFont underlined = VBR_CHECK->font();
@@ -152,25 +165,26 @@ void TOutPut_form::CreateVideoSettings() {
         VideoBitrate->setEnabled(!on);
     });
     Video_Encoder = AddDropDown(QStringLiteral("Encoder:"), LeftCaption(196), LeftBox(196),
-                                &TOutputChoices::VideoEncoder);
+                                &TOutputChoices::VideoEncoder, TColumn::Left);
     grpFrameRate = AddDropDown(QStringLiteral("Frame Rate:"), RightCaption(196), RightBox(196),
-                               &TOutputChoices::FrameRate);
+                               &TOutputChoices::FrameRate, TColumn::Right);
     grpAspectRatio = AddDropDown(QStringLiteral("Aspect Ratio:"), LeftCaption(226), LeftBox(226),
-                                 &TOutputChoices::AspectRatio);
-    Norm = AddDropDown(QStringLiteral("Norm:"), RightCaption(226), RightBox(226), &TOutputChoices::Norm);
+                                 &TOutputChoices::AspectRatio, TColumn::Left);
+    Norm = AddDropDown(QStringLiteral("Norm:"), RightCaption(226), RightBox(226), &TOutputChoices::Norm,
+                       TColumn::Right);
 }
 
 void TOutPut_form::CreateAudioSettings() {
     grpAudioChannels = AddDropDown(QStringLiteral("Channels:"), LeftCaption(284), LeftBox(284),
-                                   &TOutputChoices::AudioChannels);
+                                   &TOutputChoices::AudioChannels, TColumn::Left);
     AudioBitrate = AddDropDown(QStringLiteral("Bit Rate(Kbps):"), RightCaption(284), RightBox(284),
-                               &TOutputChoices::AudioBitrate);
+                               &TOutputChoices::AudioBitrate, TColumn::Right);
     Audio_Encoder = AddDropDown(QStringLiteral("Encoder:"), LeftCaption(314), LeftBox(314),
-                                &TOutputChoices::AudioEncoder);
+                                &TOutputChoices::AudioEncoder, TColumn::Left);
     Audio_SampleRate = AddDropDown(QStringLiteral("Sample Rate(Hz):"), RightCaption(314), RightBox(314),
-                                   &TOutputChoices::SampleRate);
-    AudioVolume =
-        AddDropDown(QStringLiteral("Volume:"), LeftCaption(344), LeftBox(344), &TOutputChoices::Volume);
+                                   &TOutputChoices::SampleRate, TColumn::Right);
+    AudioVolume = AddDropDown(QStringLiteral("Volume:"), LeftCaption(344), LeftBox(344),
+                              &TOutputChoices::Volume, TColumn::Left);
     text_check = new QCheckBox(QStringLiteral("Subtitle (if have subtitle)"), this);
     text_check->setGeometry(LeftCaptionX, 372, 300, 22);
     connect(text_check, &QCheckBox::clicked, this, [this](bool on) { choices_.Subtitles = on; });
@@ -212,12 +226,11 @@ void TOutPut_form::CreateButtons() {
 }
 
 QComboBox* TOutPut_form::AddDropDown(const QString& caption, const QRect& captionPlace, const QRect& place,
-                                     TDropDown TOutputChoices::*choice) {
-    AddCaption(this, caption, captionPlace);
+                                     TDropDown TOutputChoices::*choice, TColumn column) {
+    QLabel* label = AddCaption(this, caption, captionPlace);
     auto* box = new QComboBox(this);
     box->setGeometry(place);
-    box->view()->setMinimumWidth(ListMinimumWidth);
-    dropDowns_[mirroredCount_++] = {box, choice};
+    dropDowns_[mirroredCount_++] = {box, choice, label, column};
     connect(box, &QComboBox::currentIndexChanged, this,
             [this, choice](int index) { DropDownChanged(choice, index); });
     return box;
@@ -228,6 +241,71 @@ TZemButton* TOutPut_form::AddPictureButton(const QString& label, const QRect& pl
     button->SetPicture(MakeButtonStrip(label, place.width(), place.height()));
     button->move(place.topLeft());
     return button;
+}
+
+// Qt measures each box with every item it may hold, as it would for a box sized to its contents.
+void TOutPut_form::FitToLongestItems() {
+    int captionWidth[3] = {0, 0, 0};
+    int boxWidth[3] = {0, LeftBoxWidth, RightBoxWidth};
+    const int vbrWidth = VBR_CHECK->sizeHint().width();
+    for (const TMirroredDropDown& dropDown : dropDowns_) {
+        const QSignalBlocker block(dropDown.Box);
+        dropDown.Box->clear();
+        dropDown.Box->addItems(EveryItemOf(dropDown.Choice));
+        dropDown.Box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        int needed = dropDown.Box->sizeHint().width();
+        dropDown.Box->clear();
+        if (dropDown.Box == VideoBitrate) {
+            needed += VbrGap + vbrWidth;
+        }
+        const int column = static_cast<int>(dropDown.Column);
+        captionWidth[column] = std::max(captionWidth[column], dropDown.Caption->sizeHint().width());
+        boxWidth[column] = std::max(boxWidth[column], needed);
+    }
+    const int left = static_cast<int>(TColumn::Left);
+    const int right = static_cast<int>(TColumn::Right);
+    const int leftBoxX = std::max(LeftBoxX, LeftCaptionX + captionWidth[left] + CaptionGap);
+    const int rightCaptionX = std::max(RightCaptionX, leftBoxX + boxWidth[left] + ColumnGap);
+    const int rightBoxX = std::max(RightBoxX, rightCaptionX + captionWidth[right] + CaptionGap);
+    const int width = std::max({OutputSize.width(), rightBoxX + boxWidth[right] + Margin,
+                                FormatBoxX + boxWidth[static_cast<int>(TColumn::Format)] + Margin});
+    for (const TMirroredDropDown& dropDown : dropDowns_) {
+        const int y = dropDown.Box->y();
+        switch (dropDown.Column) {
+        case TColumn::Format:
+            dropDown.Box->setGeometry(FormatBoxX, y, width - Margin - FormatBoxX, RowHeight);
+            break;
+        case TColumn::Left:
+            dropDown.Caption->setGeometry(LeftCaptionX, y, leftBoxX - LeftCaptionX, RowHeight);
+            dropDown.Box->setGeometry(leftBoxX, y, boxWidth[left], RowHeight);
+            break;
+        case TColumn::Right:
+            dropDown.Caption->setGeometry(rightCaptionX, y, rightBoxX - rightCaptionX, RowHeight);
+            dropDown.Box->setGeometry(rightBoxX, y, boxWidth[right], RowHeight);
+            break;
+        }
+    }
+    VideoBitrate->setFixedWidth(boxWidth[right] - VbrGap - vbrWidth);
+    VBR_CHECK->setGeometry(VideoBitrate->geometry().right() + 1 + VbrGap, VideoBitrate->y(), vbrWidth,
+                           RowHeight);
+    PlaceAcross(width);
+}
+
+// What spans the dialog follows its width: the folder box, the clip label, the bars, the buttons.
+void TOutPut_form::PlaceAcross(int width) {
+    setFixedSize(width, OutputSize.height());
+    background_ = MakeOutputBackground(width);
+    const int folderButtonX = width - Margin - FolderButtonWidth;
+    openfolderbutton->move(folderButtonX, openfolderbutton->y());
+    Edit1->setGeometry(Edit1->x(), Edit1->y(), folderButtonX - 7 - Edit1->x(), Edit1->height());
+    Label20->setGeometry(LeftCaptionX, Label20->y(), width - 2 * Margin, Label20->height());
+    for (QProgressBar* bar : {Gauge, Main_Gauge}) {
+        bar->setGeometry(BarX, bar->y(), width - Margin - BarX, bar->height());
+    }
+    back_button->move(Margin, back_button->y());
+    run_button->move((width - ButtonWidth) / 2, run_button->y());
+    pause->move(run_button->pos());
+    ZemButton2->move(width - Margin - ButtonWidth, ZemButton2->y());
 }
 
 TOutputChoices& TOutPut_form::Choices() {
@@ -254,6 +332,7 @@ void TOutPut_form::DropDownChanged(TDropDown TOutputChoices::*choice, int index)
         ChangeFormat(choices_, index);
         ShowChoices();
         cboFrameSize->setEnabled(true);
+        RememberFormat();
         return;
     }
     (choices_.*choice).Index = index;
@@ -306,7 +385,7 @@ void TOutPut_form::SetUp() {
     clock_.Reset();
     Label16->setText(clock_.ElapsedText());
     Label19->setText(clock_.RemainingText());
-    totalPercent_ = 0;
+    converted_ = 0;
     ShowBar(Gauge, 0);
     ShowBar(Main_Gauge, 0);
     ShowRunOrPause(false);
@@ -338,18 +417,18 @@ void TOutPut_form::ShowClip(const QString& text) {
 void TOutPut_form::ShowProgress(int currentPercent, int totalPercent) {
     ShowBar(Gauge, currentPercent);
     ShowBar(Main_Gauge, totalPercent);
-    totalPercent_ = totalPercent;
 }
 
 void TOutPut_form::Finish() {
     ShowProgress(FullBar, FullBar);
+    converted_ = 1;
     ShowRunOrPause(false);
     back_button->setEnabled(false);
     Timer2.start();
 }
 
 void TOutPut_form::Timer1Timer() {
-    clock_.Tick(totalPercent_, FullBar);
+    clock_.Tick(converted_);
     Label16->setText(clock_.ElapsedText());
     Label19->setText(clock_.RemainingText());
 }
@@ -385,7 +464,35 @@ void TOutPut_form::run_buttonClick() {
         ShowRunOrPause(true);
         return;
     }
+    RememberDestination();
     commands_->StartTasks(*this);
+}
+
+// Only a folder that exists is kept: a half-typed path would send the next run nowhere.
+void TOutPut_form::RememberDestination() {
+    const QString folder = choices_.OutputFolder.trimmed();
+    if (!choices_.ToNewFolder || folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        return;
+    }
+    TSettingsStore settings(programFolder_);
+    if (QDir(settings.Read(SettingKeys::OutputDIR)) == QDir(folder)) {
+        return;
+    }
+    GuardSettingsWrite(this, [&settings, &folder] { settings.Write(SettingKeys::OutputDIR, folder); });
+}
+
+void TOutPut_form::RememberFormat() {
+    GuardSettingsWrite(this, [this] {
+        TSettingsStore(programFolder_).Write(SettingKeys::OutputFormat, choices_.Format.Index);
+    });
+}
+
+// The lists that depend on the format follow the stored one; without one the dialog is as built.
+void TOutPut_form::ReadRememberedFormat() {
+    const int format = TSettingsStore(programFolder_).Read(SettingKeys::OutputFormat);
+    if (format >= 0 && format < kOutputFormatCount) {
+        ChangeFormat(choices_, format);
+    }
 }
 
 void TOutPut_form::pauseClick() {
@@ -438,6 +545,7 @@ void TOutPut_form::reject() {
 }
 
 void TOutPut_form::done(int result) {
+    RememberDestination();
     Timer1.stop();
     Timer2.stop();
     setUpDone_ = false;

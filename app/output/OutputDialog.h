@@ -46,6 +46,7 @@ public:
     void ShowRunning() override;
     void ShowClip(const QString& text) override;
     void ShowProgress(int currentPercent, int totalPercent) override;
+    void ShowConverted(double share) override { converted_ = share; }
     void Finish() override;
     void ShowPaused(bool paused) override { ShowRunOrPause(!paused); }
     QString ElapsedTimeText() const override { return clock_.ElapsedText(); }
@@ -97,10 +98,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // One settings drop-down and the part of the choices it mirrors.
+    // Where a drop-down sits: the format's own row, or the left or right column of the settings.
+    enum class TColumn { Format, Left, Right };
+    // One settings drop-down, its caption and the part of the choices it mirrors.
     struct TMirroredDropDown {
         QComboBox* Box;
         TDropDown TOutputChoices::*Choice;
+        QLabel* Caption;
+        TColumn Column;
     };
 
     void CreateDestination();
@@ -110,7 +115,16 @@ private:
     void CreateProgress();
     void CreateButtons();
     QComboBox* AddDropDown(const QString& caption, const QRect& captionPlace, const QRect& place,
-                           TDropDown TOutputChoices::*choice);
+                           TDropDown TOutputChoices::*choice, TColumn column);
+    // Widens each drop-down to its longest item under any format, moves the columns apart as far
+    // as that needs and widens the dialog with them.
+    void FitToLongestItems();
+    void PlaceAcross(int width);
+    // The output folder typed in the box (not only one chosen with the folder button) and the
+    // format are kept for the next start.
+    void RememberDestination();
+    void RememberFormat();
+    void ReadRememberedFormat();
     TZemButton* AddPictureButton(const QString& label, const QRect& place);
 
     void SetUp();
@@ -136,7 +150,7 @@ private:
     std::array<TMirroredDropDown, 12> dropDowns_{};
     int mirroredCount_ = 0;
     TRunClock clock_;
-    int totalPercent_ = 0; // the total bar's value; negative while busy
+    double converted_ = 0; // the share of the list's playing time converted; negative: unknown
     bool setUpDone_ = false;
     bool runAborted_ = false;
     QImage background_;

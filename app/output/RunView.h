@@ -29,6 +29,9 @@ public:
     // Both bars, 0 … 100 each; a negative value shows that bar as busy without a percentage (the
     // length of the video is unknown).
     virtual void ShowProgress(int currentPercent, int totalPercent) = 0;
+    // The share (0 … 1) of the list's playing time converted so far, from which the remaining
+    // time is estimated; negative while it cannot be told.
+    virtual void ShowConverted(double /*share*/) {}
     // The run ended: the dialog shows it has (bars full, run button back, pause and back
     // disabled) and closes itself shortly after, through the run's FinishRun (the finishing step).
     virtual void Finish() = 0;

@@ -32,6 +32,9 @@ const TTextSetting Snap{"Snap", [](const QString&) { return Fixed("JPEG"); }};
 const TBoolSetting SnapTips{"SnapTips", true};
 const TTextSetting ScrollTip{"ScrollTip", [](const QString&) { return Fixed("0"); }};
 const TTextSetting logo{"logo", [](const QString&) { return QString(); }};
+const TTextSetting AddFilesDIR{"AddFilesDIR", [](const QString&) { return QString(); }};
+const TTextSetting AddFolderDIR{"AddFolderDIR", [](const QString&) { return QString(); }};
+const TIntegerSetting OutputFormat{"OutputFormat", -1};
 } // namespace SettingKeys
 
 QString DefaultFolder(const QString& programFolder, const QString& subfolder,

@@ -44,6 +44,11 @@ extern const TTextSetting Snap;          // "JPEG"; any other value means BMP
 extern const TBoolSetting SnapTips;      // show the snapshot tip after each snapshot
 extern const TTextSetting ScrollTip;     // "1" once the scrolling-text notice has been shown
 extern const TTextSetting logo;          // last picture used for an image watermark
+
+// Where the user left off, for the next start.
+extern const TTextSetting AddFilesDIR;     // the folder "Add Files" last chose in; empty: none
+extern const TTextSetting AddFolderDIR;    // the folder "Add Folder" last added; empty: none
+extern const TIntegerSetting OutputFormat; // the output dialog's format index; -1: as built
 } // namespace SettingKeys
 
 // program folder + subfolder + separator when that folder exists, else the program folder; for a

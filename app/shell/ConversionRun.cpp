@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "core/ThreadCheck.h"
+#include "output/RunClock.h"
 #include "pipeline/FrameHook.h"
 #include "pipeline/RunPlan.h"
 #include "platform/PowerControl.h"
@@ -62,10 +63,14 @@ void TConversionRun::StartTasks(TRunView& view) {
     preparing_ = true;
     preparationStopped_ = false;
     view.ShowPreparing(true);
+    // Nothing ran: neither the bar the preparation filled nor the list may say otherwise.
     const auto giveUp = [this, &view] {
         preparing_ = false;
         view_ = nullptr;
         ReleaseRun();
+        MarkVideos(TVideoRunState::Waiting, TVideoRunState::NotRun);
+        view.ShowProgress(0, 0);
+        view.ShowConverted(0);
         view.ShowPreparing(false);
     };
     bool started = false;
@@ -83,10 +88,55 @@ void TConversionRun::StartTasks(TRunView& view) {
     view.ShowRunning();
 }
 
+TList_item* TConversionRun::Record(int task) {
+    if (task < 0 || task >= static_cast<int>(records_.size())) {
+        return nullptr;
+    }
+    for (const std::unique_ptr<TList_item>& item : state_.VideoList) {
+        if (item.get() == records_[task]) {
+            return item.get();
+        }
+    }
+    return nullptr;
+}
+
+void TConversionRun::MarkVideo(int task, TVideoRunState::TStage stage, int percent, const QString& reason) {
+    TList_item* record = Record(task);
+    if (record == nullptr) {
+        return;
+    }
+    record->RunState = {stage, percent, reason};
+    if (hooks_.ListChanged) {
+        hooks_.ListChanged();
+    }
+}
+
+void TConversionRun::MarkVideos(TVideoRunState::TStage from, TVideoRunState::TStage to) {
+    for (const std::unique_ptr<TList_item>& item : state_.VideoList) {
+        if (item->RunState.Stage == from) {
+            item->RunState = {to, -1, {}};
+        }
+    }
+    if (hooks_.ListChanged) {
+        hooks_.ListChanged();
+    }
+}
+
+void TConversionRun::ShowConvertedAfter(int task, double taskFraction) {
+    if (view_ != nullptr) {
+        view_->ShowConverted(ConvertedShare(durations_, task, taskFraction));
+    }
+}
+
 bool TConversionRun::Prepare(TRunView& view) {
     view_ = &view;
     lastTotal_ = 0;
     view.ShowProgress(0, 0);
+    view.ShowConverted(0);
+    // A new run: what the last one did with each video no longer shows.
+    for (const std::unique_ptr<TList_item>& item : state_.VideoList) {
+        item->RunState = {};
+    }
     encoder_.SetThreadPriority(Options().Priority);
     QString error;
     watermark_ = CopyForRun(state_.LayerList, state_.EffectSettings, engine_, hooks_.DataFolder, &error);
@@ -100,6 +150,8 @@ bool TConversionRun::Prepare(TRunView& view) {
 bool TConversionRun::AddAllTasks(TRunView& view) {
     silentTracks_ = std::make_unique<QTemporaryDir>();
     videos_.clear();
+    records_.clear();
+    durations_.clear();
     const std::vector<TPlannedTask> tasks =
         PlanRun(watermark_->Layers, watermark_->Effects, state_.VideoList, view.Choices(), capabilities_);
     const int count = static_cast<int>(tasks.size());
@@ -113,6 +165,8 @@ bool TConversionRun::AddAllTasks(TRunView& view) {
         }
         // The records may go while the events are processed; the run keeps what it reports.
         videos_.push_back(task.Video->FileName);
+        records_.push_back(task.Video);
+        durations_.push_back(task.Video->Duration);
         if (!AddJob(task, silentTrack)) {
             return false;
         }
@@ -167,6 +221,9 @@ bool TConversionRun::Launch(TRunView& view) {
     encoder_.SetOnVideoInputHook([drawn](THookInfo& info) {
         RunFrameHook(drawn->Layers, drawn->Effects, drawn->Pass, info, TEffectTurn::Wait);
     });
+    for (int task = 0; task < static_cast<int>(records_.size()); ++task) {
+        MarkVideo(task, TVideoRunState::Waiting);
+    }
     if (encoder_.StartTask(1) < 0) {
         Tell(QStringLiteral("Cannot do Run, error: ") + encoder_.LastErrorText());
         encoder_.ClearTasks();
@@ -233,6 +290,9 @@ void TConversionRun::Progress(const TProgressInfo& info) {
     lastTotal_ = progress->Total;
     view_->ShowProgress(progress->Current, progress->Total);
     view_->ShowClip(clip);
+    MarkVideo(info.ProgressTask, TVideoRunState::Converting, progress->Current);
+    ShowConvertedAfter(info.ProgressTask,
+                       info.TotalTime > 0 ? static_cast<double>(info.DoneTime) / info.TotalTime : 0.0);
     if (hooks_.ShowTray) {
         hooks_.ShowTray(progress->TrayIndex,
                         TrayHint(clip, view_->ElapsedTimeText(), view_->RemainingTimeText(), *progress));
@@ -248,6 +308,9 @@ void TConversionRun::Terminate(const TTerminateInfo& info) {
     }
     if (info.TaskFailed) {
         TaskFailed(info);
+    }
+    if (info.EndedTask >= 0) {
+        ShowConvertedAfter(info.EndedTask, 1.0); // done or given up, its time is behind the run
     }
     if (info.EndedTask < 0) {
         // After the messages of the last task: ending the run clears the tasks they name.
@@ -268,6 +331,7 @@ void TConversionRun::TaskFailed(const TTerminateInfo& info) {
     const bool sourceKnown = info.EndedTask >= 0 && info.EndedTask < static_cast<int>(videos_.size());
     failedFiles_.push_back({sourceKnown ? videos_[info.EndedTask] : output, info.FailureMessage,
                             info.OutputKept ? output : QString()});
+    MarkVideo(info.EndedTask, TVideoRunState::Failed, -1, info.FailureMessage);
     const QString reason = info.FailureMessage;
     Later([reason] { Tell(reason, kAppTitle, TPromptIcon::Warning); });
     if (info.EndedTask >= 0) {
@@ -281,6 +345,7 @@ void TConversionRun::TaskFailed(const TTerminateInfo& info) {
 
 void TConversionRun::TaskCompleted(int task) {
     view_->ShowProgress(100, lastTotal_);
+    MarkVideo(task, TVideoRunState::Done);
     state_.LastOutputFile = encoder_.OutputOptions(task).FileName;
     const TOptionValues options = Options();
     if (options.SoundOn && hooks_.PlaySound) {
@@ -295,8 +360,12 @@ void TConversionRun::RunEnded() {
         return;
     }
     TRunView& view = *view_;
+    view.ShowConverted(1);
     view_ = nullptr;
     view.ShowProgress(100, 100);
+    // A stopped run leaves the video it was converting stopped and the rest as they were.
+    MarkVideos(TVideoRunState::Converting, TVideoRunState::Stopped);
+    MarkVideos(TVideoRunState::Waiting, TVideoRunState::NotRun);
     if (hooks_.ShowTray) {
         hooks_.ShowTray(10, QStringLiteral("100 % Processed"));
     }

@@ -53,6 +53,8 @@ struct TRunHooks {
     TPowerControl* Power = nullptr;
     // The program's Data folder, where the old-film clip is; empty: no overlay film.
     QString DataFolder;
+    // A listed video's run state changed (TList_item::RunState): the list shows it.
+    std::function<void()> ListChanged;
 };
 
 class TConversionRun : public TRunCommands {
@@ -109,6 +111,13 @@ private:
     void Restore();
     TOptionValues Options() const;
 
+    // The listed record of `task`; nullptr when it has left the list since.
+    TList_item* Record(int task);
+    void MarkVideo(int task, TVideoRunState::TStage stage, int percent = -1, const QString& reason = {});
+    // Every listed video in stage `from` goes to `to`.
+    void MarkVideos(TVideoRunState::TStage from, TVideoRunState::TStage to);
+    void ShowConvertedAfter(int task, double taskFraction);
+
     TMediaEngine& engine_;
     TFFEncoder& encoder_;
     TShellState& state_;
@@ -118,6 +127,8 @@ private:
     std::unique_ptr<QTemporaryDir> silentTracks_; // the run's silent tracks; removed with it
     std::unique_ptr<TRunWatermark> watermark_;    // what the encoder draws; freed after it stopped
     std::vector<QString> videos_;                 // the source of each task, by task index
+    std::vector<const TList_item*> records_;      // the listed record of each task (compared only)
+    std::vector<qint64> durations_;               // the length of each task's video; ≤ 0 unknown
     TRunView* view_ = nullptr;                    // the dialog of the run in progress
     std::vector<TFailedFile> failedFiles_;
     bool preparing_ = false;          // the tasks are being added

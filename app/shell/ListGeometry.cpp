@@ -1,5 +1,7 @@
 #include "shell/ListGeometry.h"
 
+#include <algorithm>
+
 namespace ListGeometry {
 
 namespace {
@@ -30,6 +32,17 @@ int FirstDrawnRecord(int offset) {
 
 int FirstRowY(int offset) {
     return -(offset % kRowHeight);
+}
+
+int OffsetShowingRow(int row, int offset, int count) {
+    const int top = row * kRowHeight;
+    int shown = offset;
+    if (top < offset) {
+        shown = top;
+    } else if (top + kRowHeight > offset + kAreaHeight) {
+        shown = top + kRowHeight - kAreaHeight;
+    }
+    return std::clamp(shown, 0, MaxScrollOffset(count));
 }
 
 int RowAt(int y, int offset) {

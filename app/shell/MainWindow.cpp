@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -20,6 +22,8 @@
 #include "platform/PowerControl.h"
 #include "platform/UserPrompts.h"
 #include "settings/ProductInfo.h"
+#include "settings/Settings.h"
+#include "settings/SettingsWriteGuard.h"
 #include "settings/UpdateCheck.h"
 #include "shell/ConversionRun.h"
 #include "shell/DisplayPanel.h"
@@ -116,7 +120,7 @@ void TForm1::AddFilesClick() {
     if (adding_) {
         return;
     }
-    QFileDialog dialog(this, QStringLiteral("Add Files"));
+    QFileDialog dialog(this, QStringLiteral("Add Files"), RememberedFolder(SettingKeys::AddFilesDIR));
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     // The descriptions already name their patterns; the dialog would repeat them in brackets.
@@ -124,6 +128,7 @@ void TForm1::AddFilesClick() {
     dialog.setNameFilters(VideoFileDialogFilters());
     dialog.selectNameFilter(DefaultVideoFileDialogFilter());
     if (dialog.exec() == QDialog::Accepted) {
+        RememberFolder(SettingKeys::AddFilesDIR, dialog.directory().absolutePath());
         AddFiles(dialog.selectedFiles());
     }
 }
@@ -132,10 +137,29 @@ void TForm1::AddFolderClick() {
     if (adding_) {
         return;
     }
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Please Select Folder..."));
-    if (!folder.isEmpty()) {
-        AddFolder(folder);
+    QFileDialog dialog(this, QStringLiteral("Please Select Folder..."),
+                       RememberedFolder(SettingKeys::AddFolderDIR));
+    dialog.setObjectName(QStringLiteral("AddFolderDialog"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
     }
+    const QString folder = QDir::toNativeSeparators(dialog.selectedFiles().first());
+    RememberFolder(SettingKeys::AddFolderDIR, folder);
+    AddFolder(folder);
+}
+
+// A folder that has gone since is not offered; the dialog then starts where it would anyway.
+QString TForm1::RememberedFolder(const TTextSetting& key) const {
+    const QString folder = TSettingsStore(programFolder_).Read(key);
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void TForm1::RememberFolder(const TTextSetting& key, const QString& folder) {
+    GuardSettingsWrite(this, [this, &key, &folder] {
+        TSettingsStore(programFolder_).Write(key, QDir::toNativeSeparators(folder));
+    });
 }
 
 // Every way of adding ends here, so an unexpected error while probing ends the add with the general
@@ -175,6 +199,7 @@ TAddReport TForm1::ProbeWhileBusy(const QStringList& paths, bool folderRules) {
 void TForm1::ShowAddedVideos() {
     SelectLastVideo(state_);
     list_->Refresh();
+    list_->ScrollToRow(state_.SelectedVideo);
     if (!state_.VideoList.empty()) {
         SetVideoCommandsEnabled(true);
         ShowPlayerStopped();
@@ -203,6 +228,7 @@ void TForm1::ListRowPressed(int row) {
     Play_Button->setEnabled(true);
     StopPreview();
     HidePreviewDisplay();
+    list_->ScrollToRow(state_.SelectedVideo); // a row cut at the list's edge shows whole
     list_->update();
 }
 
@@ -211,6 +237,7 @@ void TForm1::RemoveClick() {
         return;
     }
     list_->Refresh();
+    list_->ScrollToRow(state_.SelectedVideo);
     StopPreview();
     if (state_.VideoList.empty()) {
         HidePreviewDisplay();

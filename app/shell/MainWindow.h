@@ -34,6 +34,7 @@ struct TPlayerFileInfo;
 enum class TPlayerState;
 class TVideoListView;
 class TZemButton;
+struct TTextSetting;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -126,6 +127,9 @@ private:
     void FileInfoClick();
     void ListRowPressed(int row);
     void ListContextMenu(QPoint globalPos);
+    // The folder "Add Files" or "Add Folder" last chose (empty when none or gone), and storing it.
+    QString RememberedFolder(const TTextSetting& key) const;
+    void RememberFolder(const TTextSetting& key, const QString& folder);
     void AddAndReport(const QStringList& paths, bool folderRules);
     TAddReport ProbeWhileBusy(const QStringList& paths, bool folderRules);
     void ShowAddedVideos(); // selects the last record and enables what a video needs
@@ -159,7 +163,9 @@ private:
     // MainWindowPreview.cpp: the player, its controls and snapshots.
     void BindPlayer();
     void DetachPlayer();
-    void PreviewClick(); // play, or resume a paused preview of the same video
+    void PreviewClick();   // play, or resume a paused preview of the same video
+    void PauseClick();     // pause; a preview that has ended shows Play instead
+    void PlayPauseClick(); // pause while playing, else play (resume, or again from the start)
     void PlayerFileOpened(TPlayerFileInfo& info);
     void PlayerPosition(int64_t timeUs);
     void PlayerStateChanged(TPlayerState state);

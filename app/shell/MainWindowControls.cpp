@@ -143,7 +143,7 @@ void TForm1::CreateButtons(QWidget* surface) {
     SnapArrow_Button = MakeButton(surface, "SnapArrow_Button", QStringLiteral("\u25BE"), {550, 377, 16, 30});
     Effect_Button = MakeButton(surface, "Effect_Button", QStringLiteral("Effect"), {585, 377, 70, 30});
     connect(Play_Button, &TZemButton::Click, this, &TForm1::PreviewClick);
-    connect(Pause_Button, &TZemButton::Click, this, [this] { FFPlayer->Pause(); });
+    connect(Pause_Button, &TZemButton::Click, this, &TForm1::PauseClick);
     connect(Stop_Button, &TZemButton::Click, this, &TForm1::StopPreview);
     connect(Snap_Button, &TZemButton::Click, this, &TForm1::SnapClick);
     connect(SnapArrow_Button, &TZemButton::Click, this,

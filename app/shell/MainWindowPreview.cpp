@@ -74,6 +74,24 @@ void TForm1::PreviewClick() {
     FFPlayer->SetHookBitsPerPixel(kHookBitsPerPixel);
 }
 
+// A player that has ended (its End event may still be on its way) pauses nothing: the controls
+// show that it has ended, so that Play starts the video again.
+void TForm1::PauseClick() {
+    if (PlayerIdle(*FFPlayer)) {
+        PlayerStateChanged(TPlayerState::End);
+        return;
+    }
+    FFPlayer->Pause();
+}
+
+void TForm1::PlayPauseClick() {
+    if (FFPlayer->IsPausedOrClosed()) {
+        PreviewClick();
+    } else {
+        PauseClick();
+    }
+}
+
 // The screen size stays as the player proposes.
 void TForm1::PlayerFileOpened(TPlayerFileInfo& info) {
     state_.Editor.VideoDuration = info.Duration; // the editors start from the same duration

@@ -13,6 +13,7 @@
 #include "shell/MainWindow.h"
 #include "shell/RunProgress.h"
 #include "shell/RunTray.h"
+#include "shell/VideoListView.h"
 #include "shell/windows/LogWindow.h"
 #include "widgets/WindowPlacement.h"
 
@@ -33,6 +34,7 @@ void TForm1::CreateRun(TMediaEngine& engine) {
     hooks.CloseProgram = [this] { QTimer::singleShot(0, this, &QWidget::close); };
     hooks.Power = power_.get();
     hooks.DataFolder = programFolder_ + QStringLiteral("Data");
+    hooks.ListChanged = [this] { list_->update(); };
     run_ = std::make_unique<TConversionRun>(engine, *FFEncoder, state_, std::move(hooks),
                                             CapabilitiesOf(engine));
     tray_ = new TRunTray(

@@ -73,6 +73,10 @@ TControlChange ControlsForState(TPlayerState state) {
         change.SeekKnobHome = true;
         break;
     case TPlayerState::End:
+        // The last picture stays (and may be saved); Play starts the video again.
+        change.PauseShown = false;
+        change.PlayShown = true;
+        change.PlayEnabled = true;
         break;
     }
     return change;

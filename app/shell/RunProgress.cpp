@@ -76,3 +76,30 @@ QStringList FailureReportLines(const std::vector<TFailedFile>& failed) {
     }
     return lines;
 }
+
+QString RunStateText(const TVideoRunState& state) {
+    switch (state.Stage) {
+    case TVideoRunState::Waiting:
+        return QStringLiteral("Waiting");
+    case TVideoRunState::Converting:
+        return state.Percent < 0 ? QStringLiteral("Converting")
+                                 : QStringLiteral("Converting %1 %").arg(state.Percent);
+    case TVideoRunState::Done:
+        return QStringLiteral("Done");
+    case TVideoRunState::Failed:
+        return QStringLiteral("Failed");
+    case TVideoRunState::Stopped:
+        return QStringLiteral("Stopped");
+    case TVideoRunState::NotRun:
+        break;
+    }
+    return {};
+}
+
+QString RunStateTip(const TVideoRunState& state) {
+    if (state.Stage != TVideoRunState::Failed) {
+        return {};
+    }
+    const QString reason = state.Reason.simplified();
+    return reason.isEmpty() ? QStringLiteral("Failed") : QStringLiteral("Failed: ") + reason;
+}

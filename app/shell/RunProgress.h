@@ -1,6 +1,6 @@
 // The numbers and texts a conversion run shows: the clip label, both bars and the tray's icon
-// index, the name reported for a failed file and the log window's report. Pure functions, any
-// thread.
+// index, the name reported for a failed file, the log window's report and each video's state in
+// the list. Pure functions, any thread.
 #pragma once
 
 #include <optional>
@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/ListItem.h"
 #include "media/MediaTypes.h"
 
 struct TRunProgress {
@@ -45,3 +46,9 @@ struct TFailedFile {
 // ("…/clip.mp4: converted only 3.2 s of 10.0 s; the converted part is kept in …"); nothing when
 // none failed.
 QStringList FailureReportLines(const std::vector<TFailedFile>& failed);
+
+// A video's state as the list shows it: "Waiting", "Converting 42 %" ("Converting" while its length
+// is unknown), "Done", "Failed", "Stopped"; empty when it was not part of a run.
+QString RunStateText(const TVideoRunState& state);
+// The hint over a failed video: "Failed: " and the reason; empty for the other states.
+QString RunStateTip(const TVideoRunState& state);

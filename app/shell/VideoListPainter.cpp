@@ -7,6 +7,7 @@
 
 #include "shell/ListGeometry.h"
 #include "shell/MainArtwork.h"
+#include "shell/RunProgress.h"
 #include "widgets/FittingFont.h"
 
 namespace {
@@ -32,6 +33,36 @@ void DrawLine(QPainter& painter, int x, int top, int ascent, const QString& text
     painter.drawText(QPoint(x, top + ascent), text);
 }
 
+QColor RunStateColour(TVideoRunState::TStage stage) {
+    switch (stage) {
+    case TVideoRunState::Done:
+        return {0, 120, 40};
+    case TVideoRunState::Failed:
+        return {190, 20, 20};
+    case TVideoRunState::Converting:
+        return {20, 80, 190};
+    default:
+        return kNormalText;
+    }
+}
+
+// Right-aligned at the row's right, bold, so the state reads at a glance down the list.
+void DrawRunState(QPainter& painter, const TVideoRunState& state, int y, int ascent) {
+    const QString text = RunStateText(state);
+    if (text.isEmpty()) {
+        return;
+    }
+    painter.save();
+    QFont bold = painter.font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.setPen(RunStateColour(state.Stage));
+    const int left = std::max(ListGeometry::kRunStateLeft,
+                              ListGeometry::kRunStateRight - QFontMetrics(bold).horizontalAdvance(text));
+    DrawLine(painter, left, y + ListGeometry::kRunStateTop, ascent, text);
+    painter.restore();
+}
+
 void DrawRow(QPainter& painter, const TList_item& item, int y, const TListArtwork& artwork) {
     painter.drawImage(0, y, item.Selected ? artwork.SelectedRow : artwork.NormalRow);
     painter.setPen(item.Selected ? kSelectedText : kNormalText);
@@ -51,6 +82,8 @@ void DrawRow(QPainter& painter, const TList_item& item, int y, const TListArtwor
     DrawLine(painter, kTextLeft, y + 40, ascent,
              QStringLiteral("Resolution: %1x%2").arg(item.Width).arg(item.Height));
     DrawLine(painter, kTextLeft, y + 55, ascent, QStringLiteral("Duration: ") + item.DurationText);
+
+    DrawRunState(painter, item.RunState, y, ascent);
 
     QFont underlined = listFont;
     underlined.setUnderline(true);

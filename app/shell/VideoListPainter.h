@@ -1,6 +1,7 @@
 // Drawing the video list into an off-screen bitmap of 435 × 408 pixels: the background, up to seven
-// 81-pixel rows from the scroll position on (thumbnail, name, size, resolution, duration and the
-// "More..." link), then the shading. Needs a QGuiApplication for fonts; main thread.
+// 81-pixel rows from the scroll position on (thumbnail, name, size, resolution, duration, the
+// "More..." link and the state of the last run), then the shading. Needs a QGuiApplication for fonts; main
+// thread.
 #pragma once
 
 #include <QFont>

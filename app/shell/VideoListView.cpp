@@ -1,10 +1,13 @@
 #include "shell/VideoListView.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include "shell/ListGeometry.h"
+#include "shell/RunProgress.h"
 
 namespace {
 
@@ -37,6 +40,35 @@ void TVideoListView::Refresh() {
     scrollBox_->setRange(0, ListGeometry::MaxScrollOffset(Count()));
     scrollBox_->setVisible(ListGeometry::ScrollBoxVisible(Count()));
     update();
+}
+
+void TVideoListView::ScrollToRow(int row) {
+    if (row >= 0 && row < Count()) {
+        scrollBox_->setValue(ListGeometry::OffsetShowingRow(row, ScrollOffset(), Count()));
+    }
+}
+
+QString TVideoListView::ToolTipAt(QPoint at) const {
+    const int row = ListGeometry::RowAt(at.y(), ScrollOffset());
+    if (at.y() < 0 || row >= Count()) {
+        return {};
+    }
+    return RunStateTip(state_.VideoList[row]->RunState);
+}
+
+bool TVideoListView::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) {
+        return QWidget::event(event);
+    }
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = ToolTipAt(help->pos());
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, this);
+    }
+    return true;
 }
 
 void TVideoListView::paintEvent(QPaintEvent*) {

@@ -122,6 +122,13 @@ QImage MakeOptionBackground() {
     return FramedBackground(OptionSize, OptionGroups, OptionBottomBar);
 }
 
-QImage MakeOutputBackground() {
-    return FramedBackground(OutputSize, OutputGroups, OutputBottomBar);
+QImage MakeOutputBackground(int width) {
+    const int wider = width - OutputSize.width();
+    std::array<TOptionGroup, OutputGroups.size()> groups = OutputGroups;
+    for (TOptionGroup& group : groups) {
+        group.Frame.setRight(group.Frame.right() + wider);
+    }
+    QRect bottomBar = OutputBottomBar;
+    bottomBar.setRight(bottomBar.right() + wider);
+    return FramedBackground(QSize(width, OutputSize.height()), groups, bottomBar);
 }

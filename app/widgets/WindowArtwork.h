@@ -44,4 +44,5 @@ QImage MakeSplashPicture();
 QImage MakeAboutBackground(const QString& makerName);
 QImage MakeRunTipBackground();
 QImage MakeOptionBackground();
-QImage MakeOutputBackground();
+// `width`: the dialog's, when its drop-downs need more than OutputSize; the frames widen with it.
+QImage MakeOutputBackground(int width = OutputSize.width());

@@ -122,6 +122,7 @@ TEST_F(OutputDialogTest, RunningLocksTheSettingsAndASecondShowingStartsAfresh) {
 
     form.ShowClip("Current Clip [2/3]: /videos/b.avi");
     form.ShowProgress(40, 20);
+    form.ShowConverted(0.2);
     EXPECT_EQ(form.Main_Gauge->text(), "20 %");
     for (int second = 0; second < 40; ++second) {
         form.Timer1Timer();
@@ -316,8 +317,69 @@ TEST_F(OutputDialogTest, UnknownLengthShowsBusyBarsAndNoEstimate) {
     form.Timer1Timer();
     EXPECT_EQ(form.Label19->text(), "??:??:??");
     form.ShowProgress(50, 50);
+    form.ShowConverted(0.5);
     EXPECT_EQ(form.Main_Gauge->maximum(), 100);
     EXPECT_EQ(form.Main_Gauge->text(), "50 %");
     form.Timer1Timer();
     EXPECT_EQ(form.Label19->text(), "00:00:02");
+}
+
+// Every drop-down shows its longest item whole under every format, and the columns stay apart and
+// inside the dialog.
+TEST_F(OutputDialogTest, DropDownsAreAsWideAsTheirLongestItem) {
+    form.show();
+    const QList<QComboBox*> left = {form.cboFrameSize,     form.Video_Encoder, form.grpAspectRatio,
+                                    form.grpAudioChannels, form.Audio_Encoder, form.AudioVolume};
+    const QList<QComboBox*> right = {form.VideoBitrate, form.grpFrameRate, form.Norm, form.AudioBitrate,
+                                     form.Audio_SampleRate};
+    for (int format = 0; format < kOutputFormatCount; ++format) {
+        form.ComboBox_format->setCurrentIndex(format);
+        for (QComboBox* box : left + right + QList<QComboBox*>{form.ComboBox_format}) {
+            QComboBox measure;
+            measure.setFont(box->font());
+            measure.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            for (int item = 0; item < box->count(); ++item) {
+                measure.addItem(box->itemText(item));
+            }
+            EXPECT_GE(box->width(), measure.sizeHint().width())
+                << "format " << format << ": " << box->currentText().toStdString();
+            EXPECT_LE(box->geometry().right(), form.width() - 8);
+        }
+    }
+    for (QComboBox* box : left) {
+        for (QComboBox* other : right) {
+            EXPECT_LT(box->geometry().right(), other->x() - 60) << "room for the right column's captions";
+        }
+    }
+    EXPECT_LE(form.VideoBitrate->geometry().right(), form.VBR_CHECK->x());
+    EXPECT_EQ(form.grpAudioChannels->findText("5.1 Channel Surround"), 3);
+}
+
+// The format and the output folder typed in the box (an existing folder) come back with the next
+// start; a folder that does not exist is not kept.
+TEST_F(OutputDialogTest, FormatAndTypedFolderAreRememberedForTheNextStart) {
+    const QString typed = dir.path() + "/typed";
+    ASSERT_TRUE(QDir().mkpath(typed));
+    {
+        TOutPut_form first([] { return 1; }, programFolder);
+        first.SetRunCommands(&run);
+        first.show();
+        first.ComboBox_format->setCurrentIndex(ofMkv);
+        first.Edit1->clear();
+        QTest::keyClicks(first.Edit1, typed);
+        ClickButton(first.run_button);
+        run.Stop();
+        first.close();
+    }
+    TOutPut_form second([] { return 1; }, programFolder);
+    EXPECT_EQ(second.Edit1->text(), typed);
+    EXPECT_EQ(second.Choices().OutputFolder, typed);
+    EXPECT_EQ(second.ComboBox_format->currentIndex(), ofMkv);
+    EXPECT_EQ(second.Video_Encoder->itemText(2), "AVC1"); // the format's own lists
+
+    second.show();
+    second.Edit1->clear();
+    QTest::keyClicks(second.Edit1, dir.path() + "/not there");
+    second.close();
+    EXPECT_EQ(TOutPut_form([] { return 1; }, programFolder).Edit1->text(), typed);
 }

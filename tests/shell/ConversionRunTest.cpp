@@ -44,6 +44,7 @@ public:
     }
     void ShowClip(const QString& text) override { Clips << text; }
     void ShowProgress(int current, int total) override { Progress.emplace_back(current, total); }
+    void ShowConverted(double share) override { Converted.push_back(share); }
     void Finish() override {
         ++Finished;
         Events << "finished shown";
@@ -61,6 +62,7 @@ public:
     int Closed = 0;
     QStringList Clips;
     std::vector<std::pair<int, int>> Progress;
+    std::vector<double> Converted;
 
 private:
     TOutputChoices choices_;
@@ -327,6 +329,13 @@ TEST(ConversionRunTest, FailedTaskIsReportedAndTheNextStillRuns) {
     EXPECT_EQ(fixture.sounds.size(), 2);
     EXPECT_TRUE(fixture.power.Requests.empty()); // no after-done
     EXPECT_EQ(fixture.view.Finished, 1);
+    // The share of the list's playing time behind the run, for the remaining time: each task at
+    // 40 % and at its end (a failed one too, its time is spent).
+    const std::vector<double> converted = {0, 0.4 / 3, 1.0 / 3, 1.4 / 3, 2.0 / 3, 2.4 / 3, 1, 1};
+    ASSERT_EQ(fixture.view.Converted.size(), converted.size());
+    for (size_t i = 0; i < converted.size(); ++i) {
+        EXPECT_NEAR(fixture.view.Converted[i], converted[i], 1e-9) << i;
+    }
     EXPECT_EQ(FailureReportLines(fixture.run->FailedFiles()),
               (QStringList{"", "Please note: there is 1 file conversion failed.",
                            GeneratedClip("video_audio.mp4") + ": Broken frame"}));
@@ -521,6 +530,8 @@ TEST(ConversionRunTest, RefusedStartsLeaveNothingQueued) {
          "File open error: " + GeneratedClip("video_audio.mp4") + ": no such file"},
         {"refused output", [](TScriptedRun& run) { run.Script().RefuseSetOutput = true; },
          "Cannot do Run, error: unknown option"},
+        {"the third video unreadable", [](TScriptedRun& run) { run.Script().RefuseAddTaskAt = 2; },
+         "File open error: " + GeneratedClip("video_audio.mp4") + ": no such file"},
     };
     for (const Case& refusal : cases) {
         SCOPED_TRACE(refusal.name);
@@ -531,6 +542,14 @@ TEST(ConversionRunTest, RefusedStartsLeaveNothingQueued) {
         EXPECT_EQ(fixture.encoder->TaskCount(), 0);
         EXPECT_FALSE(fixture.run->IsWorking());
         EXPECT_EQ(fixture.view.Started, 0);
+        // Nothing ran: the bar the preparation moved (33 % after two of three) is back at 0, and
+        // no video says it waits.
+        if (!fixture.view.Progress.empty()) {
+            EXPECT_EQ(fixture.view.Progress.back(), std::make_pair(0, 0));
+        }
+        for (const auto& video : fixture.state.VideoList) {
+            EXPECT_EQ(video->RunState.Stage, TVideoRunState::NotRun);
+        }
     }
 }
 

@@ -93,9 +93,11 @@ public:
         }
     }
     void PlayToTheEnd() {
-        streams_ = {};
+        EndQuietly();
         Report(TPlayerState::End);
     }
+    // The end before its event has arrived.
+    void EndQuietly() { streams_ = {}; }
     void RunHook(THookInfo& info) {
         if (onHook_) {
             onHook_(info);

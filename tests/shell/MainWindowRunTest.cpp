@@ -7,7 +7,9 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFile>
+#include <QHelpEvent>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include "ForwardingDecoder.h"
 #include "PowerRecorder.h"
@@ -16,8 +18,11 @@
 #include "ScriptedEncoder.h"
 #include "ShellFixtures.h"
 #include "shell/ConversionRun.h"
+#include "shell/ListGeometry.h"
 #include "shell/MainWindow.h"
+#include "shell/RunProgress.h"
 #include "shell/RunTray.h"
+#include "shell/VideoListView.h"
 #include "shell/windows/LogWindow.h"
 #include "widgets/ZemButton.h"
 
@@ -191,6 +196,66 @@ TEST_F(MainWindowRunTest, FailedFilesAreNamedInTheLogWindowAfterTheDialog) {
     EXPECT_TRUE(prompts.Messages[4].startsWith(outputs.filePath("clip2_(new).")))
         << prompts.Messages[4].toStdString();
     EXPECT_TRUE(prompts.Messages[4].endsWith(" can not be convert, click 'Ok' button continue."));
+}
+
+// The list says how far the run got with each video: waiting, converting with its percentage,
+// done, failed with the reason over its row.
+TEST_F(MainWindowRunTest, TheListShowsEachVideosRunState) {
+    AddClips(2);
+    engine.Scripted->FailingTasks = {1};
+    window.show();
+    TVideoListView* list = window.VideoListView();
+    const auto stateOf = [this](int video) {
+        return RunStateText(window.State().VideoList[video]->RunState);
+    };
+    // Where row `video` shows its state, as painted.
+    const auto stateCell = [list](int video) {
+        list->repaint();
+        return list->LastPicture().copy(ListGeometry::kRunStateLeft, video * 81 + ListGeometry::kRunStateTop,
+                                        ListGeometry::kRunStateRight - ListGeometry::kRunStateLeft, 14);
+    };
+    const QImage cellBefore[] = {stateCell(0), stateCell(1)};
+    EXPECT_EQ(stateOf(0), "");
+
+    QImage cellWhileConverting;
+    output.OnExec = [&] {
+        window.Run().StartTasks(output);
+        EXPECT_EQ(stateOf(0), "Waiting");
+        EXPECT_EQ(stateOf(1), "Waiting");
+        ASSERT_TRUE(engine.Scripted->Step()); // the first task at 40 %
+        EXPECT_EQ(stateOf(0), "Converting 40 %");
+        EXPECT_EQ(stateOf(1), "Waiting");
+        cellWhileConverting = stateCell(0);
+        output.RunToEnd(*engine.Scripted);
+    };
+    window.StartItem->trigger();
+
+    EXPECT_EQ(stateOf(0), "Done");
+    EXPECT_EQ(stateOf(1), "Failed");
+    const QImage cellAfter[] = {stateCell(0), stateCell(1)};
+    for (int video : {0, 1}) {
+        EXPECT_NE(cellAfter[video], cellBefore[video]) << "row " << video << " shows its state";
+    }
+    EXPECT_NE(cellWhileConverting, cellAfter[0]);
+    EXPECT_NE(cellAfter[0], cellAfter[1]);
+
+    EXPECT_EQ(list->ToolTipAt(QPoint(200, 81 + 40)), "Failed: Broken frame");
+    EXPECT_EQ(list->ToolTipAt(QPoint(200, 40)), "");
+    QHelpEvent hover(QEvent::ToolTip, QPoint(200, 81 + 40), list->mapToGlobal(QPoint(200, 81 + 40)));
+    QApplication::sendEvent(list, &hover);
+    EXPECT_EQ(QToolTip::text(), "Failed: Broken frame");
+    QToolTip::hideText();
+
+    // A new run starts every video afresh.
+    engine.Scripted->FailingTasks.clear();
+    output.OnExec = [&] {
+        window.Run().StartTasks(output);
+        EXPECT_EQ(stateOf(1), "Waiting");
+        output.RunToEnd(*engine.Scripted);
+    };
+    window.StartItem->trigger();
+    EXPECT_EQ(stateOf(1), "Done");
+    EXPECT_EQ(list->ToolTipAt(QPoint(200, 81 + 40)), "");
 }
 
 TEST_F(MainWindowRunTest, OutputFolderButtonSelectsTheLastOutput) {

@@ -254,6 +254,80 @@ TEST_F(MainWindowTest, TheWheelScrollsTheListByThirtyPixels) {
     EXPECT_TRUE(scrollBox->isHidden());
 }
 
+// The selected row shows whole: after adding (the last), after a click on a row cut at the top,
+// after removing (the new last).
+TEST_F(MainWindowTest, TheSelectedRowIsScrolledIntoView) {
+    QScrollBar* scrollBox = window.VideoListView()->ScrollBox();
+    window.AddFiles(Clips(7));
+    EXPECT_EQ(window.State().SelectedVideo, 6);
+    EXPECT_EQ(scrollBox->value(), 7 * 81 - 408);
+
+    scrollBox->setValue(100); // row 1 starts 19 pixels above the list
+    ClickRow(Qt::LeftButton, 5);
+    EXPECT_EQ(window.State().SelectedVideo, 1);
+    EXPECT_EQ(scrollBox->value(), 81);
+
+    ClickRow(Qt::LeftButton, 250); // row 4 shows whole: nothing scrolls
+    EXPECT_EQ(window.State().SelectedVideo, 4);
+    EXPECT_EQ(scrollBox->value(), 81);
+
+    scrollBox->setValue(0);
+    ClickRow(Qt::LeftButton, 406); // row 5, nearly all of it below the list
+    EXPECT_EQ(window.State().SelectedVideo, 5);
+    EXPECT_EQ(scrollBox->value(), 6 * 81 - 408);
+
+    scrollBox->setValue(7 * 81 - 408);
+    ClickRow(Qt::LeftButton, 6 * 81 - (7 * 81 - 408) + 10);
+    ASSERT_EQ(window.State().SelectedVideo, 6);
+    scrollBox->setValue(0);
+    window.RemoveItem->trigger(); // the last goes; the new last is selected
+    EXPECT_EQ(window.State().SelectedVideo, 5);
+    EXPECT_EQ(scrollBox->value(), 6 * 81 - 408);
+}
+
+// "Add Files" and "Add Folder" open where they last chose, also after a restart.
+TEST_F(MainWindowTest, AddFilesAndAddFolderRememberTheirFolders) {
+    const QString filesFolder = folder.filePath("videos");
+    const QString addedFolder = folder.filePath("more videos");
+    ASSERT_TRUE(QDir().mkpath(filesFolder));
+    ASSERT_TRUE(QDir().mkpath(addedFolder));
+    const QString clip = QDir(filesFolder).filePath("clip.avi");
+    ASSERT_TRUE(QFile::copy(GeneratedClip("silent.avi"), clip));
+    ASSERT_TRUE(QFile::copy(GeneratedClip("silent.avi"), QDir(addedFolder).filePath("other.avi")));
+
+    // Answers the next file dialog: notes where it opened, then chooses `answer` or cancels.
+    QString openedIn;
+    const auto answerDialog = [&](const std::function<void(QFileDialog&)>& answer) {
+        QTimer::singleShot(0, [&openedIn, answer] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            openedIn = QDir(dialog->directory()).absolutePath();
+            answer(*dialog);
+        });
+    };
+    answerDialog([&](QFileDialog& dialog) {
+        dialog.setDirectory(filesFolder);
+        dialog.selectFile(clip);
+        static_cast<QDialog&>(dialog).accept(); // as the dialog's Open button does
+    });
+    window.AddFilesItem->trigger();
+    ASSERT_EQ(window.State().VideoList.size(), 1u);
+    answerDialog([&](QFileDialog& dialog) {
+        dialog.setDirectory(addedFolder);
+        static_cast<QDialog&>(dialog).accept(); // as the dialog's Open button does
+    });
+    window.AddFolderItem->trigger();
+    ASSERT_EQ(window.State().VideoList.size(), 2u);
+
+    TForm1 restarted(LoadedEngine(), folder.path() + "/");
+    answerDialog([](QFileDialog& dialog) { dialog.reject(); });
+    restarted.AddFilesItem->trigger();
+    EXPECT_EQ(openedIn, QDir(filesFolder).absolutePath());
+    answerDialog([](QFileDialog& dialog) { dialog.reject(); });
+    restarted.AddFolderItem->trigger();
+    EXPECT_EQ(openedIn, QDir(addedFolder).absolutePath());
+}
+
 TEST_F(MainWindowTest, MoreLinkShowsVideoInfoAndAGoneFileShowsNothing) {
     const QString clip = GeneratedClip("video_audio.mp4");
     window.AddFiles({clip});

@@ -116,10 +116,26 @@ TEST_F(PreviewControlsWindowTest, PlayPauseResumeStopAndReopenAfterTheEnd) {
     EXPECT_EQ(window.JD_Button->x(), 630);
     EXPECT_EQ(window.JD_WIDTH->width(), 184);
 
-    player.PlayToTheEnd(); // the controls stay as they are
-    EXPECT_TRUE(ShowsPlaying());
+    // At the end Play shows (the last picture stays, and may be saved) and starts again from
+    // the beginning.
+    player.PlayToTheEnd();
+    EXPECT_FALSE(window.Play_Button->isHidden());
+    EXPECT_TRUE(window.Play_Button->isEnabled());
+    EXPECT_TRUE(window.Pause_Button->isHidden());
+    EXPECT_FALSE(window.Display_Panel->isHidden());
+    EXPECT_TRUE(window.Snap_Button->isEnabled());
     emit window.Play_Button->Click();
     EXPECT_EQ(player.Opens, 2) << "a finished preview opens the file again";
+    EXPECT_TRUE(ShowsPlaying());
+
+    // Pause pressed when the video has just ended, before the player said so: Play shows.
+    player.EndQuietly();
+    emit window.Pause_Button->Click();
+    EXPECT_FALSE(window.Play_Button->isHidden());
+    EXPECT_TRUE(window.Pause_Button->isHidden());
+    emit window.Play_Button->Click();
+    EXPECT_EQ(player.Opens, 3);
+    EXPECT_TRUE(ShowsPlaying());
 
     emit window.Stop_Button->Click();
     EXPECT_TRUE(ShowsStopped());

@@ -169,6 +169,9 @@ TEST_F(PreviewPlaybackTest, PlayingAfterTheEndOpensAgainAndMuteHoldsAcrossVideos
             return streams.Video == -1 && streams.Audio == -1;
         },
         kWaitMs));
+    // The end shows Play, which starts the video again.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !window.Play_Button->isHidden() && window.Pause_Button->isHidden(); }, kWaitMs));
     const int framesOfTheFirstRun = layer->Frames;
     emit window.Play_Button->Click();
     EXPECT_EQ(engine.Opens, 2);

@@ -16,10 +16,11 @@ public:
     std::set<int> FailingTasks;   // tasks that end failed while converting
     std::set<int> ShortTasks;     // tasks whose source ends early: failed, the output kept
     bool RefuseAddTask = false;   // AddTask fails
+    int RefuseAddTaskAt = -1;     // AddTask fails for this task (counted from 0) only
     bool RefuseSetOutput = false; // SetOutput fails
 
     int AddTask(const QString& fileName, const TInputOptions&) override {
-        if (RefuseAddTask) {
+        if (RefuseAddTask || RefuseAddTaskAt == static_cast<int>(outputs_.size())) {
             return Refuse(fileName + ": no such file");
         }
         outputs_.emplace_back();
