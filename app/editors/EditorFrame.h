@@ -179,6 +179,8 @@ private:
     void AutoScroll();
     void LoadCommonValues(const TFrameValues& values);
     void LoadSelected(); // the selected layer (own kind) into every control
+    void ShowValuesAtPlayhead();
+    void ShowEditedValues(); // after an edit of the common values
     void LoadKey(int key);
     void ShowSelectedRow();
     void ShowKeyCommands(const TKeyCommands& commands);
