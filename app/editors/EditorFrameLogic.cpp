@@ -211,30 +211,43 @@ std::optional<TFrameValues> TEditorFrameLogic::ValuesToShow(std::optional<int> k
     return layer->Values();
 }
 
-bool TEditorFrameLogic::ChangeLayerAndKey(TEditedLayer& layer, bool alsoKey,
+int TEditorFrameLogic::KeyForEditAtPlayhead(TEditedLayer& layer) {
+    keyAdded_ = false;
+    const int64_t time = CurrentTime();
+    if (const int key = KeyForEdit(layer, time); key >= 0) {
+        return key;
+    }
+    // A key-framed layer is drawn from its keys, which would undo an edit at the next draw:
+    // between keys or after the last one the edit becomes a key at the playhead. Before the first
+    // key the layer is not shown, and a key there would make it appear earlier.
+    if (!ShownAt(layer, time) || state_.VideoDuration <= 0) {
+        return -1;
+    }
+    layer.AddKeyAt(time); // a copy of what is drawn at the playhead
+    layer.SetSelectedKey(layer.KeyCount() - 1);
+    keyAdded_ = true;
+    return layer.KeyCount() - 1;
+}
+
+int TEditorFrameLogic::KeyForEditAtPlayhead() {
+    auto layer = SelectedOwn();
+    return layer ? KeyForEditAtPlayhead(*layer) : -1;
+}
+
+void TEditorFrameLogic::ChangeLayerAndKey(TEditedLayer& layer, bool alsoKey,
                                           const std::function<void(TFrameValues&)>& change) {
+    keyAdded_ = false;
     TFrameValues values = layer.Values();
     change(values);
     layer.SetValues(values);
     if (!alsoKey) {
-        return false;
+        return;
     }
-    const int64_t time = CurrentTime();
-    if (const int key = KeyForEdit(layer, time); key >= 0) {
+    if (const int key = KeyForEditAtPlayhead(layer); key >= 0) {
         TFrameValues keyValues = layer.KeyValues(key);
         change(keyValues);
         layer.SetKeyValues(key, keyValues);
-        return false;
     }
-    // A key-framed layer is drawn from its keys, which would undo the change at the next draw:
-    // between keys or after the last one the edit becomes a key at the playhead. Before the first
-    // key the layer is not shown, and a key there would make it appear earlier.
-    if (!ShownAt(layer, time) || state_.VideoDuration <= 0) {
-        return false;
-    }
-    layer.AddKeyAt(time); // copies the layer's record, which holds the change
-    layer.SetSelectedKey(layer.KeyCount() - 1);
-    return true;
 }
 
 bool TEditorFrameLogic::SetOpacityFromKnob(int knobLeft) {
@@ -243,7 +256,7 @@ bool TEditorFrameLogic::SetOpacityFromKnob(int knobLeft) {
         return false;
     }
     const int opacity = EditorPropertySlider::OpacityForKnob(knobLeft);
-    keyAdded_ = ChangeLayerAndKey(*layer, true, [opacity](TFrameValues& v) { v.Opacity = opacity; });
+    ChangeLayerAndKey(*layer, true, [opacity](TFrameValues& v) { v.Opacity = opacity; });
     return true;
 }
 
@@ -254,7 +267,7 @@ bool TEditorFrameLogic::SetRotationFromKnob(int knobLeft, int factor) {
     }
     const int64_t rotation = EditorPropertySlider::RotationFor(knobLeft, factor);
     const int angle = EditorPropertySlider::AngleForKnob(knobLeft);
-    keyAdded_ = ChangeLayerAndKey(*layer, true, [rotation, angle](TFrameValues& v) {
+    ChangeLayerAndKey(*layer, true, [rotation, angle](TFrameValues& v) {
         v.Rotation = rotation;
         v.RotationAngle = angle;
     });
@@ -266,7 +279,7 @@ bool TEditorFrameLogic::SetPosition(double x, double y, bool alsoSelectedKey) {
     if (!layer) {
         return false;
     }
-    keyAdded_ = ChangeLayerAndKey(*layer, alsoSelectedKey, [x, y](TFrameValues& v) {
+    ChangeLayerAndKey(*layer, alsoSelectedKey, [x, y](TFrameValues& v) {
         v.X = x;
         v.Y = y;
     });

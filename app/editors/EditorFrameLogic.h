@@ -92,6 +92,10 @@ public:
     bool SetOpacityFromKnob(int knobLeft);
     bool SetRotationFromKnob(int knobLeft, int factor);
     bool SetPosition(double x, double y, bool alsoSelectedKey);
+    // The key an edit of the selected layer's animated values writes besides the layer: the one
+    // at the playhead, added there as above when needed (it becomes the layer's SelectedKey);
+    // −1 for none. For a kind's own animated values.
+    int KeyForEditAtPlayhead();
     bool KeyAddedByEdit() const { return keyAdded_; }
 
     // --- the layer list
@@ -112,9 +116,9 @@ public:
 
 private:
     void EndAt(int column);
-    // Applies `change` to the layer's values and to its key at the playhead (adding one when the
-    // layer is animated there and `alsoKey`); true when it added a key.
-    bool ChangeLayerAndKey(TEditedLayer& layer, bool alsoKey,
+    int KeyForEditAtPlayhead(TEditedLayer& layer);
+    // Applies `change` to the layer's values and, with `alsoKey`, to its key at the playhead.
+    void ChangeLayerAndKey(TEditedLayer& layer, bool alsoKey,
                            const std::function<void(TFrameValues&)>& change);
     bool Qualifies(int index, bool locked) const;
 

@@ -388,6 +388,7 @@ void TADD_IMAGE_FORM::SizeKnobMoved(TSizeAxis axis, int knobLeft) {
     if (layer == nullptr) {
         return;
     }
+    Logic().KeyForEditAtPlayhead(); // between keys the new size goes into a key there
     SetScaleFromKnobs(*layer, knobs, axis, locked);
     if (locked || axis == TSizeAxis::Width) {
         Label15->setText(QString::number(layer->ScaleW));
@@ -404,6 +405,9 @@ void TADD_IMAGE_FORM::SizeKnobMoved(TSizeAxis axis, int knobLeft) {
         AutoSizeCheckClick(true);
     } else {
         RenderPreview();
+    }
+    if (Logic().KeyAddedByEdit()) {
+        TimeLinePaint(); // the key made at the playhead shows
     }
 }
 

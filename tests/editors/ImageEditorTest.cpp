@@ -312,6 +312,15 @@ TEST_F(ImageEditor, SizeSlidersScaleTheLayerAndItsKeys) {
     editor->NEXT_KEYClick();
     EXPECT_EQ(editor->WIDTH_JD->x(), 690);
     EXPECT_EQ(editor->HEIGHT_JD->x(), 680);
+
+    // Between the keys the layer is drawn from them: a new size there becomes a key of its own.
+    PressTimeline(*editor, {55, 60});
+    DragKnob(*editor, TSizeAxis::Width, 669);
+    ASSERT_EQ(Image(0).KeyFrames.size(), 3u);
+    EXPECT_EQ(Image(0).KeyFrames[1]->KeyTime, 900000); // sorted between the two
+    EXPECT_EQ(Image(0).KeyFrames[1]->ScaleW, 0);
+    EXPECT_EQ(Image(0).KeyFrames[0]->ScaleW, 200);
+    EXPECT_FALSE(editor->ADD_KEY->isEnabled());
 }
 
 TEST_F(ImageEditor, EditsTheLayersOwnFieldsAndLoadsThemBack) {
