@@ -371,18 +371,25 @@ void TEditorFrame::FormActivate() {
     PlaceSeekKnob(EditorSeekBar::kKnobHome);
     Opacity_JD->move(EditorPropertySlider::kRight, Opacity_JD->y());
     Rotate_JD->move(EditorPropertySlider::kLeft, Rotate_JD->y());
-    Label5->setText(QStringLiteral("0"));
-    Label6->setText(QStringLiteral("0"));
+    // The labels say what the knobs stand for: full opacity, no turn.
+    Label5->setText(QString::number(
+        EditorPropertySlider::OpacityPercent(EditorPropertySlider::OpacityForKnob(Opacity_JD->x()))));
+    Label6->setText(QString::number(EditorPropertySlider::AngleForKnob(Rotate_JD->x())));
     ROTATE_X->setValue(1);
     ResetKindControls();
     state_.Updating = false;
     state_.Dragging = false;
     ShowPlayButton(true);
-    Min_BUTTON->setVisible(!state_.SecondsScale);
-    SEC_button->setVisible(state_.SecondsScale);
 
     const TList_item* video = selectedVideo_ ? selectedVideo_() : nullptr;
     state_.VideoDuration = video != nullptr ? std::max<int64_t>(video->Duration, 0) : 0;
+    // Another video opens on the scale that shows it best; the same one keeps the user's choice.
+    if (video != nullptr && video->FileName != state_.ScaleChosenFor && state_.VideoDuration > 0) {
+        state_.ScaleChosenFor = video->FileName;
+        state_.SecondsScale = BestScaleIsSeconds(state_.VideoDuration, ScrollBox1->width());
+    }
+    Min_BUTTON->setVisible(!state_.SecondsScale);
+    SEC_button->setVisible(state_.SecondsScale);
     decoder_.SetOutputDepth(32);
     if (video == nullptr || !decoder_.Open(video->FileName) || !DecodeAt(0)) {
         Timer2.start();
@@ -445,6 +452,7 @@ void TEditorFrame::SeekPreview(int column) {
     }
     DecodeAt(state_.SeekTarget);
     RenderPreview();
+    ShowValuesAtPlayhead();
     const int64_t time = std::max<int64_t>(decoder_.FrameTime(), 0);
     PlaceSeekKnob(EditorSeekBar::KnobForTime(time, state_.VideoDuration));
     Label10->setText(FormatTime(time));
@@ -517,6 +525,7 @@ void TEditorFrame::Stop_ButtonClick() {
     TimeLinePaint();
     Label10->setText(FormatTime(std::max<int64_t>(decoder_.FrameTime(), 0)));
     RenderPreview();
+    ShowValuesAtPlayhead();
 }
 
 void TEditorFrame::Timer1Timer() {
@@ -540,6 +549,7 @@ void TEditorFrame::PLAY_TimerTimer() {
     }
     ShowPictureTime();
     RenderPreview();
+    ShowValuesAtPlayhead();
 }
 
 void TEditorFrame::SeekKnobMoved(int knobLeft) {
@@ -555,4 +565,5 @@ void TEditorFrame::SeekKnobMoved(int knobLeft) {
     TimeLinePaint();
     Label10->setText(FormatTime(time));
     RenderPreview();
+    ShowValuesAtPlayhead();
 }

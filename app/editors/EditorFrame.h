@@ -156,6 +156,8 @@ protected:
                                               const std::array<int, 3>& tops,
                                               std::function<void(int)> clicked);
     void SetPositionBoxes(double x, double y); // with Updating set
+    // Redraws after an edit of animated values, showing the key it may have added at the playhead.
+    void ShowEditedValues();
     TFastBMP& FrameBitmap() { return frameBitmap_; }
     // The captions and tracks painted behind the controls; a kind adds its own while it builds them.
     TEditorArtwork& Artwork() { return artwork_; }
@@ -179,6 +181,7 @@ private:
     void AutoScroll();
     void LoadCommonValues(const TFrameValues& values);
     void LoadSelected(); // the selected layer (own kind) into every control
+    void ShowValuesAtPlayhead();
     void LoadKey(int key);
     void ShowSelectedRow();
     void ShowKeyCommands(const TKeyCommands& commands);

@@ -48,6 +48,27 @@ void TEditorFrame::LoadCommonValues(const TFrameValues& values) {
     ROTATE_X->setValue(Slider::FactorFor(values.Rotation, values.RotationAngle));
 }
 
+// An edited layer with keys may have gained one at the playhead: its marker shows at once.
+void TEditorFrame::ShowEditedValues() {
+    if (logic_.KeyAddedByEdit()) {
+        TimeLinePaint();
+    }
+    RenderPreview();
+}
+
+// A layer with keys is drawn for the playhead's time, which rewrites its values: the common
+// controls show those, not the ones of the time shown before.
+void TEditorFrame::ShowValuesAtPlayhead() {
+    auto layer = logic_.SelectedOwn();
+    if (!layer || layer->KeyCount() == 0) {
+        return;
+    }
+    const bool updating = state_.Updating;
+    state_.Updating = true;
+    LoadCommonValues(layer->Values());
+    state_.Updating = updating;
+}
+
 void TEditorFrame::LoadSelected() {
     TLayer* layer = SelectedOwnLayer();
     if (layer == nullptr) {
@@ -145,7 +166,7 @@ void TEditorFrame::OpacityKnobMoved(int knobLeft) {
     Opacity_JD->move(knobLeft, Opacity_JD->y());
     if (logic_.SetOpacityFromKnob(knobLeft)) {
         Label5->setText(QString::number(Slider::OpacityPercent(Slider::OpacityForKnob(knobLeft))));
-        RenderPreview();
+        ShowEditedValues();
     }
 }
 
@@ -156,7 +177,7 @@ void TEditorFrame::RotateKnobMoved(int knobLeft) {
     Rotate_JD->move(knobLeft, Rotate_JD->y());
     if (logic_.SetRotationFromKnob(knobLeft, ROTATE_X->value())) {
         Label6->setText(QString::number(Slider::AngleForKnob(knobLeft)));
-        RenderPreview();
+        ShowEditedValues();
     }
 }
 
@@ -166,7 +187,7 @@ void TEditorFrame::ROTATE_XChange() {
     }
     if (logic_.SetRotationFromKnob(Rotate_JD->x(), ROTATE_X->value())) {
         Label6->setText(QString::number(Slider::AngleForKnob(Rotate_JD->x())));
-        RenderPreview();
+        ShowEditedValues();
     }
 }
 
@@ -175,7 +196,7 @@ void TEditorFrame::PositionChange() {
         return;
     }
     if (logic_.SetPosition(PositionX->value(), PositionY->value(), PositionWritesKey())) {
-        RenderPreview();
+        ShowEditedValues();
     }
 }
 
@@ -211,7 +232,7 @@ void TEditorFrame::DisplayMouseMove(QPoint point, bool shift) {
     if (logic_.DragSelectedLayer(point, shift, frameSize, PositionWritesKey())) {
         const TFrameValues values = *logic_.ValuesToShow();
         SetPositionBoxes(values.X, values.Y);
-        RenderPreview();
+        ShowEditedValues();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "editors/EditorFrameLogic.h"
 
 #include <cstdlib>
+#include <functional>
 #include <utility>
 
 #include "editors/TimelineMath.h"
@@ -8,6 +9,34 @@
 #include "layers/Rounding.h"
 
 using namespace EditorTimeline;
+
+namespace {
+
+// The key an edit at `timeUs` belongs to: the one under the playhead, else one stamped with
+// exactly that time (a key column can differ from the playhead's by rounding); −1 for none.
+int KeyForEdit(const TEditedLayer& layer, int64_t timeUs) {
+    const int selected = layer.SelectedKey();
+    if (selected >= 0 && selected < layer.KeyCount()) {
+        return selected;
+    }
+    for (int key = 0; key < layer.KeyCount(); ++key) {
+        if (layer.KeyTime(key) == timeUs) {
+            return key;
+        }
+    }
+    return -1;
+}
+
+bool ShownAt(const TEditedLayer& layer, int64_t timeUs) {
+    for (int key = 0; key < layer.KeyCount(); ++key) {
+        if (layer.KeyTime(key) <= timeUs) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 TEditorFrameLogic::TEditorFrameLogic(TLayerList& layers, TEditorState& state, TLayerKind kind)
     : layers_(layers), state_(state), kind_(kind) {}
@@ -115,8 +144,9 @@ int TEditorFrameLogic::SnapKey(int key) {
 
 bool TEditorFrameLogic::AddKey() {
     auto layer = SelectedOwn();
-    // Without a known duration there is no timeline to show, select or delete the key on.
-    if (!layer || state_.VideoDuration <= 0) {
+    // Without a known duration there is no timeline to show, select or delete the key on; a key
+    // already at the playhead (an edit there made one) is not doubled.
+    if (!layer || state_.VideoDuration <= 0 || KeyForEdit(*layer, CurrentTime()) >= 0) {
         return false;
     }
     layer->AddKeyAt(CurrentTime());
@@ -181,22 +211,44 @@ std::optional<TFrameValues> TEditorFrameLogic::ValuesToShow(std::optional<int> k
     return layer->Values();
 }
 
-namespace {
+int TEditorFrameLogic::KeyForEditAtPlayhead(TEditedLayer& layer) {
+    keyAdded_ = false;
+    const int64_t time = CurrentTime();
+    if (const int key = KeyForEdit(layer, time); key >= 0) {
+        return key;
+    }
+    // A key-framed layer is drawn from its keys, which would undo an edit at the next draw:
+    // between keys or after the last one the edit becomes a key at the playhead. Before the first
+    // key the layer is not shown, and a key there would make it appear earlier.
+    if (!ShownAt(layer, time) || state_.VideoDuration <= 0) {
+        return -1;
+    }
+    layer.AddKeyAt(time); // a copy of what is drawn at the playhead
+    layer.SetSelectedKey(layer.KeyCount() - 1);
+    keyAdded_ = true;
+    return layer.KeyCount() - 1;
+}
 
-// Writes `change` into the layer and, when one is selected, into the key under the playhead.
-template <class Change> void ChangeLayerAndKey(TEditedLayer& layer, bool alsoKey, Change change) {
+int TEditorFrameLogic::KeyForEditAtPlayhead() {
+    auto layer = SelectedOwn();
+    return layer ? KeyForEditAtPlayhead(*layer) : -1;
+}
+
+void TEditorFrameLogic::ChangeLayerAndKey(TEditedLayer& layer, bool alsoKey,
+                                          const std::function<void(TFrameValues&)>& change) {
+    keyAdded_ = false;
     TFrameValues values = layer.Values();
     change(values);
     layer.SetValues(values);
-    const int key = layer.SelectedKey();
-    if (alsoKey && key >= 0 && key < layer.KeyCount()) {
+    if (!alsoKey) {
+        return;
+    }
+    if (const int key = KeyForEditAtPlayhead(layer); key >= 0) {
         TFrameValues keyValues = layer.KeyValues(key);
         change(keyValues);
         layer.SetKeyValues(key, keyValues);
     }
 }
-
-} // namespace
 
 bool TEditorFrameLogic::SetOpacityFromKnob(int knobLeft) {
     auto layer = SelectedOwn();

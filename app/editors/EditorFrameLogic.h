@@ -5,6 +5,7 @@
 // owns it; it borrows the list and the state, both owned by the shell's state. Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -85,9 +86,17 @@ public:
     // --- values of the selected layer (and of its selected key, where the kind wants it)
     // What the common controls show: the selected key's values when `key` is set, else the layer's.
     std::optional<TFrameValues> ValuesToShow(std::optional<int> key = std::nullopt) const;
+    // Each writes the layer and the key at the playhead. A layer with keys is drawn from them, so
+    // when none stands at the playhead (between keys, or after the last) the edit adds one there
+    // with the new values, which KeyAddedByEdit then reports.
     bool SetOpacityFromKnob(int knobLeft);
     bool SetRotationFromKnob(int knobLeft, int factor);
     bool SetPosition(double x, double y, bool alsoSelectedKey);
+    // The key an edit of the selected layer's animated values writes besides the layer: the one
+    // at the playhead, added there as above when needed (it becomes the layer's SelectedKey);
+    // −1 for none. For a kind's own animated values.
+    int KeyForEditAtPlayhead();
+    bool KeyAddedByEdit() const { return keyAdded_; }
 
     // --- the layer list
     // Deletes the selected layer (of any kind); the selection moves to a neighbour of this kind
@@ -107,9 +116,14 @@ public:
 
 private:
     void EndAt(int column);
+    int KeyForEditAtPlayhead(TEditedLayer& layer);
+    // Applies `change` to the layer's values and, with `alsoKey`, to its key at the playhead.
+    void ChangeLayerAndKey(TEditedLayer& layer, bool alsoKey,
+                           const std::function<void(TFrameValues&)>& change);
     bool Qualifies(int index, bool locked) const;
 
     TLayerList& layers_;
     TEditorState& state_;
     TLayerKind kind_;
+    bool keyAdded_ = false; // the last value edit added a key
 };

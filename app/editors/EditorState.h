@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include <QPoint>
+#include <QString>
 
 struct TEditorState {
     int64_t VideoDuration = 0;    // microseconds; 0 while nothing is loaded (the timeline is then empty)
@@ -18,6 +19,7 @@ struct TEditorState {
     bool Updating = false;        // controls are being filled; change handlers write nothing
     bool ResumeAfterSeek = false; // playback was running when a drag paused it
     bool SecondsScale = false;    // the timeline shows 50 pixels per second, else per minute
+    QString ScaleChosenFor;       // the video whose length chose the scale (the user may change it)
     QPoint DragOrigin;            // the drag's last mouse position, in the unit of its control
     bool AxisLocked = false;      // a Shift drag on the display has fixed its origin
     QPoint AxisOrigin;

@@ -5,11 +5,15 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDoubleSpinBox>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
 #include <QPainter>
 #include <QToolButton>
+#include <QUrl>
 
+#include "editors/DroppedPictures.h"
 #include "editors/EditorControls.h"
 #include "editors/EditorLayerList.h"
 #include "editors/ImageEditorArtwork.h"
@@ -89,6 +93,7 @@ TADD_IMAGE_FORM::TADD_IMAGE_FORM(TEditorSources sources, Twatermark_browse& gall
     }
     PaintBox1->SetPicture(previewPicture_);
     KEEPLOOP->setEnabled(previewAnimated_);
+    setAcceptDrops(true);
 }
 
 TADD_IMAGE_FORM::~TADD_IMAGE_FORM() = default;
@@ -104,6 +109,12 @@ void TADD_IMAGE_FORM::CreatePictureControls() {
     ZemButton10->SetPicture(MakeButtonStrip(QStringLiteral("Browse"), 88, 26));
     ZemButton10->move(618, 57);
     connect(ZemButton10, &TZemButton::Click, this, &TADD_IMAGE_FORM::ZemButton10Click);
+    ReplacePicture = new TZemButton(this);
+    ReplacePicture->setObjectName(QStringLiteral("ReplacePicture"));
+    ReplacePicture->SetPicture(MakeButtonStrip(QStringLiteral("Replace picture"), 88, 22));
+    ReplacePicture->move(618, 112);
+    ReplacePicture->setToolTip(QStringLiteral("Choose another picture for the selected layer"));
+    connect(ReplacePicture, &TZemButton::Click, this, &TADD_IMAGE_FORM::ReplacePictureClick);
 
     KEEPLOOP = MakeCheckBox(this, "KEEPLOOP", QStringLiteral("Keep looping."), {620, 92, 120, 20});
     KEEPLOOP->setChecked(true);
@@ -192,6 +203,14 @@ bool TADD_IMAGE_FORM::LoadPicture(const QString& fileName) {
 }
 
 void TADD_IMAGE_FORM::ZemButton10Click() {
+    ChoosePicture(false);
+}
+
+void TADD_IMAGE_FORM::ReplacePictureClick() {
+    ChoosePicture(true);
+}
+
+void TADD_IMAGE_FORM::ChoosePicture(bool replace) {
     state_.ResumeAfterSeek = Playing();
     PLAY_Timer.stop();
     const std::optional<QString> chosen = gallery_.Browse();
@@ -206,11 +225,59 @@ void TADD_IMAGE_FORM::ZemButton10Click() {
     }
     KEEPLOOP->setEnabled(previewAnimated_);
     TImageLayer* layer = EditableLayer();
-    if (layer != nullptr &&
-        ReplaceLayerPicture(*layer, *chosen, QSize(previewPicture_.Width(), previewPicture_.Height()),
+    if (layer == nullptr) {
+        return; // the picture waits for "Add"
+    }
+    if (!replace) {
+        // A picture chosen while a layer is selected is a new layer: the selected one keeps its
+        // own unless "Replace picture" asked for the change.
+        AddLayer(CreateLayer());
+        return;
+    }
+    if (ReplaceLayerPicture(*layer, *chosen, QSize(previewPicture_.Width(), previewPicture_.Height()),
                             AutoSizeCheck->isChecked(), FrameSize())) {
         RenderPreview();
         layer_list->viewport()->update(); // its row shows the new picture
+    }
+}
+
+// --- dropped files -------------------------------------------------------------------------------
+
+namespace {
+
+QStringList LocalFiles(const QMimeData* data) {
+    QStringList paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            paths << url.toLocalFile();
+        }
+    }
+    return paths;
+}
+
+} // namespace
+
+void TADD_IMAGE_FORM::dragEnterEvent(QDragEnterEvent* event) {
+    if (!LocalFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TADD_IMAGE_FORM::dropEvent(QDropEvent* event) {
+    const QStringList paths = LocalFiles(event->mimeData());
+    event->acceptProposedAction();
+    // After the drop has finished, so the file manager is not kept waiting for a message.
+    QMetaObject::invokeMethod(
+        this, [this, paths] { DropFiles(paths); }, Qt::QueuedConnection);
+}
+
+void TADD_IMAGE_FORM::DropFiles(const QStringList& paths) {
+    const TDroppedFiles dropped = SortDroppedFiles(paths);
+    for (const QString& picture : dropped.Pictures) {
+        AddLayer(TLayerPtr(NewImageLayer(defaultPicture_, defaultMask_, picture, random_).release()));
+    }
+    if (!dropped.Others.isEmpty()) {
+        emit FilesRefused(dropped.Others);
     }
 }
 
@@ -322,6 +389,7 @@ void TADD_IMAGE_FORM::SizeKnobMoved(TSizeAxis axis, int knobLeft) {
     if (layer == nullptr) {
         return;
     }
+    Logic().KeyForEditAtPlayhead(); // between keys the new size goes into a key there
     SetScaleFromKnobs(*layer, knobs, axis, locked);
     if (locked || axis == TSizeAxis::Width) {
         Label15->setText(QString::number(layer->ScaleW));
@@ -338,6 +406,9 @@ void TADD_IMAGE_FORM::SizeKnobMoved(TSizeAxis axis, int knobLeft) {
         AutoSizeCheckClick(true);
     } else {
         RenderPreview();
+    }
+    if (Logic().KeyAddedByEdit()) {
+        TimeLinePaint(); // the key made at the playhead shows
     }
 }
 

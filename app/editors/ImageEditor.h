@@ -2,7 +2,8 @@
 // in its preview box, the gallery ("Browse", or a double click on the box), the width and height
 // sliders with their aspect lock, the blend mode, looping of animations, tiling with its gap, auto
 // size and the nine position presets. "Add" makes an image layer from the current picture; a
-// picture chosen while an image layer is selected replaces that layer's picture.
+// picture chosen while an image layer is selected makes a new layer, and "Replace picture" gives
+// the selected layer the chosen picture instead. Pictures dropped on it become layers.
 //
 // The current picture starts as the built-in one, or the picture last used (setting `logo`), and
 // survives closing and reopening. Created once at start-up and shown modally by the main window
@@ -40,7 +41,8 @@ public:
 
     // The image editor's own controls.
     TPicturePreviewBox* PaintBox1;
-    TZemButton* ZemButton10; // opens the gallery
+    TZemButton* ZemButton10;    // opens the gallery
+    TZemButton* ReplacePicture; // opens the gallery for the selected layer's picture
     QCheckBox* KEEPLOOP;
     TZemButton *WIDTH_JD, *HEIGHT_JD;
     QLabel *Label15, *Label18; // the width and height percentages
@@ -59,6 +61,10 @@ public:
     // the current picture, when the file cannot be read.
     bool LoadPicture(const QString& fileName);
     void ZemButton10Click();
+    void ReplacePictureClick();
+    // Files dropped on the editor: each PNG, GIF or JPEG picture becomes a layer as "Add" makes
+    // one (the last on top, selected); the rest is reported through FilesRefused.
+    void DropFiles(const QStringList& paths);
     void KEEPLOOPClick(bool checked);
     void Effect_boxChange(int index);
     // `knobLeft`: where the mouse would put the pulled knob's left edge.
@@ -68,12 +74,19 @@ public:
     void AutoSizeCheckClick(bool checked);
     void PresetClick(int button); // 1..9
 
+signals:
+    // Dropped files that are not pictures; the program says they were not recognised.
+    void FilesRefused(const QStringList& paths);
+
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     TLayerPtr CreateLayer() override;
     void LoadKindValues(TLayer& layer, int key) override;
     void ResetKindControls() override;
 
 private:
+    void ChoosePicture(bool replace);
     void CreatePictureControls();
     void CreateSizeControls();
     void CreateLayoutControls();

@@ -6,12 +6,14 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTextCursor>
 
 #include <utility>
 
 #include "editors/EditorControls.h"
+#include "editors/EditorDisplay.h"
 #include "editors/EditorLayerList.h"
 #include "editors/TextEditorLogic.h"
 #include "editors/TextStyleDialog.h"
@@ -20,6 +22,7 @@
 #include "settings/Settings.h"
 #include "settings/SettingsWriteGuard.h"
 #include "widgets/ButtonArtwork.h"
+#include "widgets/WindowPlacement.h"
 #include "widgets/ZemButton.h"
 
 namespace {
@@ -186,6 +189,12 @@ void TADD_TEXT_Form::Memo1Change() {
 void TADD_TEXT_Form::Font_ButtonClick() {
     if (Playing()) {
         StopPlayback();
+    }
+    // Beside the editor, so that the preview shows every change as it is made.
+    if (const QScreen* shown = screen()) {
+        const QRect preview(Display->mapToGlobal(QPoint(0, 0)), Display->size());
+        styleDialog_->move(BesideWindow(shown->availableGeometry(), frameGeometry(), preview,
+                                        styleDialog_->frameGeometry().size()));
     }
     styleDialog_->exec();
 }

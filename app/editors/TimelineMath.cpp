@@ -61,6 +61,14 @@ int ColumnAfterScaleToggle(int column, bool secondsScale) {
     return static_cast<int>(RoundHalfEven(secondsScale ? offset / 60.0 : offset * 60.0)) + kMargin;
 }
 
+bool BestScaleIsSeconds(int64_t durationUs, int visibleWidth) {
+    // seconds axis / visible ≤ visible / minutes axis, with the minutes axis a sixtieth of the
+    // seconds axis.
+    const double secondsAxis = static_cast<double>(durationUs) / 1000000.0 * kUnitPixels;
+    const double visible = visibleWidth;
+    return secondsAxis * (secondsAxis / 60.0) <= visible * visible;
+}
+
 } // namespace EditorTimeline
 
 namespace EditorSeekBar {

@@ -33,6 +33,10 @@ double TicksOfColumn(int column, bool secondsScale);
 int64_t SeekTimeOfColumn(int column, int64_t durationUs, int width);
 // The playhead's column after the scale toggles away from `secondsScale`.
 int ColumnAfterScaleToggle(int column, bool secondsScale);
+// Whether the seconds scale shows a video best on a timeline `visibleWidth` pixels wide: the
+// scale whose axis is nearer that width, by ratio, wins (seconds up to about 2 min 20 s on the
+// editors' 896 pixels; a 10 s clip is then 500 pixels long instead of 8).
+bool BestScaleIsSeconds(int64_t durationUs, int visibleWidth);
 } // namespace EditorTimeline
 
 // The position slider under the preview: a 433-pixel track from knob left 27.

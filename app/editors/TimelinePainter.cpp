@@ -1,5 +1,8 @@
 #include "editors/TimelinePainter.h"
 
+#include <algorithm>
+#include <climits>
+
 #include <QPainter>
 #include <QPolygon>
 
@@ -11,6 +14,19 @@ namespace {
 
 constexpr int kRulerUnits = 23;
 constexpr int kScaleRow = 26;
+constexpr int kNumberTop = 18;
+
+// Where a unit's number starts: at its column for 0, centred on it after; never past `rightEdge`.
+int NumberLeft(const QPainter& painter, int column, int number, int rightEdge) {
+    const int width = painter.fontMetrics().horizontalAdvance(QString::number(number));
+    return number < 1 ? column : std::min(column - width / 2, rightEdge - width);
+}
+
+void DrawUnitNumber(QPainter& painter, int column, int number, int rightEdge = INT_MAX) {
+    painter.setPen(QColor(0, 200, 0));
+    painter.drawText(NumberLeft(painter, column, number, rightEdge),
+                     kNumberTop + painter.fontMetrics().ascent(), QString::number(number));
+}
 
 void DrawUnit(QPainter& painter, int left, int number) {
     painter.setPen(QColor(0, 70, 0));
@@ -32,10 +48,7 @@ void DrawUnit(QPainter& painter, int left, int number) {
     }
     painter.drawLine(left + 25, r + 10, left + 25, r + 30);
 
-    painter.setPen(QColor(0, 200, 0));
-    const QString text = QString::number(number);
-    const int x = number < 1 ? left : left - painter.fontMetrics().horizontalAdvance(text) / 2;
-    painter.drawText(x, 18 + painter.fontMetrics().ascent(), text);
+    DrawUnitNumber(painter, left, number);
 }
 
 } // namespace
@@ -69,6 +82,16 @@ void PaintTimeline(QPainter& painter, const TTimelineScene& scene, const QImage&
     painter.drawImage(RulerColumn(scene.ScrollPos), 0, ruler);
     painter.fillRect(0, 0, kMargin, h, Qt::black);
     painter.fillRect(w - kMargin, 0, kMargin, h, Qt::black);
+
+    // The axis's last number stands on the right margin, which was just blacked out: it is drawn
+    // again, whole, and kept inside the timeline.
+    const int lastUnit = (w - 2 * kMargin) / kUnitPixels;
+    const int lastColumn = kMargin + kUnitPixels * lastUnit;
+    painter.setFont(QFont()); // the ruler's own
+    painter.fillRect(NumberLeft(painter, lastColumn, lastUnit, w), kNumberTop,
+                     painter.fontMetrics().horizontalAdvance(QString::number(lastUnit)),
+                     painter.fontMetrics().height(), Qt::black);
+    DrawUnitNumber(painter, lastColumn, lastUnit, w);
 
     painter.setPen(QColor(0, 100, 0));
     painter.drawLine(kMargin, 0, kMargin, h);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -13,11 +14,13 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMimeData>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QUrl>
 #include <QWheelEvent>
 
+#include "editors/DroppedPictures.h"
 #include "media/MediaEngine.h"
 #include "platform/PowerControl.h"
 #include "platform/UserPrompts.h"
@@ -388,7 +391,24 @@ void TForm1::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     // Probed after the drop has finished, so the file manager is not kept waiting.
     QMetaObject::invokeMethod(
-        this, [this, paths] { AddFiles(paths); }, Qt::QueuedConnection);
+        this, [this, paths] { DropFiles(paths); }, Qt::QueuedConnection);
+}
+
+void TForm1::DropFiles(const QStringList& paths) {
+    if (state_.Closing || adding_) {
+        return;
+    }
+    const TDroppedFiles dropped = SortDroppedFiles(paths);
+    if (!dropped.Pictures.isEmpty()) {
+        // The player's video thread draws the layers: it must have ended, not merely been told to.
+        FFPlayer->Stop(true);
+        QRandomGenerator random(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
+        AddPictureLayers(state_.LayerList, dropped.Pictures, random);
+        state_.Editor.SelectedLayer = 0;
+    }
+    if (!dropped.Others.isEmpty()) {
+        AddFiles(dropped.Others);
+    }
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -64,6 +64,9 @@ public:
 
     // Adds files to the list as "Add Files" and a drop do, reporting rejected and repeated files.
     void AddFiles(const QStringList& paths);
+    // Files dropped on the window: PNG, GIF and JPEG pictures become picture layers (the last on
+    // top, selected), the rest is added as "Add Files" does.
+    void DropFiles(const QStringList& paths);
     // Adds the files directly inside `folder` as "Add Folder" does.
     void AddFolder(const QString& folder);
 

@@ -19,6 +19,7 @@
 #include "settings/OptionForm.h"
 #include "settings/UpdateCheck.h"
 #include "settings/UpdateDialog.h"
+#include "shell/AddReport.h"
 #include "shell/ConversionRun.h"
 #include "shell/MainWindow.h"
 #include "shell/TerminationSignals.h"
@@ -77,6 +78,16 @@ void CreateWindows(TProgramWindows& windows, TMediaEngine& engine, const QString
     windows.Gallery = std::make_unique<Twatermark_browse>(galleryFolders);
     windows.ImageEditor =
         std::make_unique<TADD_IMAGE_FORM>(EditorSources(main), *windows.Gallery, programFolder);
+    // Files dropped on the image editor that are no pictures are refused as the list refuses them.
+    QObject::connect(windows.ImageEditor.get(), &TADD_IMAGE_FORM::FilesRefused, windows.ImageEditor.get(),
+                     [editor = windows.ImageEditor.get()](const QStringList& paths) {
+                         TFileReport refused;
+                         for (const QString& path : paths) {
+                             refused.Add(path);
+                         }
+                         Prompts().ShowMessage(editor, RejectedFilesMessage(refused), QStringLiteral("Tips"),
+                                               TPromptIcon::Information);
+                     });
     windows.ShapeEditor = std::make_unique<TADD_SIGN_FORM>(EditorSources(main));
     windows.Output = std::make_unique<TOutPut_form>(
         [&state] { return static_cast<int>(state.VideoList.size()); }, programFolder);

@@ -5,6 +5,10 @@
 #include "editors/TextEditorLogic.h"
 #include "editors/TimelineMath.h"
 #include "editors/TimelinePainter.h"
+#include "widgets/WindowPlacement.h"
+
+#include <QFontMetrics>
+#include <QPainter>
 
 namespace {
 
@@ -55,6 +59,44 @@ TEST(EditorTimeline, AnUnknownDurationNeverDivides) {
     EXPECT_EQ(SeekTimeOfColumn(15, 0, 20), 0);
     EXPECT_EQ(SeekTimeOfColumn(15, 10 * kSecond, 20), 0); // an axis without length
     EXPECT_EQ(EditorSeekBar::KnobForTime(5 * kSecond, 0), EditorSeekBar::kStart);
+}
+
+TEST(EditorTimeline, OpensOnTheScaleThatShowsTheVideoBest) {
+    // 896 visible pixels: seconds while the seconds axis is nearer that width than the minutes
+    // axis is (by ratio), up to 138.8 s.
+    const struct {
+        int64_t Duration;
+        bool Seconds;
+    } cases[] = {{1 * kSecond, true},    {10 * kSecond, true},   {138 * kSecond, true},
+                 {139 * kSecond, false}, {600 * kSecond, false}, {7200 * kSecond, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(EditorTimeline::BestScaleIsSeconds(c.Duration, 896), c.Seconds) << c.Duration;
+    }
+}
+
+// The axis's last number stands on the right margin; it is drawn whole inside the timeline.
+TEST(EditorTimeline, TheLastNumberIsDrawnWhole) {
+    for (const int64_t duration : {10 * kSecond, 100 * kSecond}) {
+        TTimelineScene scene;
+        scene.Width = EditorTimeline::Width(duration, true);
+        scene.ScrollPos = scene.Width > 896 ? scene.Width - 896 : 0;
+        QImage timeline(scene.Width, scene.Height, QImage::Format_RGB32);
+        QPainter painter(&timeline);
+        PaintTimeline(painter, scene, TimelineRuler(scene.ScrollPos, scene.Height));
+        painter.end();
+        const QString number = QString::number(duration / kSecond);
+        const int numberWidth = QFontMetrics(QFont()).horizontalAdvance(number);
+        // The number's green reaches the last columns of its width, not only the axis's.
+        int rightmostGreen = -1;
+        for (int y = 16; y < 40; ++y) {
+            for (int x = scene.Width - 10; x < scene.Width; ++x) {
+                if (qGreen(timeline.pixel(x, y)) > 100 && qRed(timeline.pixel(x, y)) < 50) {
+                    rightmostGreen = std::max(rightmostGreen, x);
+                }
+            }
+        }
+        EXPECT_GT(rightmostGreen, scene.Width - 10 + numberWidth / 4) << number.toStdString();
+    }
 }
 
 TEST(EditorTimeline, TheRulerIsPlacedAtTheScrollPosition) {
@@ -124,6 +166,36 @@ TEST(TextAutoSize, TiesSizeAndSpacingToTheFrame) {
     EXPECT_DOUBLE_EQ(record.AutoSpacingRatio, 0.05);
     CaptureAutoSizeRatios(record, QSize()); // nothing decoded: the ratios stay
     EXPECT_DOUBLE_EQ(record.AutoFontRatio, 0.05);
+}
+
+} // namespace
+
+namespace {
+
+// Where the "Font" dialog goes beside an 896 × 585 editor whose preview is its left 481 pixels.
+TEST(WindowPlacement, BesideTheOwnerElseClearOfWhatMustStayVisible) {
+    const QSize dialog(500, 400);
+    const struct {
+        const char* Case;
+        QRect Screen;
+        QRect Owner;
+        QPoint Expected;
+    } cases[] = {
+        {"room on the right", {0, 0, 1920, 1080}, {100, 200, 896, 585}, {996, 200}},
+        {"room on the left only", {0, 0, 1920, 1080}, {900, 200, 896, 585}, {400, 200}},
+        {"slid up to stay on the screen", {0, 0, 1920, 800}, {100, 500, 896, 585}, {996, 400}},
+        {"no room beside: over the controls, clear of the preview",
+         {0, 0, 1280, 1024},
+         {192, 100, 896, 585},
+         {192 + 481, 100}},
+        {"too small for anything: at the right edge", {0, 0, 800, 600}, {0, 0, 800, 585}, {300, 0}},
+    };
+    for (const auto& c : cases) {
+        const QRect preview(c.Owner.topLeft() + QPoint(0, 24), QSize(481, 361));
+        const QPoint placed = BesideWindow(c.Screen, c.Owner, preview, dialog);
+        EXPECT_EQ(placed, c.Expected) << c.Case;
+        EXPECT_TRUE(c.Screen.contains(QRect(placed, dialog))) << c.Case;
+    }
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 // text editor's new layers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "editors/EditorFrameLogic.h"
 #include "editors/TextEditorLogic.h"
 #include "layers/SignLayer.h"
@@ -146,6 +149,87 @@ TEST_F(EditorFrameLogic, SlidersAndPositionWriteTheLayerAndTheKeyUnderThePlayhea
     }
     ASSERT_TRUE(logic_.SetPosition(7, 8, false)); // the shape editor's boxes leave keys alone
     EXPECT_EQ(text_->KeyFrames[0]->X, -5);
+}
+
+// A layer with keys is drawn from them: an edit where no key stands would be undone by the next
+// draw, so between keys or after the last one it becomes a key at the playhead.
+TEST_F(EditorFrameLogic, EditsOffTheKeysBecomeAKeyAtThePlayhead) {
+    const QSize frame(200, 100);
+    const auto drag = [&](QPoint by) {
+        state_.DragOrigin = {20, 20};
+        return logic_.DragSelectedLayer(QPoint(20, 20) + by, false, frame, true);
+    };
+    const struct {
+        const char* Case;
+        int Column;
+        std::function<bool()> Edit;
+        int Keys;            // afterwards
+        int64_t EditedKeyAt; // the key holding the edit; −1 for none
+        double X;            // the layer's (and that key's) X afterwards
+        int Opacity;
+    } cases[] = {
+        {"drag between keys", 110,
+         [&] {
+             return drag({10, 0});
+         },
+         3, 2 * kSecond, 25, 255},
+        {"a drag goes on in the key it made", 110,
+         [&] {
+             return drag({10, 0}) && drag({10, 0});
+         },
+         3, 2 * kSecond, 30, 255},
+        {"drag after the last key", 210,
+         [&] {
+             return drag({-10, 0});
+         },
+         3, 4 * kSecond, 15, 255},
+        {"drag on a key", 60,
+         [&] {
+             return drag({10, 0});
+         },
+         2, 1 * kSecond, 25, 255},
+        {"position box between keys", 110, [&] { return logic_.SetPosition(33, 50, true); }, 3, 2 * kSecond,
+         33, 255},
+        {"opacity between keys", 110, [&] { return logic_.SetOpacityFromKnob(551); }, 3, 2 * kSecond, 20, 0},
+        // The layer is not shown yet: a key there would make it appear earlier.
+        {"drag before the first key", 35,
+         [&] {
+             return drag({10, 0});
+         },
+         2, -1, 25, 255},
+        // The shape editor's hidden boxes never write keys.
+        {"boxes that leave keys alone", 110, [&] { return logic_.SetPosition(33, 50, false); }, 2, -1, 33,
+         255},
+    };
+    for (const auto& c : cases) {
+        text_->KeyFrames.clear();
+        text_->LastKeyFrame = nullptr;
+        text_->X = 10;
+        AddKeyAt(60); // 1 s at X 10
+        text_->X = 30;
+        AddKeyAt(160); // 3 s at X 30
+        text_->X = 20; // what a draw at the playhead leaves
+        text_->Y = 50;
+        text_->Opacity = 255;
+        CommandsAt(c.Column);
+
+        ASSERT_TRUE(c.Edit()) << c.Case;
+        TKeyCommands commands;
+        logic_.RefreshKeys(commands);
+        ASSERT_EQ(static_cast<int>(text_->KeyFrames.size()), c.Keys) << c.Case;
+        EXPECT_DOUBLE_EQ(text_->X, c.X) << c.Case;
+        EXPECT_EQ(text_->Opacity, c.Opacity) << c.Case;
+        if (c.EditedKeyAt >= 0) {
+            const auto key = std::find_if(text_->KeyFrames.begin(), text_->KeyFrames.end(),
+                                          [&c](const auto& k) { return k->KeyTime == c.EditedKeyAt; });
+            ASSERT_NE(key, text_->KeyFrames.end()) << c.Case;
+            EXPECT_DOUBLE_EQ((*key)->X, c.X) << c.Case;
+            EXPECT_EQ((*key)->Opacity, c.Opacity) << c.Case;
+            EXPECT_FALSE(commands.Add) << c.Case; // the key stands on the playhead
+        }
+        // The keys that were there keep their own values.
+        EXPECT_EQ(text_->KeyFrames.front()->X, c.Column == 60 ? c.X : 10) << c.Case;
+    }
 }
 
 TEST(EditorLayerList, DeleteAndMoveKeepTheSelectionInTheList) {

@@ -8,11 +8,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QDropEvent>
+#include <QFile>
 #include <QLabel>
+#include <QMimeData>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include "GalleryFixtures.h"
 #include "GeneratedMedia.h"
@@ -96,7 +101,8 @@ protected:
 
     // "Browse" (or a double click on the preview box), then the first picture of `category` and
     // "Ok" (or "Cancel") in the gallery.
-    void Pick(TADD_IMAGE_FORM& editor, int category, bool ok = true, bool byDoubleClick = false) {
+    void Pick(TADD_IMAGE_FORM& editor, int category, bool ok = true, bool byDoubleClick = false,
+              bool replace = false) {
         QTimer::singleShot(0, gallery_.get(), [this, category, ok] {
             Twatermark_browse& gallery = *gallery_;
             if (category != gallery.CurrentCategory()) {
@@ -107,6 +113,8 @@ protected:
         });
         if (byDoubleClick) {
             QTest::mouseDClick(editor.PaintBox1, Qt::LeftButton);
+        } else if (replace) {
+            editor.ReplacePictureClick();
         } else {
             editor.ZemButton10Click();
         }
@@ -181,35 +189,87 @@ TEST_F(ImageEditor, AGalleryPickMakesALayerWhosePixelsShowInThePreview) {
     EXPECT_EQ(editor->IMAGE_x->value(), QString::number(Image(0).X, 'f', 2).toDouble());
     EXPECT_TRUE(AllRed(editor->Display->Picture(), Image(0).DrawnRect));
 
-    // Chosen while that layer is selected, the GIF replaces its picture and keeps the rest.
+    // Chosen with "Browse" while that layer is selected, the GIF is a new layer on top; the
+    // selected one keeps its picture.
     PressTimeline(*editor, {30, 60});
     editor->ADD_KEYClick();
     const double x = Image(0).X;
     Pick(*editor, kAnimatedCategory);
+    ASSERT_EQ(layers_.size(), 3u);
+    EXPECT_EQ(state_.SelectedLayer, 0);
     EXPECT_EQ(Image(0).FileName, Gif());
-    EXPECT_TRUE(Image(0).Animated);
-    EXPECT_EQ(SizeOf(Image(0).Picture), QSize(8, 8));
-    EXPECT_EQ(Image(0).X, x);
-    EXPECT_EQ(Image(0).KeyFrames.size(), 1u);
-    EXPECT_EQ(Image(0).DrawnRect.Right - Image(0).DrawnRect.Left, 8); // drawn at once
+    EXPECT_EQ(Image(1).FileName, RedPicture());
+
+    // "Replace picture" gives the selected layer the chosen picture and keeps the rest.
+    editor->layer_list->setCurrentRow(1);
+    ASSERT_EQ(state_.SelectedLayer, 1);
+    Pick(*editor, kAnimatedCategory, true, false, true);
+    ASSERT_EQ(layers_.size(), 3u);
+    EXPECT_EQ(Image(1).FileName, Gif());
+    EXPECT_TRUE(Image(1).Animated);
+    EXPECT_EQ(SizeOf(Image(1).Picture), QSize(8, 8));
+    EXPECT_EQ(Image(1).X, x);
+    EXPECT_EQ(Image(1).KeyFrames.size(), 1u);
+    EXPECT_EQ(Image(1).DrawnRect.Right - Image(1).DrawnRect.Left, 8); // drawn at once
+}
+
+TEST_F(ImageEditor, DroppedPicturesBecomeLayersAndOtherFilesAreRefused) {
+    auto editor = Open();
+    const QString notes = folder_.filePath("notes.txt");
+    QFile text(notes);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    const QString jpeg = folder_.filePath("photo.png"); // a JPEG by its content, whatever its name
+    QImage blue(30, 20, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(jpeg, "JPEG"));
+    QSignalSpy refused(editor.get(), &TADD_IMAGE_FORM::FilesRefused);
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(RedPicture()), QUrl::fromLocalFile(notes), QUrl::fromLocalFile(Gif()),
+                   QUrl::fromLocalFile(jpeg)});
+    // As the desktop delivers it: the drop goes where the drag entered.
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor.get(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor.get(), &drop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layers_.size() == 3u; }, kWaitMs));
+    // One layer each, as "Add" makes them, the last dropped on top and selected.
+    EXPECT_EQ(Image(0).FileName, jpeg);
+    EXPECT_EQ(Image(1).FileName, Gif());
+    EXPECT_EQ(Image(2).FileName, RedPicture());
+    EXPECT_EQ(SizeOf(Image(2).Picture), QSize(60, 40));
+    EXPECT_GE(Image(2).X, 40);
+    EXPECT_LE(Image(2).X, 59);
+    EXPECT_EQ(state_.SelectedLayer, 0);
+    EXPECT_EQ(editor->layer_list->count(), 3);
+    EXPECT_EQ(Image(0).DrawnRect.Right - Image(0).DrawnRect.Left, 30); // drawn at once
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused[0][0].toStringList(), QStringList{notes});
 }
 
 TEST_F(ImageEditor, LoopingFollowsTheAnimationAndCancelChangesNothing) {
     auto editor = Open();
     EXPECT_FALSE(editor->KEEPLOOP->isEnabled());
     editor->ADD_TEXT_BUTTON->Click();
-    Pick(*editor, kAnimatedCategory);
+    Pick(*editor, kAnimatedCategory, true, false, true);
     EXPECT_TRUE(editor->PreviewAnimated());
     EXPECT_TRUE(editor->KEEPLOOP->isEnabled());
     editor->KEEPLOOP->click();
     EXPECT_FALSE(Image(0).LoopAnimation);
 
-    // A still picture, chosen through a double click on the preview box, disables the box and
-    // leaves it as it was.
-    Pick(*editor, kProtectionCategory, true, true);
+    // A still picture disables the box and leaves it as it was.
+    Pick(*editor, kProtectionCategory, true, false, true);
     EXPECT_FALSE(editor->KEEPLOOP->isEnabled());
     EXPECT_FALSE(editor->KEEPLOOP->isChecked());
     EXPECT_EQ(Image(0).FileName, RedPicture());
+    // A double click on the preview box is "Browse": with a layer selected, a new layer.
+    Pick(*editor, kProtectionCategory, true, true);
+    ASSERT_EQ(layers_.size(), 2u);
+    EXPECT_EQ(Image(0).FileName, RedPicture());
+    EXPECT_TRUE(Image(0).LoopAnimation);
 
     // "Cancel" neither changes the current picture nor the selected layer's.
     Pick(*editor, kAnimatedCategory, false);
@@ -252,6 +312,15 @@ TEST_F(ImageEditor, SizeSlidersScaleTheLayerAndItsKeys) {
     editor->NEXT_KEYClick();
     EXPECT_EQ(editor->WIDTH_JD->x(), 690);
     EXPECT_EQ(editor->HEIGHT_JD->x(), 680);
+
+    // Between the keys the layer is drawn from them: a new size there becomes a key of its own.
+    PressTimeline(*editor, {55, 60});
+    DragKnob(*editor, TSizeAxis::Width, 669);
+    ASSERT_EQ(Image(0).KeyFrames.size(), 3u);
+    EXPECT_EQ(Image(0).KeyFrames[1]->KeyTime, 900000); // sorted between the two
+    EXPECT_EQ(Image(0).KeyFrames[1]->ScaleW, 0);
+    EXPECT_EQ(Image(0).KeyFrames[0]->ScaleW, 200);
+    EXPECT_FALSE(editor->ADD_KEY->isEnabled());
 }
 
 TEST_F(ImageEditor, EditsTheLayersOwnFieldsAndLoadsThemBack) {

@@ -171,6 +171,56 @@ TEST_F(TextEditor, AddsMovesAndKeyFramesTextLayers) {
     EXPECT_FALSE(editor->ADD_KEY->isEnabled());
 }
 
+// What tripped a new user: the scale, the opacity label, the boxes after a seek, and a drag
+// between keys that changed the boxes but neither the picture nor the keys.
+TEST_F(TextEditor, ADragBetweenKeysMovesTheLayerAndKeysItAtThePlayhead) {
+    state_.SecondsScale = false;
+    auto editor = Open();
+    EXPECT_TRUE(state_.SecondsScale); // a two-second clip opens on seconds
+    EXPECT_FALSE(editor->SEC_button->isHidden());
+    EXPECT_EQ(editor->Label5->text(), QStringLiteral("100")); // the knob stands at full opacity
+
+    editor->ADD_TEXT_BUTTON->Click();
+    for (const auto& [column, x] : {std::pair{30, 20}, std::pair{80, 60}}) { // 0.4 s and 1.4 s
+        PressTimeline(*editor, {column, 60});
+        editor->TimeLineMouseUp();
+        editor->text_x->setValue(x);
+        editor->ADD_KEYClick();
+    }
+    ASSERT_EQ(Text(0).KeyFrames.size(), 2u);
+
+    // Halfway between the keys the box shows where the layer is drawn there.
+    PressTimeline(*editor, {55, 60});
+    editor->TimeLineMouseUp();
+    EXPECT_DOUBLE_EQ(Text(0).X, 40);
+    EXPECT_EQ(editor->text_x->value(), 40);
+    EXPECT_TRUE(editor->ADD_KEY->isEnabled());
+
+    const TDrawnRect before = Text(0).DrawnRect;
+    const QPoint grip((before.Left + before.Right) / 2, (before.Top + before.Bottom) / 2);
+    editor->DisplayMouseMove(grip, false);
+    editor->DisplayMouseDown(grip);
+    editor->DisplayMouseMove(grip + QPoint(43, 0), false);
+    editor->DisplayMouseUp();
+    EXPECT_NEAR(Text(0).DrawnRect.Left, before.Left + 43, 1); // the picture follows the mouse
+    ASSERT_EQ(Text(0).KeyFrames.size(), 3u);
+    EXPECT_EQ(Text(0).KeyFrames[1]->KeyTime, 900000);
+    EXPECT_FALSE(editor->ADD_KEY->isEnabled()); // the new key stands on the playhead
+    EXPECT_TRUE(editor->DEL_KEY->isEnabled());
+
+    // Away and back again: the new place is kept.
+    const double moved = Text(0).X;
+    EXPECT_NEAR(moved, 40 + 43 / 4.26, 0.3);
+    PressTimeline(*editor, {30, 60});
+    editor->TimeLineMouseUp();
+    EXPECT_EQ(editor->text_x->value(), 20);
+    PressTimeline(*editor, {55, 60});
+    editor->TimeLineMouseUp();
+    EXPECT_DOUBLE_EQ(Text(0).X, moved);
+    EXPECT_EQ(editor->text_x->value(), QString::number(moved, 'f', 2).toDouble());
+    EXPECT_NEAR(Text(0).DrawnRect.Left, before.Left + 43, 1);
+}
+
 TEST_F(TextEditor, TheStyleDialogFollowsTheSelectedLayerAndCancelPutsItBack) {
     auto editor = Open();
     editor->ADD_TEXT_BUTTON->Click();

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
@@ -25,6 +26,7 @@
 #include "PromptRecorder.h"
 #include "ShellFixtures.h"
 #include "editors/EffectDialog.h"
+#include "layers/ImageLayer.h"
 #include "shell/MainWindow.h"
 #include "shell/VideoInfoDialog.h"
 #include "shell/VideoListView.h"
@@ -178,6 +180,54 @@ TEST_F(MainWindowTest, TheLastRecordIsSelectedOnceTheMessagesAreAnswered) {
     EXPECT_EQ(selectedDuringMessages, (QList<int>{-1, 0}));
     EXPECT_EQ(window.State().SelectedVideo, 1);
     EXPECT_FALSE(window.State().VideoList[0]->Selected);
+}
+
+// Pictures dropped on the window become picture layers; videos are still listed, and what is
+// neither is refused with the list's message.
+TEST_F(MainWindowTest, DroppedPicturesBecomeLayersAndVideosJoinTheList) {
+    const QStringList clips = Clips(1);
+    QStringList pictures;
+    for (const char* format : {"PNG", "GIF", "JPEG"}) {
+        pictures << folder.filePath(QStringLiteral("picture.%1").arg(QString::fromLatin1(format).toLower()));
+        QImage picture(12, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        if (QByteArray(format) != "GIF") {
+            ASSERT_TRUE(picture.save(pictures.last(), format)) << format;
+        }
+    }
+    // Qt writes no GIF: a green pixel, byte by byte.
+    QFile gif(pictures[1]);
+    ASSERT_TRUE(gif.open(QIODevice::WriteOnly));
+    gif.write(QByteArray::fromHex(
+        "4749463839610100010080000000ff0000000021f90400000000002c00000000010001000002024401003b"));
+    gif.close();
+    const QString notes = folder.filePath("notes.txt");
+    QFile text(notes);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+
+    const QString damaged = folder.filePath("damaged.png"); // a PNG's signature and nothing more
+    QFile cut(damaged);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(QByteArray::fromHex("89504e470d0a1a0a"));
+    cut.close();
+
+    window.DropFiles({pictures[0], clips[0], notes, pictures[1], damaged, pictures[2]});
+    const TLayerList& layers = window.State().LayerList;
+    ASSERT_EQ(layers.size(), 3u);
+    for (int index = 0; index < 3; ++index) {
+        const auto* image = dynamic_cast<const TImageLayer*>(layers[index].get());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->FileName, pictures[2 - index]); // the last dropped on top
+        EXPECT_EQ(image->Picture.Width(), index == 1 ? 1 : 12);
+    }
+    EXPECT_EQ(window.State().Editor.SelectedLayer, 0);
+    ASSERT_EQ(window.State().VideoList.size(), 1u);
+    EXPECT_EQ(window.State().VideoList[0]->FileName, clips[0]);
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].contains(notes));
+    EXPECT_TRUE(prompts.Messages[0].contains(damaged));
 }
 
 TEST_F(MainWindowTest, TheFileDialogNamesEachFilterOnce) {
