@@ -54,7 +54,7 @@ public:
     bool IsFor(const QString& family, int pointSize, int style) const;
 
     // The shaped line for `text` with `spacing` extra pixels after each character. The reference
-    // stays valid until Trim() is called.
+    // stays valid until Trim() is called or another thread shapes with this cache.
     const TShapedLine& Shape(const QString& text, int spacing);
 
     // Forgets shaped lines once they hold many glyphs (text being typed in the editor), so the
