@@ -48,6 +48,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${LUMETRA_HOME_PAGE})
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
+# Burnt-in text in every script, with emoji in colour: Qt falls back to these fonts per character.
+set(deb_font_depends "fonts-noto-core, fonts-noto-cjk, fonts-noto-color-emoji")
+if(CPACK_DEBIAN_PACKAGE_DEPENDS)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${deb_font_depends}")
+else()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS ${deb_font_depends})
+endif()
 include(CPack)
 
 # The headless renderer and the submit script on every user's path: links to the installed files

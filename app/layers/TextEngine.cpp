@@ -6,6 +6,20 @@
 
 #include "layers/Rounding.h"
 
+namespace {
+
+// Adds `glyph`, moved `x` along its baseline, to `outline` as `placement` lays it on the bitmap.
+void Place(TTextOutline& outline, const TShapedGlyph& glyph, double x, const QTransform& placement) {
+    if (glyph.Picture.isEmpty()) {
+        outline.Glyphs.push_back(placement.map(x == 0 ? glyph.Outline : glyph.Outline.translated(x, 0)));
+    } else {
+        outline.Pictures.push_back(
+            {glyph.Picture, glyph.PictureBox, QTransform::fromTranslate(x, 0) * placement});
+    }
+}
+
+} // namespace
+
 TTextEngine::TTextEngine(TTextFontCache& fonts, int charSpacing, int scaleW, int scaleH)
     : fonts_(fonts), spacing_(std::clamp(charSpacing, kMinCharSpacing, kMaxCharSpacing)),
       scaleX_(scaleW / 100.0), scaleY_(scaleH / 100.0) {}
@@ -36,7 +50,7 @@ TTextOutline TTextEngine::Outline(const QString& text, QPointF anchor) {
     placement.scale(scaleX_, scaleY_);
     TTextOutline outline;
     for (const TShapedGlyph& glyph : fonts_.Shape(text, spacing_).Glyphs) {
-        outline.Glyphs.push_back(placement.map(glyph.Outline.translated(glyph.X, 0)));
+        Place(outline, glyph, glyph.X, placement);
     }
     return outline;
 }
@@ -56,7 +70,7 @@ TTextOutline TTextEngine::OutlineAlong(const QString& text, const TTextArc& arc)
         placement.rotate(at.Direction);
         placement.translate(-halfAdvance, 0);
         placement.scale(scaleX_, scaleY_);
-        outline.Glyphs.push_back(placement.map(glyph.Outline));
+        Place(outline, glyph, 0, placement);
     }
     return outline;
 }

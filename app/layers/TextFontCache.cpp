@@ -5,8 +5,10 @@
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QThread>
 
 #include "layers/Rounding.h"
+#include "layers/TextEmoji.h"
 
 namespace {
 
@@ -26,10 +28,51 @@ QFont MakeFont(const QString& family, int pointSize, int style) {
     return font;
 }
 
+// The emoji of a text in the colour emoji font, falling back to `font` where it has no glyph.
+QList<QTextLayout::FormatRange> EmojiFormats(const QFont& font, const std::vector<TEmojiSpan>& spans) {
+    QList<QTextLayout::FormatRange> formats;
+    if (spans.empty()) {
+        return formats;
+    }
+    QFont emojiFont = font;
+    emojiFont.setFamilies(QStringList{kColourEmojiFamily} + font.families());
+    for (const TEmojiSpan& span : spans) {
+        QTextLayout::FormatRange range;
+        range.start = static_cast<int>(span.Start);
+        range.length = static_cast<int>(span.Length);
+        range.format.setFont(emojiFont);
+        formats.push_back(range);
+    }
+    return formats;
+}
+
+// Glyph `index` of `font` on its own, its origin `rise` below the baseline.
+QGlyphRun SingleGlyph(const QRawFont& font, quint32 index, double rise) {
+    QGlyphRun glyph;
+    glyph.setRawFont(font);
+    glyph.setGlyphIndexes({index});
+    glyph.setPositions({QPointF(0, rise)});
+    return glyph;
+}
+
 } // namespace
 
+bool TTextFontCache::IsColourBitmapFont(const QRawFont& font) {
+    const auto key = std::make_pair(font.familyName(), font.styleName());
+    auto found = colourFonts_.find(key);
+    if (found == colourFonts_.end()) {
+        // Colour bitmap glyphs live in a CBDT table (located through CBLC, a small table) or in
+        // sbix. Qt traces such bitmaps into one-colour outlines, so they must be drawn as glyphs.
+        const bool colour = !font.fontTable("CBLC").isEmpty() || !font.fontTable("sbix").isEmpty();
+        found = colourFonts_.emplace(key, colour).first;
+    }
+    return found->second;
+}
+
 TShapedLine TTextFontCache::ShapeLine(const QFont& font, const QString& text) {
-    QTextLayout layout(text, font);
+    const TEmojiText withEmoji = EmojiText(text);
+    QTextLayout layout(withEmoji.Text, font);
+    layout.setFormats(EmojiFormats(font, withEmoji.Spans));
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -46,15 +89,21 @@ TShapedLine TTextFontCache::ShapeLine(const QFont& font, const QString& text) {
     const double baseline = line.ascent();
     for (const QGlyphRun& run : layout.glyphRuns()) {
         const QRawFont font = run.rawFont();
+        const bool pictures = IsColourBitmapFont(font);
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < indexes.size(); ++i) {
             TShapedGlyph glyph;
             glyph.Index = indexes[i];
-            // Every line showing a glyph shares its one outline.
-            const QPainterPath& outline = GlyphOutline(font, indexes[i]);
             const double rise = positions[i].y() - baseline;
-            glyph.Outline = rise == 0 ? outline : outline.translated(0, rise);
+            if (pictures) {
+                glyph.Picture = SingleGlyph(font, indexes[i], rise);
+                glyph.PictureBox = font.boundingRect(indexes[i]).translated(0, rise);
+            } else {
+                // Every line showing a glyph shares its one outline.
+                const QPainterPath& outline = GlyphOutline(font, indexes[i]);
+                glyph.Outline = rise == 0 ? outline : outline.translated(0, rise);
+            }
             glyph.X = positions[i].x();
             shaped.Glyphs.push_back(std::move(glyph));
         }
@@ -77,6 +126,11 @@ bool TTextFontCache::IsFor(const QString& family, int pointSize, int style) cons
 }
 
 const TShapedLine& TTextFontCache::Shape(const QString& text, int spacing) {
+    if (shapedOn_ != QThread::currentThread()) {
+        lines_.clear();
+        shapedGlyphs_ = 0;
+        shapedOn_ = QThread::currentThread();
+    }
     const auto key = std::make_pair(spacing, text);
     auto found = lines_.find(key);
     if (found == lines_.end()) {

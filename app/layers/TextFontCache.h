@@ -3,7 +3,9 @@
 // part of drawing text, and its result does not change while the text and the font stay the same.
 //
 // Owned by the text layer that draws with it; used by one thread at a time (the thread that draws
-// the layer). Needs a QGuiApplication, like every use of Qt's fonts.
+// the layer). Colour glyphs keep Qt's font engine of the thread that shaped them, so when another
+// thread draws the layer its lines are shaped afresh. Needs a QGuiApplication, like every use of
+// Qt's fonts.
 #pragma once
 
 #include <map>
@@ -12,9 +14,12 @@
 #include <vector>
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QString>
+
+class QThread;
 
 // Style bits of a font cache.
 enum TTextFontStyle : int {
@@ -23,10 +28,13 @@ enum TTextFontStyle : int {
 };
 
 // One glyph of a shaped line, unscaled: its outline with its own origin on the baseline, and where
-// it sits along the line.
+// it sits along the line. A glyph of a colour bitmap font (an emoji) has no outline: it is a
+// picture that Qt draws in its own colours.
 struct TShapedGlyph {
     quint32 Index = 0; // in its font; 0 is the "missing glyph" box
     QPainterPath Outline;
+    QGlyphRun Picture;  // a colour glyph on its own, its origin on the baseline; empty otherwise
+    QRectF PictureBox;  // what the picture covers around that origin
     double X = 0;       // from the line's start
     double Advance = 0; // to the next glyph, character spacing included
 };
@@ -46,7 +54,7 @@ public:
     bool IsFor(const QString& family, int pointSize, int style) const;
 
     // The shaped line for `text` with `spacing` extra pixels after each character. The reference
-    // stays valid until Trim() is called.
+    // stays valid until Trim() is called or another thread shapes with this cache.
     const TShapedLine& Shape(const QString& text, int spacing);
 
     // Forgets shaped lines once they hold many glyphs (text being typed in the editor), so the
@@ -55,6 +63,8 @@ public:
 
 private:
     TShapedLine ShapeLine(const QFont& font, const QString& text);
+    // Whether `font` draws its glyphs as colour pictures (emoji) rather than outlines.
+    bool IsColourBitmapFont(const QRawFont& font);
     // The outline of glyph `index` of `font`, made once however many lines show it.
     const QPainterPath& GlyphOutline(const QRawFont& font, quint32 index);
 
@@ -64,5 +74,7 @@ private:
     QFont font_;
     std::map<std::pair<int, QString>, TShapedLine> lines_;
     std::map<std::tuple<QString, QString, quint32>, QPainterPath> outlines_;
-    size_t shapedGlyphs_ = 0; // in lines_
+    std::map<std::pair<QString, QString>, bool> colourFonts_;
+    size_t shapedGlyphs_ = 0;           // in lines_
+    const QThread* shapedOn_ = nullptr; // the thread whose font engines lines_ holds
 };

@@ -1,5 +1,6 @@
 // How text outlines are painted: filled, or filled and then stroked along every glyph contour,
-// in the colours a text layer's style gives its shadow and its text.
+// in the colours a text layer's style gives its shadow and its text. Colour glyphs (emoji) keep
+// their own colours in the text and are their shape in one colour in shadows and masks.
 // Pure helpers; painting runs on the drawing thread.
 #pragma once
 
@@ -17,6 +18,14 @@ struct TGlyphInk {
     QColor Fill = Qt::transparent; // transparent: hollow glyphs
     QColor Outline = Qt::transparent;
     int OutlineWidth = 0; // 0: no outline
+    // Colour glyphs: in their own colours at this opacity (0..1), or, when `Silhouette` is valid,
+    // their shape filled with it. They have no contours to outline.
+    double PictureOpacity = 1;
+    QColor Silhouette;
+    // Colour glyphs replace what is under them wherever they cover anything (their colours not
+    // mixed with the background at their edges): for a colour bitmap whose mask says how much of
+    // it shows.
+    bool SolidPictures = false;
 };
 
 // `colour` with alpha `alpha` (0..255); the alpha byte of a QRgb colour is ignored.
@@ -29,7 +38,7 @@ TGlyphInk ShadowInk(const TMyTEXT_LAYER& style, const QColor& colour);
 // with `fill` when the layer fills its outlined glyphs.
 TGlyphInk TextInk(const TMyTEXT_LAYER& style, const QColor& colour, const QColor& fill);
 
-// Paints the fills first, then the outline along every glyph's contours.
+// Paints the fills first, then the outline along every glyph's contours, then the colour glyphs.
 void PaintGlyphs(QPainter& painter, const TTextOutline& outline, const TGlyphInk& ink);
 
 // A QImage painting straight onto a 32-bit bitmap's pixels (the bytes after B,G,R must be 255).

@@ -94,10 +94,13 @@ void TTextSurface::MixHalfShadow(const QPainterPath& glyph) {
 
 void TTextSurface::PaintText(const TTextOutline& outline) {
     assert(colourPainter_ && maskPainter_);
-    const TGlyphInk colourInk =
+    TGlyphInk colourInk =
         TextInk(style_, ColourWithAlpha(style_.TextColor, 255), ColourWithAlpha(style_.FillColor, 255));
+    colourInk.SolidPictures = true; // the mask says how much of a colour glyph shows
     PaintGlyphs(*colourPainter_, outline, colourInk);
-    PaintGlyphs(*maskPainter_, outline, TextInk(style_, Qt::white, Qt::white));
+    TGlyphInk maskInk = TextInk(style_, Qt::white, Qt::white);
+    maskInk.Silhouette = Qt::white;
+    PaintGlyphs(*maskPainter_, outline, maskInk);
 }
 
 void TTextSurface::PaintDashedBorder() {

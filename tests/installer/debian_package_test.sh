@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the Debian package from a built tree into a temporary folder and checks what dpkg-deb
-# shows: the package name and version, Depends computed from the shared libraries, the program's
-# files under /opt/Norvane Lumetra and a valid menu launcher.
+# shows: the package name and version, Depends computed from the shared libraries plus the fonts
+# text needs, the program's files under /opt/Norvane Lumetra and a valid menu launcher.
 # Usage: debian_package_test.sh <build folder>
 set -eu
 build=$1
@@ -16,7 +16,8 @@ deb=$1
 
 dpkg-deb --field "$deb" Package | grep -qx lumetra || fail "package name"
 depends=$(dpkg-deb --field "$deb" Depends)
-for package in libavcodec59 libavformat59 libswscale6 libsdl2-2.0-0 libqt6widgets6 libc6; do
+for package in libavcodec59 libavformat59 libswscale6 libsdl2-2.0-0 libqt6widgets6 libc6 \
+    fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji; do
     echo "$depends" | grep -q "$package" || fail "Depends lacks $package: $depends"
 done
 
