@@ -19,7 +19,8 @@ bool IsSharedProgramFolder(const QString& folder) {
     // copy: a folder under /opt, or one the running user does not own, is shared like one the
     // user cannot write.
     const QString path = info.canonicalFilePath() + QLatin1Char('/');
-    return !IsWritableFolder(folder) || info.ownerId() != geteuid() || path.startsWith(QLatin1String("/opt/"));
+    return !IsWritableFolder(folder) || info.ownerId() != geteuid() ||
+           path.startsWith(QLatin1String("/opt/"));
 }
 
 QString UserSettingsFolder() {

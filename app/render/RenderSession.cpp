@@ -79,9 +79,11 @@ void TRenderSession::ProbeVideos(const TRunVideos& videos) {
             Fail(file, QStringLiteral("not found"));
             continue;
         }
-        std::unique_ptr<TList_item> item = info.isFile() ? ProbeVideo(*decoder, info.absoluteFilePath()) : nullptr;
+        std::unique_ptr<TList_item> item =
+            info.isFile() ? ProbeVideo(*decoder, info.absoluteFilePath()) : nullptr;
         if (!item) {
-            Fail(file, info.isFile() ? QStringLiteral("cannot open it as a video") : QStringLiteral("not a file"));
+            Fail(file,
+                 info.isFile() ? QStringLiteral("cannot open it as a video") : QStringLiteral("not a file"));
             continue;
         }
         videos_.push_back(std::move(item));

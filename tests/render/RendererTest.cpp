@@ -220,8 +220,9 @@ TEST(RendererTest, VersionRunsQuietlyWithoutARuntimeFolder) {
         const QString runtime = temporary.filePath(QStringLiteral("lumetra-runtime-%1").arg(geteuid()));
         if (leftLoose) {
             ASSERT_TRUE(QDir().mkdir(runtime));
-            ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                           QFile::ReadOther | QFile::ExeOther));
+            ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner |
+                                                           QFile::ExeOwner | QFile::ReadOther |
+                                                           QFile::ExeOther));
         }
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove("XDG_RUNTIME_DIR");
@@ -231,7 +232,8 @@ TEST(RendererTest, VersionRunsQuietlyWithoutARuntimeFolder) {
         renderer.start(kRenderer, {"--version"});
         ASSERT_TRUE(renderer.waitForFinished(60000));
         EXPECT_EQ(renderer.exitCode(), 0);
-        EXPECT_EQ(renderer.readAllStandardOutput(), "lumetra-render " + ProductInfo::Version().toUtf8() + "\n");
+        EXPECT_EQ(renderer.readAllStandardOutput(),
+                  "lumetra-render " + ProductInfo::Version().toUtf8() + "\n");
         EXPECT_EQ(renderer.readAllStandardError(), "");
         struct stat status = {};
         ASSERT_EQ(stat(QFile::encodeName(runtime).constData(), &status), 0);

@@ -27,16 +27,14 @@ QByteArray ReadBytes(const QString& path) {
 
 // Sets an environment variable until the end of the scope.
 class TEnvironmentChange {
-  public:
+public:
     TEnvironmentChange(const char* name, const QByteArray& value)
         : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
         qputenv(name, value);
     }
-    ~TEnvironmentChange() {
-        wasSet_ ? qputenv(name_, old_) : qunsetenv(name_);
-    }
+    ~TEnvironmentChange() { wasSet_ ? qputenv(name_, old_) : qunsetenv(name_); }
 
-  private:
+private:
     const char* name_;
     bool wasSet_;
     QByteArray old_;
