@@ -46,7 +46,7 @@ install(FILES ${deb_launcher} DESTINATION share/applications)
 set(deb_docs ${CMAKE_BINARY_DIR}/installer/deb)
 file(READ ${PROJECT_SOURCE_DIR}/installer/Updata.dat deb_licence)
 file(WRITE ${deb_docs}/copyright
-    "Norvane Lumetra ${PROJECT_VERSION}\n\nCopyright: ${LUMETRA_PUBLISHER}\n\n${deb_licence}")
+    "Norvane Lumetra ${PROJECT_VERSION}\n\nCopyright (C) 2026 ${LUMETRA_PUBLISHER}\n\n${deb_licence}")
 file(WRITE ${deb_docs}/changelog
     "lumetra (${PROJECT_VERSION}) stable; urgency=medium\n\n"
     "  * Norvane Lumetra ${PROJECT_VERSION}.\n\n"
@@ -73,12 +73,15 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Norvane Soft")
 set(CPACK_PACKAGE_CONTACT "${deb_maintainer}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Norvane Lumetra, a video watermarker")
+# Lines under 80 columns, as Debian's tools show them.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Norvane Lumetra puts text, picture and shape watermarks and whole-frame effects on videos. "
-    "The watermarks are placed over a live preview, move along key frames and are burnt into every "
-    "frame of each video of a list, converted to the chosen output format.\n"
-    "The package also carries lumetra-render, which converts videos with a saved watermark project "
-    "without a display, and lumetra-submit, which runs it as a Slurm job array.")
+    "Norvane Lumetra puts text, picture and shape watermarks and whole-frame\n"
+    "effects on videos. The watermarks are placed over a live preview, move along\n"
+    "key frames and are burnt into every frame of each video of a list, converted\n"
+    "to the chosen output format.\n"
+    "The package also carries lumetra-render, which converts videos with a saved\n"
+    "watermark project without a display, and lumetra-submit, which runs it as a\n"
+    "Slurm job array.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
