@@ -18,6 +18,7 @@
 #include "settings/UpdateCheck.h"
 #include "settings/UpdateDialog.h"
 #include "shell/MainWindow.h"
+#include "widgets/ZemButton.h"
 
 namespace {
 
