@@ -184,7 +184,10 @@ void TInstallRun::WriteFolderLinesAndMenu(const TInstallChoices& choices) {
     const QString help = menuFolder + QStringLiteral("Help.desktop");
     const QString program = menuFolder + product + QStringLiteral(".desktop");
     try {
-        Launcher::WriteShortcut(ProductSettings::HomePage(), web, QString(), folder_);
+        // A build without the maker's web site has no page to link to.
+        if (!ProductSettings::HomePage().isEmpty()) {
+            Launcher::WriteShortcut(ProductSettings::HomePage(), web, QString(), folder_);
+        }
         Launcher::WriteShortcut(folder_ + QLatin1String(InstallNames::Uninstaller), uninstall, IconFile(),
                                 folder_);
         Launcher::WriteShortcut(folder_ + QLatin1String(InstallNames::HelpFile), help, QString(), folder_);
@@ -196,7 +199,11 @@ void TInstallRun::WriteFolderLinesAndMenu(const TInstallChoices& choices) {
         }
         return;
     }
-    lines_ << program << help << uninstall << web << QLatin1String(UninstallList::SubDirMark) + menuFolder;
+    lines_ << program << help << uninstall;
+    if (!ProductSettings::HomePage().isEmpty()) {
+        lines_ << web;
+    }
+    lines_ << QLatin1String(UninstallList::SubDirMark) + menuFolder;
 }
 
 void TInstallRun::BackToDestination(const QString& message) {

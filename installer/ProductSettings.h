@@ -1,5 +1,6 @@
 // The installer's product settings, fixed when it is built (CMake cache variables in
-// installer/CMakeLists.txt). Plain values, any thread.
+// installer/CMakeLists.txt; the home page comes from the build's web site in
+// cmake/ProductAddresses.cmake and is empty without one). Plain values, any thread.
 #pragma once
 
 #include <QString>

@@ -54,8 +54,8 @@ bool SelectItem(TOutputChoices& choices, const QString& key, const QString& text
                 return true;
             }
         }
-        *error = QStringLiteral("%1: \"%2\" is not offered for this format (one of %3)")
-                     .arg(key, text, dropDown.Items.join(QStringLiteral(", ")));
+        *error = QStringLiteral("\"%1\" is not offered for this format (one of %2)")
+                     .arg(text, dropDown.Items.join(QStringLiteral(", ")));
         return false;
     }
     *error = QStringLiteral("unknown output setting \"%1\"").arg(key);
@@ -95,6 +95,9 @@ bool ChoicesFromJson(const QJsonObject& object, TOutputChoices& choices, QString
         QString text;
         if (!textOf(QLatin1String(name.Key), text) ||
             (!text.isEmpty() && !SelectItem(choices, QLatin1String(name.Key), text, error))) {
+            if (!text.isEmpty()) {
+                *error = QStringLiteral("output.%1: ").arg(QLatin1String(name.Key)) + *error;
+            }
             return false;
         }
     }

@@ -24,7 +24,8 @@ const std::array<TChoiceName, 11>& DropDownNames();
 // the lists that depend on it. False with `error` set when there is no such format.
 bool SelectFormat(TOutputChoices& choices, const QString& name, QString* error);
 // Selects the item `text` (any case) of the drop-down named `key`. False with `error` set when
-// there is no such drop-down or item; the choices are then unchanged.
+// there is no such drop-down or item (the caller names the drop-down as its user spells it);
+// the choices are then unchanged.
 bool SelectItem(TOutputChoices& choices, const QString& key, const QString& text, QString* error);
 
 QJsonObject ChoicesToJson(const TOutputChoices& choices);

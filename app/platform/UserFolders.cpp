@@ -11,7 +11,16 @@ bool IsWritableFolder(const QString& folder) {
 }
 
 bool IsSharedProgramFolder(const QString& folder) {
-    return QFileInfo(folder).isDir() && !IsWritableFolder(folder);
+    const QFileInfo info(folder);
+    if (!info.isDir()) {
+        return false;
+    }
+    // Root may write anywhere, yet must not rewrite the files of a package or of another user's
+    // copy: a folder under /opt, or one the running user does not own, is shared like one the
+    // user cannot write.
+    const QString path = info.canonicalFilePath() + QLatin1Char('/');
+    return !IsWritableFolder(folder) || info.ownerId() != geteuid() ||
+           path.startsWith(QLatin1String("/opt/"));
 }
 
 QString UserSettingsFolder() {

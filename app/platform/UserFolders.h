@@ -1,4 +1,4 @@
-// The user's own folders for a program whose folder the user cannot write (installed by root in
+// The user's own folders for a program whose folder the user must not write (installed by root in
 // /opt): settings in the XDG config folder, outputs in the XDG Videos and Pictures folders. Plain
 // functions reading the environment; any thread.
 #pragma once
@@ -8,8 +8,10 @@
 
 // True when the running user may create files in `folder`.
 bool IsWritableFolder(const QString& folder);
-// True when `folder` exists and the running user may not create files in it: the program then
-// keeps what it writes in the user's own folders.
+// True when `folder` exists and the program must not write in it: the running user may not create
+// files there, does not own it, or it lies under /opt (a package's or root's installation, which
+// root running the program must not rewrite either). The program then keeps what it writes in the
+// user's own folders.
 bool IsSharedProgramFolder(const QString& folder);
 
 // "<XDG config>/Norvane Lumetra/", with a trailing separator (not created here).

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 
 #include "pipeline/ProjectChoices.h"
+#include "settings/ProductInfo.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ bool ParseWhole(const QString& text, int low, int high, int& value) {
 
 void AddOptions(QCommandLineParser& parser) {
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument("videos", "The videos to watermark.", "video...");
     parser.addOptions({
         {"project", "The watermark project (.lumetra) to draw.", "file"},
@@ -112,6 +114,11 @@ std::optional<TRenderCommand> ParseRenderCommand(const QStringList& arguments, Q
     if (parser.isSet("help")) {
         *helpAsked = true;
         *message = parser.helpText();
+        return std::nullopt;
+    }
+    if (parser.isSet("version")) {
+        *helpAsked = true;
+        *message = QStringLiteral("lumetra-render %1\n").arg(ProductInfo::Version());
         return std::nullopt;
     }
     TRenderCommand command;

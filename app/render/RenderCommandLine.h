@@ -39,8 +39,8 @@ struct TRenderCommand {
     QStringList Videos;          // those given on the command line
 };
 
-// The parsed command, or std::nullopt with `message` set: the usage text for --help (and
-// `helpAsked` set), otherwise what is wrong.
+// The parsed command, or std::nullopt with `message` set: the usage text for --help or the name
+// and version for --version (and `helpAsked` set: print it and end well), otherwise what is wrong.
 std::optional<TRenderCommand> ParseRenderCommand(const QStringList& arguments, QString* message,
                                                  bool* helpAsked);
 

@@ -12,6 +12,7 @@
 
 #include "media/MediaLibrary.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RuntimeFolder.h"
 #include "render/RenderCommandLine.h"
 #include "render/RenderReport.h"
 #include "render/RenderSession.h"
@@ -123,6 +124,7 @@ int Render(const TRenderCommand& command) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    EnsureRuntimeFolder();
     // No display is needed: the layers draw with Qt's fonts (found through fontconfig) on images.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);

@@ -74,10 +74,16 @@ void TRenderSession::ProbeVideos(const TRunVideos& videos) {
         namedOfFile_.push_back(named);
         // The program lists videos by their full path; so does the renderer, so that both build
         // the same tasks.
+        const QFileInfo info(video);
+        if (!info.exists()) {
+            Fail(file, QStringLiteral("not found"));
+            continue;
+        }
         std::unique_ptr<TList_item> item =
-            QFileInfo(video).isFile() ? ProbeVideo(*decoder, QFileInfo(video).absoluteFilePath()) : nullptr;
+            info.isFile() ? ProbeVideo(*decoder, info.absoluteFilePath()) : nullptr;
         if (!item) {
-            Fail(file, QStringLiteral("cannot open it as a video"));
+            Fail(file,
+                 info.isFile() ? QStringLiteral("cannot open it as a video") : QStringLiteral("not a file"));
             continue;
         }
         videos_.push_back(std::move(item));

@@ -1,5 +1,7 @@
 #include "settings/OptionForm.h"
 
+#include <initializer_list>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include "settings/ProductInfo.h"
 #include "settings/SettingsWriteGuard.h"
 #include "widgets/ButtonArtwork.h"
 #include "widgets/WindowArtwork.h"
@@ -107,6 +110,10 @@ void Toption_form::CreateUpdateGroup() {
             [this](int index) { Change([&] { preferences_.SetInterval(index); }); });
     CheckNow_Button = AddPictureButton(QStringLiteral("Check Now"), QRect(348, 253, 80, 28));
     connect(CheckNow_Button, &TZemButton::Click, this, &Toption_form::CheckNowClick);
+    // A build without the maker's web site has nowhere to look for updates.
+    for (QWidget* control : std::initializer_list<QWidget*>{update_check, ComboBox3, CheckNow_Button}) {
+        control->setHidden(!ProductInfo::HasWebSite());
+    }
 }
 
 void Toption_form::CreateBottomButtons() {

@@ -16,4 +16,7 @@ QString OtherProductPage() {
 QString SocialPage() {
     return QStringLiteral(LUMETRA_SOCIAL_PAGE);
 }
+bool HasWebSite() {
+    return !HomePage().isEmpty();
+}
 } // namespace ProductInfo

@@ -61,7 +61,8 @@ void TUpdateCheck::StartUpCheck(const QDate& today) {
 }
 
 void TUpdateCheck::Check(int tag) {
-    if (running_) {
+    // A build without the maker's web site has no update host: nothing to ask.
+    if (running_ || server_.Host.isEmpty()) {
         return;
     }
     running_ = true;

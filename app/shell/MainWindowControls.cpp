@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPainter>
 
+#include "settings/ProductInfo.h"
 #include "settings/Settings.h"
 #include "shell/DisplayPanel.h"
 #include "shell/MainWindow.h"
@@ -109,6 +110,9 @@ void TForm1::CreateHelpMenu() {
     SupportItem = menu->addAction(QStringLiteral("Support"), this, &TForm1::SupportClick);
     ProductInfoItem = menu->addAction(QStringLiteral("Product Info"), this, &TForm1::ProductInfoClick);
     CheckUpdateItem = menu->addAction(QStringLiteral("Check Update"), this, &TForm1::CheckUpdateClick);
+    for (QAction* webItem : {SupportItem, ProductInfoItem, CheckUpdateItem}) {
+        webItem->setVisible(ProductInfo::HasWebSite());
+    }
     menu->addSeparator();
     AboutItem = menu->addAction(QStringLiteral("About"), this, [this] { ShowCentredModal(windows_.About); });
 }
@@ -172,6 +176,7 @@ void TForm1::CreateButtons(QWidget* surface) {
     connect(Option_Button, &TZemButton::Click, OptionItem, &QAction::trigger);
     connect(OutputFolder_Button, &TZemButton::Click, this, &TForm1::OpenOutputFolderClick);
     connect(LatestVersion_Button, &TZemButton::Click, this, &TForm1::LatestVersionClick);
+    LatestVersion_Button->setHidden(!ProductInfo::HasWebSite());
     connect(RUN_Button, &TZemButton::Click, this, &TForm1::StartWatermarkingClick);
 
     CreateSnapMenu();

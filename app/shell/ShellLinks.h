@@ -1,5 +1,5 @@
-// Where the main window's help and web commands lead. The web addresses are settings of the build
-// (app/shell/CMakeLists.txt). Pure functions, any thread.
+// Where the main window's help and web commands lead. The web addresses come from the build's web
+// site (cmake/ProductAddresses.cmake), empty without one. Pure functions, any thread.
 #pragma once
 
 #include <QString>

@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include "InstallerFixtures.h"
+#include "ProductSettings.h"
 #include "PromptRecorder.h"
 #include "RegistryFile.h"
 #include "SetupWizard.h"
@@ -48,6 +49,9 @@ QStringList ExpectedLines(const QString& folder, const QString& desktop, const Q
     lines << "<SDIR>" + folder;
     if (!menuFolder.isEmpty()) {
         for (const char* name : {"Norvane Lumetra", "Help", "Uninstall", "Norvane Lumetra on the web"}) {
+            if (QLatin1String(name).endsWith(QLatin1String("web")) && ProductSettings::HomePage().isEmpty()) {
+                continue; // a build without the maker's web site
+            }
             lines << menuFolder + name + ".desktop";
         }
         lines << "<SDIR>" + menuFolder;
@@ -113,7 +117,7 @@ TEST(InstallRun, WritesThePayloadLaunchersListAndEntry) {
     EXPECT_EQ(registry.ReadValue(key, "UninstallString"), "\"" + folder + "unin00000\"");
     EXPECT_EQ(registry.ReadValue(key, "DisplayIcon"), folder + "Lumetra");
     EXPECT_EQ(registry.ReadValue(key, "InstallLocation"), folder);
-    EXPECT_FALSE(registry.ReadValue(key, "URLInfoAbout").isEmpty());
+    EXPECT_EQ(registry.ReadValue(key, "URLInfoAbout"), ProductSettings::HomePage());
 
     TPromptRecorder prompts;
     Click(setup.Wizard.NextButton); // "Finish" with "Launch Norvane Lumetra" checked

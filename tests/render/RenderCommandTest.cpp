@@ -60,6 +60,8 @@ TEST_F(RenderCommandTest, RefusalsNameTheProblem) {
         {{"--output-dir", "o", "--text", "x", "--format", "XYZ", "v.mp4"}, "unknown format"},
         {{"--output-dir", "o", "--text", "x", "--format", "MP4", "--video-encoder", "DivX", "v.mp4"},
          "--video-encoder"},
+        {{"--output-dir", "o", "--text", "x", "--frame-size", "7x7", "v.mp4"},
+         "--frame-size: \"7x7\" is not offered"},
         {{"--output-dir", "o", "--image", folder.filePath("none.png"), "v.mp4"}, "cannot read the picture"},
         {{"--output-dir", "o", "--image", "/dev/zero", "v.mp4"}, "cannot read the picture"},
         {{"--output-dir", "o", "--project", folder.filePath("none.lumetra"), "v.mp4"}, "is not a file"},

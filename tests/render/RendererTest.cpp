@@ -6,12 +6,14 @@
 
 #include <csignal>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
@@ -31,6 +33,7 @@
 #include "output/EngineCapabilities.h"
 #include "pipeline/VideoProbe.h"
 #include "pipeline/WatermarkProject.h"
+#include "settings/ProductInfo.h"
 #include "shell/ConversionRun.h"
 
 namespace {
@@ -175,15 +178,24 @@ TEST(RendererTest, OutputsMatchTheProgramsRunAndABadFileFailsAlone) {
         WaitUntil([&] { return view.finished; });
     }
 
+    const QString missing = folder.filePath("missing.mp4");
     QProcess renderer;
     renderer.start(kRenderer, {"--project", projectFile, "--output-dir", folder.filePath("rendered"),
-                               "--json", clips[0], junk.fileName(), clips[1]});
+                               "--json", clips[0], junk.fileName(), missing, clips[1]});
     ASSERT_TRUE(renderer.waitForFinished(120000));
     EXPECT_EQ(renderer.exitCode(), 1) << renderer.readAllStandardError().toStdString();
     const std::vector<QJsonObject> lines = JsonLines(renderer.readAllStandardOutput());
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(Listed(lines.back(), "failed"), QStringList{junk.fileName()});
+    EXPECT_EQ(Listed(lines.back(), "failed"), (QStringList{junk.fileName(), missing}));
     EXPECT_EQ(Listed(lines.back(), "converted"), clips);
+    std::map<QString, QString> reasons;
+    for (const QJsonObject& line : lines) {
+        if (line.value("event") == "failed") {
+            reasons[line.value("input").toString()] = line.value("error").toString();
+        }
+    }
+    EXPECT_EQ(reasons[junk.fileName()], "cannot open it as a video");
+    EXPECT_EQ(reasons[missing], "not found");
 
     for (const char* name : {"video_audio_(new).mp4", "silent_(new).mp4"}) {
         SCOPED_TRACE(name);
@@ -196,6 +208,37 @@ TEST(RendererTest, OutputsMatchTheProgramsRunAndABadFileFailsAlone) {
         for (size_t i = 0; i < program.size(); ++i) {
             ASSERT_EQ(rendered[i], program[i]) << "frame " << i;
         }
+    }
+}
+
+// Without XDG_RUNTIME_DIR (a batch job, a login over ssh) the renderer makes itself a private
+// runtime folder instead of having Qt warn on every run, and mends one left with loose permissions.
+TEST(RendererTest, VersionRunsQuietlyWithoutARuntimeFolder) {
+    for (const bool leftLoose : {false, true}) {
+        SCOPED_TRACE(leftLoose ? "a loose folder left behind" : "no folder yet");
+        QTemporaryDir temporary;
+        const QString runtime = temporary.filePath(QStringLiteral("lumetra-runtime-%1").arg(geteuid()));
+        if (leftLoose) {
+            ASSERT_TRUE(QDir().mkdir(runtime));
+            ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner |
+                                                           QFile::ExeOwner | QFile::ReadOther |
+                                                           QFile::ExeOther));
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("XDG_RUNTIME_DIR");
+        environment.insert("TMPDIR", temporary.path());
+        QProcess renderer;
+        renderer.setProcessEnvironment(environment);
+        renderer.start(kRenderer, {"--version"});
+        ASSERT_TRUE(renderer.waitForFinished(60000));
+        EXPECT_EQ(renderer.exitCode(), 0);
+        EXPECT_EQ(renderer.readAllStandardOutput(),
+                  "lumetra-render " + ProductInfo::Version().toUtf8() + "\n");
+        EXPECT_EQ(renderer.readAllStandardError(), "");
+        struct stat status = {};
+        ASSERT_EQ(stat(QFile::encodeName(runtime).constData(), &status), 0);
+        EXPECT_TRUE(S_ISDIR(status.st_mode));
+        EXPECT_EQ(status.st_mode & 07777, 0700u);
     }
 }
 

@@ -25,6 +25,21 @@ QByteArray ReadBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Sets an environment variable until the end of the scope.
+class TEnvironmentChange {
+public:
+    TEnvironmentChange(const char* name, const QByteArray& value)
+        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~TEnvironmentChange() { wasSet_ ? qputenv(name_, old_) : qunsetenv(name_); }
+
+private:
+    const char* name_;
+    bool wasSet_;
+    QByteArray old_;
+};
+
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
@@ -76,6 +91,35 @@ TEST(SharedProgramFolder, AnOrdinaryUserKeepsSettingsAndOutputsInTheirOwnFolders
     EXPECT_EQ(ReadBytes(home + "/.config/Norvane Lumetra/Setup.ini"), "[Setup]\nSound=0\nThreadMode=5\n");
     EXPECT_TRUE(QFileInfo(home + "/Videos/Lumetra").isDir());
     EXPECT_TRUE(QFileInfo(home + "/Pictures/Lumetra").isDir());
+}
+
+// Root running a copy it does not own (a stand-in for a package's folder under /opt) leaves that
+// copy's settings alone and keeps its own in its configuration folder.
+TEST(SharedProgramFolder, RootLeavesAProgramFolderItDoesNotOwnAlone) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root: an ordinary user cannot write another user's folder anyway";
+    }
+    QTemporaryDir dir;
+    const QString program = dir.path() + "/opt/Norvane Lumetra/";
+    const QString home = dir.path() + "/root";
+    QDir().mkpath(program);
+    {
+        QFile seed(program + "Setup.ini");
+        ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
+        seed.write("[Setup]\nSound=0\n");
+    }
+    ASSERT_EQ(chown(QFile::encodeName(program).constData(), OrdinaryUser, OrdinaryUser), 0);
+    const TEnvironmentChange homeChange("HOME", QFile::encodeName(home));
+    const TEnvironmentChange configChange("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
+
+    TSettingsStore settings(program);
+    settings.Write(SettingKeys::ThreadMode, 5);
+    const QString snapshots = settings.Read(SettingKeys::SnapDIR);
+
+    EXPECT_EQ(Entries(program), QStringList{"Setup.ini"});
+    EXPECT_EQ(ReadBytes(program + "Setup.ini"), "[Setup]\nSound=0\n");
+    EXPECT_EQ(ReadBytes(home + "/.config/Norvane Lumetra/Setup.ini"), "[Setup]\nSound=0\nThreadMode=5\n");
+    EXPECT_EQ(snapshots, home + "/Pictures/Lumetra/");
 }
 
 // Runs as the ordinary user, started by the test above.

@@ -40,6 +40,11 @@ TEST(AboutBox, ShowsTheVersionAndOpensTheAddresses) {
     TABOUT_Form about;
     EXPECT_EQ(about.ver->text(), "3.1");
     EXPECT_EQ(about.ver->text(), ProductInfo::Version());
+    if (!ProductInfo::HasWebSite()) {
+        EXPECT_TRUE(about.SupportLink->isHidden());
+        EXPECT_TRUE(about.HomeLink->isHidden());
+        return;
+    }
     QTest::mouseClick(about.SupportLink, Qt::LeftButton);
     QTest::mouseClick(about.HomeLink, Qt::LeftButton);
     ASSERT_EQ(prompts.Opened.size(), 2);
@@ -75,9 +80,12 @@ TEST(RunTip, RoundedDraggableAndSkipCloses) {
     QTest::mouseRelease(&tip, Qt::LeftButton, {}, QPoint(50, 30));
     EXPECT_EQ(tip.pos(), start + QPoint(30, 10));
 
-    QTest::mouseClick(tip.Follow_Button, Qt::LeftButton, {}, QPoint(3, 3));
-    ASSERT_EQ(prompts.Opened.size(), 1);
-    EXPECT_EQ(prompts.Opened[0], QUrl(ProductInfo::SocialPage()));
+    EXPECT_EQ(tip.Follow_Button->isHidden(), ProductInfo::SocialPage().isEmpty());
+    if (!ProductInfo::SocialPage().isEmpty()) {
+        QTest::mouseClick(tip.Follow_Button, Qt::LeftButton, {}, QPoint(3, 3));
+        ASSERT_EQ(prompts.Opened.size(), 1);
+        EXPECT_EQ(prompts.Opened[0], QUrl(ProductInfo::SocialPage()));
+    }
     QTest::mouseClick(tip.Skip_Button, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_FALSE(tip.isVisible());
     EXPECT_EQ(tip.result(), QDialog::Accepted);

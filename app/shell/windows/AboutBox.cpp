@@ -33,6 +33,7 @@ TABOUT_Form::TABOUT_Form(QWidget* parent)
     ver->setGeometry(AboutVersionCaption.right() + 7, AboutVersionCaption.top(), 100,
                      AboutVersionCaption.height());
 
+    // A build without the maker's web site names no address.
     SupportLink = AddLink(QStringLiteral("Support:"), ProductInfo::SupportMail(), 186,
                           QUrl(QStringLiteral("mailto:") + ProductInfo::SupportMail()));
     HomeLink = AddLink(QStringLiteral("HomePage:"), ProductInfo::HomePage(), 186 + LineHeight + 4,
@@ -47,6 +48,8 @@ TClickLabel* TABOUT_Form::AddLink(const QString& caption, const QString& address
     link->setGeometry(AddressLeft, top, width() - AddressLeft - 20, LineHeight);
     link->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0);"));
     connect(link, &TClickLabel::Clicked, this, [target] { Prompts().OpenUrl(target); });
+    captionLabel->setHidden(address.isEmpty());
+    link->setHidden(address.isEmpty());
     return link;
 }
 

@@ -40,6 +40,9 @@ TForm_run_tip::TForm_run_tip(QWidget* parent)
     connect(Follow_Button, &TZemButton::Click, this,
             [] { Prompts().OpenUrl(QUrl(ProductInfo::SocialPage())); });
     connect(Skip_Button, &TZemButton::Click, this, &QDialog::accept);
+    // Without an address to open, the button would do nothing.
+    Download_Button->setHidden(ProductInfo::OtherProductPage().isEmpty());
+    Follow_Button->setHidden(ProductInfo::SocialPage().isEmpty());
 }
 
 TZemButton* TForm_run_tip::AddButton(const QString& label, int left) {
