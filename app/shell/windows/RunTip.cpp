@@ -10,6 +10,7 @@
 #include "settings/ProductInfo.h"
 #include "widgets/ButtonArtwork.h"
 #include "widgets/WindowArtwork.h"
+#include "widgets/WindowKeys.h"
 #include "widgets/ZemButton.h"
 
 namespace {
@@ -40,6 +41,7 @@ TForm_run_tip::TForm_run_tip(QWidget* parent)
     connect(Follow_Button, &TZemButton::Click, this,
             [] { Prompts().OpenUrl(QUrl(ProductInfo::SocialPage())); });
     connect(Skip_Button, &TZemButton::Click, this, &QDialog::accept);
+    SetDefaultButton(*this, *Skip_Button);
 }
 
 TZemButton* TForm_run_tip::AddButton(const QString& label, int left) {
