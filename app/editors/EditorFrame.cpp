@@ -291,7 +291,7 @@ void TEditorFrame::ConnectMouse() {
 // Space plays and pauses; Delete on the layer list or the display removes the selected layer as
 // its button does; the arrows nudge it on the display, which takes the focus when clicked.
 void TEditorFrame::CreateKeys() {
-    AddPlayPauseKey(*this, [this] { PressButton(Pause_Button->isHidden() ? *Play_Button : *Pause_Button); });
+    AddPlayPauseKey(*this, *Play_Button, *Pause_Button);
     for (QWidget* target : {static_cast<QWidget*>(layer_list), static_cast<QWidget*>(Display)}) {
         auto* remove = new QShortcut(QKeySequence(Qt::Key_Delete), target);
         remove->setContext(Qt::WidgetShortcut);

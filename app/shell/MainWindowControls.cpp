@@ -248,7 +248,7 @@ void TForm1::CreateKeys() {
     RemoveItem->setShortcut(QKeySequence(Qt::Key_Delete));
     RemoveItem->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     list_->addAction(RemoveItem);
-    AddPlayPauseKey(*this, [this] { PressButton(Pause_Button->isHidden() ? *Play_Button : *Pause_Button); });
+    AddPlayPauseKey(*this, *Play_Button, *Pause_Button);
 }
 
 void TForm1::ReadSnapSetting() {

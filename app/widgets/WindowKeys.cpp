@@ -80,12 +80,14 @@ void SetDefaultButton(QDialog& dialog, TZemButton& button) {
     new TDefaultButtonKey(dialog, button);
 }
 
-void AddPlayPauseKey(QWidget& window, std::function<void()> toggle) {
+void AddPlayPauseKey(QWidget& window, TZemButton& play, TZemButton& pause) {
     new TSpaceKeeper(window);
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Space), &window);
     shortcut->setContext(Qt::WindowShortcut);
     shortcut->setAutoRepeat(false); // holding it down must not flicker between play and pause
-    QObject::connect(shortcut, &QShortcut::activated, &window, std::move(toggle));
+    // The buttons are children of the window, as the shortcut is.
+    QObject::connect(shortcut, &QShortcut::activated, &window,
+                     [&play, &pause] { PressButton(pause.isHidden() ? play : pause); });
 }
 
 void AddNudgeKeys(QWidget& target, std::function<void(QPoint step)> nudge) {

@@ -19,9 +19,9 @@ bool PressButton(TZemButton& button);
 // key itself (a multi-line text box takes it as a new line); Escape stays the dialog's own.
 void SetDefaultButton(QDialog& dialog, TZemButton& button);
 
-// Space anywhere in `window` calls `toggle`, except while a text box, a button, a check box or a
-// drop-down list has the focus: those keep Space for themselves.
-void AddPlayPauseKey(QWidget& window, std::function<void()> toggle);
+// Space anywhere in `window` presses `pause` while it shows and `play` otherwise, except while a
+// text box, a button, a check box or a drop-down list has the focus: those keep Space themselves.
+void AddPlayPauseKey(QWidget& window, TZemButton& play, TZemButton& pause);
 
 // The arrow keys while `target` has the focus call `nudge` with a step of one pixel, ten with
 // Shift, in the arrow's direction (x to the right, y downwards).
