@@ -218,7 +218,8 @@ void TADD_IMAGE_FORM::ZemButton10Click() {
 
 TLayerPtr TADD_IMAGE_FORM::CreateLayer() {
     return TLayerPtr(
-        NewImageLayer(defaultPicture_, defaultMask_, gallery_.SelectedPicturePath(), random_).release());
+        NewImageLayer(defaultPicture_, defaultMask_, gallery_.SelectedPicturePath(), random_, FrameSize())
+            .release());
 }
 
 void TADD_IMAGE_FORM::ShowSizeKnobs(int scaleW, int scaleH) {

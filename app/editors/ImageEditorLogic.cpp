@@ -13,8 +13,10 @@ int Rounded(double value) {
 } // namespace
 
 std::unique_ptr<TImageLayer> NewImageLayer(const TFastBMP& picture, const TFastBMP& mask,
-                                           const QString& fileName, QRandomGenerator& random) {
+                                           const QString& fileName, QRandomGenerator& random,
+                                           QSize frameSize) {
     auto layer = std::make_unique<TImageLayer>(picture, fileName, mask);
+    layer->ReferenceSize = frameSize.isEmpty() ? QSize() : frameSize;
     layer->X = 40 + random.bounded(20);
     layer->Y = 40 + random.bounded(20);
     layer->ScaleW = 100;

@@ -16,9 +16,11 @@
 
 // A picture layer showing `fileName` at a random place (x and y 40..59 %), at its own size,
 // opaque, unturned, blended normally, not tiled, its animation looping. When the file is missing
-// or cannot be decoded it shows copies of `picture` and `mask` instead.
+// or cannot be decoded it shows copies of `picture` and `mask` instead. Made on a frame of
+// `frameSize` it is designed on that frame: on frames of other sizes its picture scales with them.
 std::unique_ptr<TImageLayer> NewImageLayer(const TFastBMP& picture, const TFastBMP& mask,
-                                           const QString& fileName, QRandomGenerator& random);
+                                           const QString& fileName, QRandomGenerator& random,
+                                           QSize frameSize = {});
 
 // The width and height knobs: left 669..711 ↔ 0..200 % (100 % at 690).
 namespace ImageSizeSlider {

@@ -200,7 +200,7 @@ void TADD_SIGN_FORM::ADD_Sign_BUTTONClick() {
 
 TLayerPtr TADD_SIGN_FORM::CreateLayer() {
     EndDrawing(); // a shape still being drawn is finished before the next one starts
-    auto shape = NewShapeLayer(Controls());
+    auto shape = NewShapeLayer(Controls(), QSize(FrameBitmap().Width(), FrameBitmap().Height()));
     shapeLogic_.BeginDrawing(*shape);
     ShowCursor();
     ConfineCursor(true);

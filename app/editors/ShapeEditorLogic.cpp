@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "layers/Geometry.h"
+#include "layers/ReferenceFrame.h"
 #include "layers/Rounding.h"
 #include "layers/SignHitTest.h"
 
@@ -38,9 +39,25 @@ int PointNear(const TArrayOfFixedPoint& points, QPoint mouse, int reach) {
     return -1;
 }
 
+// The start line width suits frames about 720 lines high (0.3 % of the height); the start arrow
+// head, frames 640 pixels wide.
+constexpr double kLineShareOfHeight = 0.003;
+constexpr double kArrowHeadFrameWidth = 640;
+
+void FitStartSizesToFrame(TSignLayer& shape, QSize frameSize) {
+    const TShapeControls start;
+    if (shape.LineWidth == start.LineWidth) {
+        shape.LineWidth =
+            std::max(1, static_cast<int>(RoundHalfEven(frameSize.height() * kLineShareOfHeight)));
+    }
+    if (shape.ArrowSize == start.LineArrowSize) {
+        shape.ArrowSize = ScalePixels(shape.ArrowSize, frameSize.width() / kArrowHeadFrameWidth);
+    }
+}
+
 } // namespace
 
-std::unique_ptr<TSignLayer> NewShapeLayer(const TShapeControls& controls) {
+std::unique_ptr<TSignLayer> NewShapeLayer(const TShapeControls& controls, QSize frameSize) {
     auto shape = std::make_unique<TSignLayer>(controls.ShapeKind);
     shape->X = 50.0;
     shape->Y = 50.0;
@@ -71,7 +88,29 @@ std::unique_ptr<TSignLayer> NewShapeLayer(const TShapeControls& controls) {
         shape->FillColor = controls.EllipseFillColor;
         break;
     }
+    if (!frameSize.isEmpty()) {
+        shape->ReferenceSize = frameSize;
+        FitStartSizesToFrame(*shape, frameSize);
+    }
     return shape;
+}
+
+void MoveShapesToFrame(TLayerList& layers, QSize frameSize) {
+    for (const TLayerPtr& layer : layers) {
+        if (layer->Kind != lkShape || !ScalesOnFrame(layer->ReferenceSize, frameSize)) {
+            continue;
+        }
+        auto& shape = static_cast<TSignLayer&>(*layer);
+        const QSize reference = shape.ReferenceSize;
+        const double scale = FrameScale(reference, frameSize);
+        shape.Points = PointsOnFrame(shape.Points, reference, frameSize);
+        for (const auto& key : shape.KeyFrames) {
+            key->Points = PointsOnFrame(key->Points, reference, frameSize);
+        }
+        shape.LineWidth = ScalePixels(shape.LineWidth, scale);
+        shape.ArrowSize = ScalePixels(shape.ArrowSize, scale);
+        shape.ReferenceSize = frameSize;
+    }
 }
 
 void ShowShapeInControls(const TSignLayer& layer, TShapeControls& controls) {
@@ -183,6 +222,7 @@ TShapePress TShapeEditorLogic::FinishDrawing(QSize frameSize) {
 // --- pressing ------------------------------------------------------------------------------------
 
 TShapePress TShapeEditorLogic::Press(QPoint point, Qt::MouseButton button, QSize frameSize, bool locked) {
+    MoveShapesToFrame(layers_, frameSize);
     state_.Dragging = true;
     state_.DragOrigin = point;
     if (cursor_ == TShapeCursor::Cross) {
@@ -257,6 +297,7 @@ TShapePress TShapeEditorLogic::Select(QPoint point, bool locked) {
 // --- moving --------------------------------------------------------------------------------------
 
 bool TShapeEditorLogic::Move(QPoint point, bool shift, QSize frameSize, bool locked) {
+    MoveShapesToFrame(layers_, frameSize);
     if (placingPoints_) {
         if (TSignLayer* shape = DrawnShape()) {
             shape->Points.back() = ToFixed(point); // the rubber band

@@ -33,8 +33,15 @@ struct TShapeControls {
 };
 
 // A shape of the controls' kind at rest (one point at (0, 0), fully opaque, unturned), with the
-// line colour and width and its kind's own options. The caller owns it.
-std::unique_ptr<TSignLayer> NewShapeLayer(const TShapeControls& controls);
+// line colour and width and its kind's own options. The caller owns it. Made on a frame of
+// `frameSize` it is designed on that frame (it scales with other frames), and the start values of
+// the controls become the frame's: the line 0.3 % of its height (at least 1 pixel), the arrow head
+// in proportion to its width. Without a frame it keeps its pixel sizes everywhere.
+std::unique_ptr<TSignLayer> NewShapeLayer(const TShapeControls& controls, QSize frameSize = {});
+// Shapes designed on a frame of another size, re-expressed in the pixels of a frame of
+// `frameSize` (which they are designed on from then on), so that the mouse, in that frame's
+// pixels, finds and moves their points where they are drawn.
+void MoveShapesToFrame(TLayerList& layers, QSize frameSize);
 // The layer's kind and values into `controls`; the other kinds' values are left as they are.
 void ShowShapeInControls(const TSignLayer& layer, TShapeControls& controls);
 // The points a finished shape needs: three for a curve, two for the others.

@@ -129,7 +129,9 @@ void TADD_TEXT_Form::CreateScrollControls() {
 
 TLayerPtr TADD_TEXT_Form::CreateLayer() {
     const QStringList lines = Memo1->toPlainText().split(QLatin1Char('\n'));
-    return TLayerPtr(NewTextLayer(lines, styleDialog_->Values(), random_).release());
+    return TLayerPtr(NewTextLayer(lines, styleDialog_->Values(), random_,
+                                  QSize(FrameBitmap().Width(), FrameBitmap().Height()))
+                         .release());
 }
 
 void TADD_TEXT_Form::LoadKindValues(TLayer& layer, int key) {
@@ -245,7 +247,8 @@ void TADD_TEXT_Form::CheckBox2Click(bool checked) {
 void TADD_TEXT_Form::AutoSizeCheckClick(bool checked) {
     EditLayer([this, checked](TTextLayer& layer) {
         layer.AutoSize = checked;
-        CaptureAutoSizeRatios(layer.State(), QSize(FrameBitmap().Width(), FrameBitmap().Height()));
+        CaptureAutoSizeRatios(layer.State(), QSize(FrameBitmap().Width(), FrameBitmap().Height()),
+                              layer.ReferenceSize);
     });
 }
 
@@ -293,7 +296,8 @@ void TADD_TEXT_Form::AppendSymbol(const QString& symbol) {
 
 void TADD_TEXT_Form::TextSizeChanged() {
     if (TTextLayer* layer = SelectedTextLayer(); layer != nullptr && layer->AutoSize) {
-        CaptureAutoSizeRatios(layer->State(), QSize(FrameBitmap().Width(), FrameBitmap().Height()));
+        CaptureAutoSizeRatios(layer->State(), QSize(FrameBitmap().Width(), FrameBitmap().Height()),
+                              layer->ReferenceSize);
     }
     RenderPreview();
 }

@@ -1,10 +1,35 @@
 #include "editors/TextEditorLogic.h"
 
 #include "editors/TextSizeText.h"
+#include "layers/ReferenceFrame.h"
 #include "layers/Rounding.h"
 
+namespace {
+
+// The start sizes were chosen for frames 360 lines high, where the 18-pixel text is 5 % of the
+// height; a frame of another height gets them in proportion.
+constexpr double kClassicFrameHeight = 360;
+
+void FitStartSizesToFrame(TMyTEXT_LAYER& r, const TTextStyleValues& style, QSize frameSize) {
+    const TTextStyleValues start;
+    const double scale = frameSize.height() / kClassicFrameHeight;
+    if (style.FontSizeText == start.FontSizeText) {
+        r.FontSize = ScalePixels(kDefaultTextSize, scale);
+    }
+    if (style.LineSpacing == start.LineSpacing) {
+        r.LineSpacing = ScalePixels(r.LineSpacing, scale);
+    }
+    r.ShadowOffset = ScalePixels(r.ShadowOffset, scale);
+    r.StrokeWidth = ScalePixels(r.StrokeWidth, scale);
+    r.CircleRadiusX = ScalePixels(r.CircleRadiusX, scale);
+    r.CircleRadiusY = ScalePixels(r.CircleRadiusY, scale);
+    r.ScrollWindow = ScalePixels(static_cast<int32_t>(r.ScrollWindow), scale);
+}
+
+} // namespace
+
 std::unique_ptr<TTextLayer> NewTextLayer(const QStringList& lines, const TTextStyleValues& style,
-                                         QRandomGenerator& random) {
+                                         QRandomGenerator& random, QSize frameSize) {
     auto layer = std::make_unique<TTextLayer>(lines);
     TMyTEXT_LAYER& r = layer->State();
     r.X = 10 + random.bounded(40);
@@ -27,6 +52,10 @@ std::unique_ptr<TTextLayer> NewTextLayer(const QStringList& lines, const TTextSt
     r.CircleEnd = -179;
     r.ScrollWindow = 200.0;
     r.ScrollSpeed = 50.0;
+    if (!frameSize.isEmpty()) {
+        layer->ReferenceSize = frameSize;
+        FitStartSizesToFrame(r, style, frameSize);
+    }
     return layer;
 }
 
@@ -66,12 +95,14 @@ QPoint PresetPosition(int button, const TMyTEXT_LAYER& record, QSize frameSize) 
     return {static_cast<int>(RoundHalfEven(x)), static_cast<int>(RoundHalfEven(y))};
 }
 
-void CaptureAutoSizeRatios(TMyTEXT_LAYER& record, QSize frameSize) {
+void CaptureAutoSizeRatios(TMyTEXT_LAYER& record, QSize frameSize, QSize reference) {
     if (frameSize.isEmpty()) {
         return; // nothing decoded yet: there is no size to tie the text to
     }
-    record.AutoFontRatio = static_cast<double>(record.FontSize) / frameSize.width();
-    record.AutoSpacingRatio = static_cast<double>(record.LineSpacing) / frameSize.height();
+    const double scale = FrameScale(reference, frameSize); // the text keeps the size it shows
+    record.AutoFontRatio = ScalePixels(record.FontSize, scale) / static_cast<double>(frameSize.width());
+    record.AutoSpacingRatio =
+        ScalePixels(record.LineSpacing, scale) / static_cast<double>(frameSize.height());
 }
 
 namespace TileGapSlider {

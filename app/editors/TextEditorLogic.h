@@ -18,15 +18,20 @@ inline constexpr int kDefaultTextSize = 18;
 
 // A text layer showing `lines` at a random place (x 10..49 %, y 30..69 %), drawn in the style
 // dialog's font, size, line spacing, text and fill colours; every other field at its start value.
+// Made on a frame of `frameSize` it is designed on that frame (it scales with other frames), and
+// its pixel sizes are the frame's: the size the style dialog starts with becomes 5 % of the frame's
+// height, and the start values (line spacing unless chosen, shadow offset, outline width, arc
+// radii, scrolling window) grow alike. Without a frame it keeps its pixel sizes everywhere.
 std::unique_ptr<TTextLayer> NewTextLayer(const QStringList& lines, const TTextStyleValues& style,
-                                         QRandomGenerator& random);
+                                         QRandomGenerator& random, QSize frameSize = {});
 
 // The position in whole percent that preset `button` (1..9, rows of three from the top left)
 // gives a layer with `record`'s font size and last drawn block, on a frame of `frameSize`.
 QPoint PresetPosition(int button, const TMyTEXT_LAYER& record, QSize frameSize);
 
-// Ties the text's size and spacing to the frame's width and height (auto size).
-void CaptureAutoSizeRatios(TMyTEXT_LAYER& record, QSize frameSize);
+// Ties the text's size and spacing, as drawn on a frame of `frameSize`, to the frame's width and
+// height (auto size). `reference` is the frame the layer was designed on, if any.
+void CaptureAutoSizeRatios(TMyTEXT_LAYER& record, QSize frameSize, QSize reference = {});
 
 // The tile-gap slider: knob left 639..711 ↔ gap 0..100.
 namespace TileGapSlider {

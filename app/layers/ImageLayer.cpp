@@ -7,6 +7,7 @@
 
 #include "core/BilinearPart.h"
 #include "layers/Compositing.h"
+#include "layers/ReferenceFrame.h"
 #include "layers/Rounding.h"
 
 namespace {
@@ -32,18 +33,21 @@ int ClampedSide(int64_t side) {
     return static_cast<int>(std::clamp<int64_t>(side, 1, kLargestSide));
 }
 
-TDrawnSize DrawnSize(const TMyIMAGE_LAYER& state, int frameWidth, int pictureWidth, int pictureHeight) {
+// The picture's size on the frame: auto size follows the frame's width; otherwise the scale
+// percentages, times `frameScale` for a layer designed on a frame of another size.
+TDrawnSize DrawnSize(const TMyIMAGE_LAYER& state, int frameWidth, int pictureWidth, int pictureHeight,
+                     double frameScale) {
     if (state.AutoSize) {
         const int64_t width = RoundHalfEven(frameWidth * state.AutoWidthRatio);
         const double aspect = static_cast<double>(pictureWidth) / pictureHeight;
         const int64_t height = RoundHalfEven(static_cast<double>(width) / aspect);
         return {ClampedSide(width), ClampedSide(height), true};
     }
-    if (state.ScaleW == 100 && state.ScaleH == 100) {
+    if (state.ScaleW == 100 && state.ScaleH == 100 && frameScale == 1) {
         return {pictureWidth, pictureHeight, false};
     }
-    return {ClampedSide(RoundHalfEven(ScaleFactor(state.ScaleW) * pictureWidth)),
-            ClampedSide(RoundHalfEven(ScaleFactor(state.ScaleH) * pictureHeight)), true};
+    return {ClampedSide(RoundHalfEven(ScaleFactor(state.ScaleW) * frameScale * pictureWidth)),
+            ClampedSide(RoundHalfEven(ScaleFactor(state.ScaleH) * frameScale * pictureHeight)), true};
 }
 
 // Above this many frame areas a turned picture is made only as far as it can reach the frame.
@@ -154,13 +158,14 @@ void TImageLayer::Draw(TFastBMP& frame, bool, int64_t time) {
     const int left = static_cast<int>(RoundHalfEven(frame.Width() * X / 100));
     const int top = static_cast<int>(RoundHalfEven(frame.Height() * Y / 100));
 
-    const TDrawnSize drawn = DrawnSize(State(), frame.Width(), Picture.Width(), Picture.Height());
+    const double frameScale = FrameScale(ReferenceSize, QSize(frame.Width(), frame.Height()));
+    const TDrawnSize drawn = DrawnSize(State(), frame.Width(), Picture.Width(), Picture.Height(), frameScale);
     const QSize size(drawn.Width, drawn.Height);
     PictureWidth = size.width();
     PictureHeight = size.height();
 
     if (Tiled != 0) {
-        DrawTiled(frame, size, drawn.Resized);
+        DrawTiled(frame, size, drawn.Resized, ScalePixels(TileGap, frameScale));
         return;
     }
     tiled_.reset();
@@ -203,26 +208,26 @@ TImageLayer::TScaledPicture TImageLayer::Scaled(QSize size, bool resized, QRect 
     return {&scaled_.Picture, &scaled_.Mask};
 }
 
-void TImageLayer::DrawTiled(TFastBMP& frame, QSize size, bool resized) {
+void TImageLayer::DrawTiled(TFastBMP& frame, QSize size, bool resized, int gap) {
     const QSize frameSize(frame.Width(), frame.Height());
     const int generation = SourceGeneration();
-    if (!tiled_ || tiled_->Generation != generation || tiled_->Size != size || tiled_->Gap != TileGap ||
+    if (!tiled_ || tiled_->Generation != generation || tiled_->Size != size || tiled_->Gap != gap ||
         tiled_->FrameSize != frameSize) {
         tiled_.reset(); // the old square goes before the new one is built
         tiled_ = std::make_unique<TTiledRendering>();
         tiled_->Generation = generation;
         tiled_->Size = size;
-        tiled_->Gap = TileGap;
+        tiled_->Gap = gap;
         tiled_->FrameSize = frameSize;
         // A square as wide as the frame's diagonal covers the frame at any angle; of a picture
         // larger than that square only the part it shows is made.
         const int side = static_cast<int>(RoundHalfEven(std::hypot(frameSize.width(), frameSize.height())));
-        const QRect part = ShownTilePart(size, TileGap, frameSize, side);
+        const QRect part = ShownTilePart(size, gap, frameSize, side);
         TFastBMP none;
         const TScaledPicture picture =
             part.isEmpty() ? TScaledPicture{&none, &none} : Scaled(size, resized, part);
         tiled_->Square =
-            BuildTiledSquareFromPart(*picture.Picture, *picture.Mask, part, size, TileGap, frameSize, side);
+            BuildTiledSquareFromPart(*picture.Picture, *picture.Mask, part, size, gap, frameSize, side);
         scaled_ = {}; // the square holds what is needed
     }
     TouchedArea = LayTiledSquare(tiled_->Square, frame, BlendMode, Rotation != 0,

@@ -88,7 +88,7 @@ private:
 
     // Loads the animation frame that belongs to `time`, if it is not the one held already.
     void FollowAnimation(int64_t time);
-    void DrawTiled(TFastBMP& frame, QSize size, bool resized);
+    void DrawTiled(TFastBMP& frame, QSize size, bool resized, int gap);
     void DrawTurned(TFastBMP& frame, QSize size, bool resized, int left, int top);
     void DrawStraight(TFastBMP& frame, QSize size, bool resized, int left, int top);
     int LayerOpacity() const { return std::clamp(static_cast<int>(Opacity), 0, 255); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QRect>
+#include <QSize>
 
 #include "core/FastBmp.h"
 #include "core/ThreadCheck.h"
@@ -25,6 +26,10 @@ public:
     const int32_t Kind;
     bool Visible = true;
     int64_t LastDrawTime = 0; // microseconds; the text kind records its latest draw here
+    // The frame size the layer was designed on: on frames of other sizes its pixel sizes scale
+    // with the frame (layers/ReferenceFrame.h). Empty for a layer that keeps its pixel sizes on
+    // every frame (one made before layers knew their frame, or made without a frame).
+    QSize ReferenceSize;
     // Written by each draw: the rectangle of the frame it may have changed (empty when it drew
     // nothing). Every pixel outside it is left exactly as it was.
     QRect TouchedArea;

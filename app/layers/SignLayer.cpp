@@ -4,6 +4,7 @@
 
 #include <QRect>
 
+#include "layers/ReferenceFrame.h"
 #include "layers/Rounding.h"
 #include "layers/VectorCanvas.h"
 
@@ -110,21 +111,31 @@ void TSignLayer::Draw(TFastBMP& frame, bool final, int64_t time) {
     if (IsPath()) {
         TurnPathPoints();
     }
+    // The points and widths are the reference frame's; a frame of another size gets them scaled.
+    const QSize frameSize(frame.Width(), frame.Height());
+    const bool scales = ScalesOnFrame(ReferenceSize, frameSize);
+    const double frameScale = FrameScale(ReferenceSize, frameSize);
+    const TArrayOfFixedPoint scaledPoints =
+        scales ? PointsOnFrame(Points, ReferenceSize, frameSize) : TArrayOfFixedPoint();
+    const TArrayOfFixedPoint& points = scales ? scaledPoints : Points;
+    const int lineWidth = ScalePixels(LineWidth, frameScale);
+    const int arrowSize = ScalePixels(ArrowSize, frameScale);
+
     const int opacity = std::clamp(static_cast<int>(Opacity), 0, 255);
     const QColor stroke = WithOpacity(LineColor, opacity);
     const QColor fill = WithOpacity(FillColor, opacity);
-    const TShapeOutline outline = ShapeOutline(ShapeKind, Points, Closed, Rotation);
+    const TShapeOutline outline = ShapeOutline(ShapeKind, points, Closed, Rotation);
     const bool closed = outline.Closed;
-    const bool arrow = IsPath() && Arrow && !closed && ArrowSize > 0;
+    const bool arrow = IsPath() && Arrow && !closed && arrowSize > 0;
     const bool handles = Editing && Rotation == 0 && !final;
     const int aid = AidSize(frame.Width());
 
     // Only the area that can change is painted: the shape with its stroke and arrow head, the
     // handles, and the whole frame while the border is shown.
-    QRectF dirty = Around(outline.Points, LineWidth + (arrow ? ArrowSize : 0) + 2);
+    QRectF dirty = Around(outline.Points, lineWidth + (arrow ? arrowSize : 0) + 2);
     if (handles) {
         QPolygonF handlePoints;
-        for (const TFixedPoint& point : Points) {
+        for (const TFixedPoint& point : points) {
             handlePoints << QPointF(FixedToDouble(point.X), FixedToDouble(point.Y));
         }
         dirty |= Around(handlePoints, aid + 2);
@@ -142,12 +153,12 @@ void TSignLayer::Draw(TFastBMP& frame, bool final, int64_t time) {
     }
     QPointF from, tip;
     if (arrow && PathEnd(path, from, tip)) {
-        const QPolygonF head = ArrowHead(from, tip, ArrowSize);
-        EndAtArrowBase(path, ArrowSize);
+        const QPolygonF head = ArrowHead(from, tip, arrowSize);
+        EndAtArrowBase(path, arrowSize);
         canvas.FillPolygon(head, stroke);
         canvas.StrokePolyline(head, true, stroke, 1, true);
     }
-    canvas.StrokePolyline(path, closed, stroke, LineWidth, ShapeKind == skRectangle);
+    canvas.StrokePolyline(path, closed, stroke, lineWidth, ShapeKind == skRectangle);
 
     if (Drawing) {
         const double right = frame.Width() - 2, bottom = frame.Height() - 2;
@@ -155,8 +166,8 @@ void TSignLayer::Draw(TFastBMP& frame, bool final, int64_t time) {
                             aid, Qt::red, 4, Qt::black, 3);
     }
     if (handles) {
-        for (size_t i = 0; i < Points.size(); ++i) {
-            const QPointF centre(FixedToDouble(Points[i].X), FixedToDouble(Points[i].Y));
+        for (size_t i = 0; i < points.size(); ++i) {
+            const QPointF centre(FixedToDouble(points[i].X), FixedToDouble(points[i].Y));
             canvas.Square(centre, aid, static_cast<int>(i) == SelectedPoint ? Qt::red : Qt::white, Qt::black);
         }
     }

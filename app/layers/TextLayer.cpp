@@ -1,6 +1,26 @@
 #include "layers/TextLayer.h"
 
+#include "layers/ReferenceFrame.h"
 #include "layers/Rounding.h"
+
+namespace {
+
+// Every size of the record that is counted in frame pixels, as drawn on a frame `scale` times the
+// reference. The scrolling speed is one too: the text crosses its (scaled) window in the same time.
+void ScaleTextSizes(TMyTEXT_LAYER& r, double scale) {
+    r.FontSize = ScalePixels(r.FontSize, scale);
+    r.LineSpacing = ScalePixels(r.LineSpacing, scale);
+    r.CharSpacing = ScalePixels(r.CharSpacing, scale);
+    r.ShadowOffset = ScalePixels(r.ShadowOffset, scale);
+    r.StrokeWidth = ScalePixels(r.StrokeWidth, scale);
+    r.CircleRadiusX = ScalePixels(r.CircleRadiusX, scale);
+    r.CircleRadiusY = ScalePixels(r.CircleRadiusY, scale);
+    r.TileGap = ScalePixels(r.TileGap, scale);
+    r.ScrollWindow *= scale;
+    r.ScrollSpeed /= scale;
+}
+
+} // namespace
 
 TTextLayer::TTextLayer(const QStringList& lines) : TKeyFramedLayer(lkText), Lines(lines) {}
 
@@ -33,6 +53,25 @@ void TTextLayer::Draw(TFastBMP& frame, bool final, int64_t time) {
     if (Lines.isEmpty() || !ApplyKeyFrames(time)) {
         return;
     }
+    const QSize frameSize(frame.Width(), frame.Height());
+    if (!ScalesOnFrame(ReferenceSize, frameSize)) {
+        DrawAtOwnSizes(frame, final, time);
+        return;
+    }
+    // The record keeps the sizes of the reference frame (the editors show and store those): this
+    // frame's sizes stand in for one draw, and only what the draw measured stays.
+    const TMyTEXT_LAYER designed = State();
+    ScaleTextSizes(State(), FrameScale(ReferenceSize, frameSize));
+    DrawAtOwnSizes(frame, final, time);
+    const TMyTEXT_LAYER drawn = State();
+    State() = designed;
+    DrawnRect = drawn.DrawnRect;
+    BlockWidth = drawn.BlockWidth;
+    BlockHeight = drawn.BlockHeight;
+    LineHeight = drawn.LineHeight;
+}
+
+void TTextLayer::DrawAtOwnSizes(TFastBMP& frame, bool final, int64_t time) {
     int fontSize = FontSize;
     int lineSpacing = LineSpacing;
     if (AutoSize) {

@@ -68,6 +68,8 @@ private:
     };
     TTiledRendering tiled_;
 
+    // Draws with the record's pixel sizes as they are.
+    void DrawAtOwnSizes(TFastBMP& frame, bool final, int64_t time);
     // The font cache for this draw's font, size and style.
     TTextFontCache& FontFor(int pointSize);
 

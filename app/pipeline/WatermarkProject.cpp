@@ -31,6 +31,7 @@ constexpr int kMaxPoints = 100000;
 constexpr int kMaxLines = 10000;
 constexpr int kMaxLineLength = 10000;
 constexpr int kMaxPathLength = 4096;
+constexpr int kMaxFrameSide = 65536; // beyond any video's side
 
 // A layer whose position the file leaves out gets a place in the range where the editors put new
 // layers; always the same place, so that a project draws the same on every load.
@@ -73,6 +74,10 @@ QJsonObject PictureJson(const QString& fileName, const QDir& projectFolder) {
 
 QJsonObject LayerJson(const TLayer& layer, const QDir& projectFolder) {
     QJsonObject object{{"visible", layer.Visible}};
+    if (!layer.ReferenceSize.isEmpty()) {
+        object.insert("referenceSize", QJsonObject{{"width", layer.ReferenceSize.width()},
+                                                   {"height", layer.ReferenceSize.height()}});
+    }
     const auto textFields = [](auto& v, auto& r) { VisitTextFields(v, r); };
     const auto textKeys = [](auto& v, auto& r) { VisitTextKeyFields(v, r); };
     const auto imageFields = [](auto& v, auto& r) { VisitImageFields(v, r); };
@@ -369,10 +374,32 @@ struct TProjectReader {
         }
         TJsonFieldReader flags(object, where);
         flags.Bool("visible", layer->Visible);
-        if (!Checked(flags)) {
+        if (!Checked(flags) || !ReferenceSize(object, where, layer->ReferenceSize)) {
             return nullptr;
         }
         return layer;
+    }
+
+    // The frame the layer was designed on; a layer saved without one keeps its pixel sizes.
+    bool ReferenceSize(const QJsonObject& object, const QString& where, QSize& size) {
+        const QJsonValue value = object.value("referenceSize");
+        if (value.isUndefined()) {
+            return true;
+        }
+        const QString at = where + ".referenceSize";
+        if (!value.isObject() || !value.toObject().contains("width") ||
+            !value.toObject().contains("height")) {
+            return Fail(at + ": an object with \"width\" and \"height\" is expected");
+        }
+        int width = 0, height = 0;
+        TJsonFieldReader reader(value.toObject(), at);
+        reader.Integer("width", width, 1, kMaxFrameSide);
+        reader.Integer("height", height, 1, kMaxFrameSide);
+        if (!Checked(reader)) {
+            return false;
+        }
+        size = QSize(width, height);
+        return true;
     }
 };
 

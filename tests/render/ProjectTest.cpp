@@ -80,6 +80,7 @@ TLayerPtr PictureLayer(const QString& file) {
 TLayerPtr ShapeLayer() {
     auto layer = std::make_unique<TSignLayer>(skLine);
     layer->Points = {{10 << 16, 10 << 16}, {100 << 16, 20 << 16}, {60 << 16, 90 << 16}};
+    layer->ReferenceSize = QSize(320, 240); // drawn at half its size on the 160×120 test frames
     layer->LineColor = qRgb(0, 255, 0);
     layer->FillColor = qRgb(0, 0, 255);
     layer->LineWidth = 3;
@@ -170,6 +171,9 @@ TEST_F(ProjectTest, ReopenedProjectDrawsTheSameFramesAndSavesTheSameFile) {
     EXPECT_EQ(reopened.Choices.FrameSize.Text(), "1280x720");
     EXPECT_TRUE(reopened.Choices.Vbr);
     EXPECT_FALSE(reopened.Choices.Subtitles);
+    ASSERT_EQ(reopened.Layers.size(), 3u);
+    EXPECT_EQ(reopened.Layers[0]->ReferenceSize, QSize()) << "a layer without one stays without";
+    EXPECT_EQ(reopened.Layers[2]->ReferenceSize, QSize(320, 240));
 
     // Key frames, interpolation, the hidden layer and the effects all show at these times.
     TEffectPass originalPass(original.Effects), reopenedPass(reopened.Effects);
@@ -284,6 +288,10 @@ TEST_F(ProjectTest, MalformedProjectsAreRefusedWithTheReason) {
          "layers[2].state.LineWidth"},
         {"shape turned past the slider", Set("layers/2/state/RotationAngle", 361), nullptr,
          "layers[2].state.RotationAngle"},
+        {"reference frame without width", Set("layers/2/referenceSize/width", 0), nullptr,
+         "layers[2].referenceSize.width: 0 is outside 1..65536"},
+        {"reference frame as a list", Set("layers/2/referenceSize", QJsonArray{320, 240}), nullptr,
+         "layers[2].referenceSize: an object with \"width\" and \"height\""},
         {"picture from /proc", Set("layers/1/picture/absolute", "/proc/kmsg"), nullptr,
          "layers[1].picture: /proc/kmsg is a system file"},
         {"picture reached through /dev", Set("layers/1/picture/relative", "../../../../../../../../dev/zero"),
