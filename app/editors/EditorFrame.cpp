@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSpinBox>
 
 #include "core/ListItem.h"
@@ -22,6 +23,7 @@
 #include "media/MediaEngine.h"
 #include "platform/UserPrompts.h"
 #include "widgets/ButtonArtwork.h"
+#include "widgets/WindowKeys.h"
 #include "widgets/ZemButton.h"
 
 using namespace EditorTimeline;
@@ -91,6 +93,8 @@ TEditorFrame::TEditorFrame(TEditorSources sources, TLayerKind kind, const QStrin
     CloseButton = MakeButton(this, "CloseButton", QStringLiteral("Close"), {799, 556, 67, 22});
     connect(AddButton, &TZemButton::Click, this, [this] { AddLayer(CreateLayer()); });
     connect(CloseButton, &TZemButton::Click, this, &QDialog::accept);
+    SetDefaultButton(*this, *CloseButton);
+    CreateKeys();
 
     PLAY_Timer.setInterval(EditorLayout::kFormPlayInterval);
     connect(&PLAY_Timer, &QTimer::timeout, this, &TEditorFrame::PLAY_TimerTimer);
@@ -282,6 +286,19 @@ void TEditorFrame::ConnectMouse() {
                     DisplayMouseUp();
                 }
             });
+}
+
+// Space plays and pauses; Delete on the layer list or the display removes the selected layer as
+// its button does; the arrows nudge it on the display, which takes the focus when clicked.
+void TEditorFrame::CreateKeys() {
+    AddPlayPauseKey(*this, *Play_Button, *Pause_Button);
+    for (QWidget* target : {static_cast<QWidget*>(layer_list), static_cast<QWidget*>(Display)}) {
+        auto* remove = new QShortcut(QKeySequence(Qt::Key_Delete), target);
+        remove->setContext(Qt::WidgetShortcut);
+        connect(remove, &QShortcut::activated, this, [this] { PressButton(*SpeedButton2); });
+    }
+    Display->setFocusPolicy(Qt::StrongFocus);
+    AddNudgeKeys(*Display, [this](QPoint step) { NudgeSelectedLayer(step); });
 }
 
 std::array<TZemButton*, 9> TEditorFrame::MakePresetGrid(int size, const std::array<int, 3>& lefts,

@@ -2,7 +2,9 @@
 // layer drawn over it, play/pause/stop at six speeds, the position slider, the timeline with its
 // playhead and key frames, the layer list with delete, move up and down and the "Freeze others"
 // lock, the opacity and rotation sliders and the position boxes. Every change is written straight
-// into the layers (there is no undo and no cancel).
+// into the layers (there is no undo and no cancel). Keys: Space plays and pauses, Delete removes
+// the selected layer from the list or the display, the arrows nudge it on the display, Return
+// closes.
 //
 // Each editor derives from it and adds its kind's controls through the protected extension
 // points: the layer its add button creates, loading a layer's or key's values into its own
@@ -121,6 +123,9 @@ public:
     void DisplayMouseDown(QPoint point);
     void DisplayMouseMove(QPoint point, bool shift);
     void DisplayMouseUp();
+    // Moves the selected layer by `step` frame pixels as a drag on the display does; the arrow
+    // keys on the display nudge by one pixel, by ten with Shift.
+    virtual void NudgeSelectedLayer(QPoint step);
     Qt::CursorShape TimelineCursor() const { return timelineCursor_; }
     Qt::CursorShape DisplayCursor() const { return displayCursor_; }
 
@@ -174,6 +179,7 @@ private:
     void CreateLayerControls();
     void CreatePropertyControls();
     void ConnectMouse();
+    void CreateKeys();
 
     void ShowPlayButton(bool play);
     void PlaceSeekKnob(int knobLeft);

@@ -240,3 +240,17 @@ void TEditorFrame::DisplayMouseUp() {
     state_.Dragging = false;
     state_.AxisLocked = false;
 }
+
+// The same steps as a drag by the mouse, so that the boxes, the picture and the key under the
+// playhead follow alike.
+void TEditorFrame::NudgeSelectedLayer(QPoint step) {
+    if (!MovesLayersOnDisplay() || state_.Dragging || SelectedOwnLayer() == nullptr) {
+        return;
+    }
+    const Qt::CursorShape cursor = displayCursor_;
+    StartDrag(QPoint(0, 0));
+    displayCursor_ = Qt::SizeAllCursor; // what a press on the layer leaves
+    DisplayMouseMove(step, false);
+    DisplayMouseUp();
+    displayCursor_ = cursor;
+}

@@ -14,6 +14,7 @@
 #include "media/MediaEngine.h"
 #include "platform/UserPrompts.h"
 #include "widgets/ButtonArtwork.h"
+#include "widgets/WindowKeys.h"
 #include "widgets/ZemButton.h"
 
 namespace {
@@ -142,6 +143,7 @@ void Teffect_form::CreateControls() {
     Cancel_Button =
         MakeLabelledButton(this, "Cancel_Button", QStringLiteral("Cancel"), {533, bottomTop, 90, 32});
     connect(OK_Button, &TZemButton::Click, this, &QDialog::accept);
+    SetDefaultButton(*this, *OK_Button);
     connect(Cancel_Button, &TZemButton::Click, this, &QDialog::reject);
 }
 

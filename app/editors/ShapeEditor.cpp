@@ -429,9 +429,18 @@ void TADD_SIGN_FORM::SIGN_DISPLAYMouseMove(QPoint point, bool shift) {
     const QSize frameSize(FrameBitmap().Width(), FrameBitmap().Height());
     const bool changed = shapeLogic_.Move(point, shift, frameSize, Locked());
     ShowCursor();
-    if (!changed) {
-        return;
+    if (changed) {
+        ShowShapeMoved();
     }
+}
+
+void TADD_SIGN_FORM::NudgeSelectedLayer(QPoint step) {
+    if (shapeLogic_.Nudge(step, QSize(FrameBitmap().Width(), FrameBitmap().Height()))) {
+        ShowShapeMoved();
+    }
+}
+
+void TADD_SIGN_FORM::ShowShapeMoved() {
     if (const TSignLayer* shape = dynamic_cast<TSignLayer*>(SelectedOwnLayer()); shape && !shape->Drawing) {
         SetPositionBoxes(shape->X, shape->Y);
     }

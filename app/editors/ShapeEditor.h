@@ -65,6 +65,7 @@ public:
     void FillColorChosen(QRgb color); // line_color, R_FILLCOLOR, CIR_FILLCOLOR
     // Escape while points are placed finishes the shape; true when the key was used.
     bool FormKeyPress(int key);
+    void NudgeSelectedLayer(QPoint step) override;
 
 protected:
     TLayerPtr CreateLayer() override;
@@ -89,6 +90,7 @@ private:
     void FollowPress(TShapePress press);
     void ShowDrawingNote();
     void ShowCursor();
+    void ShowShapeMoved(); // the boxes and the picture after the selected shape moved
     void ConfineCursor(bool confine);
     void EndDrawing(); // finishes a shape still being drawn, as a right click would
 

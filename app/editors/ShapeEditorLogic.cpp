@@ -339,6 +339,16 @@ void TShapeEditorLogic::Release() {
     state_.AxisLocked = false;
 }
 
+bool TShapeEditorLogic::Nudge(QPoint step, QSize frameSize) {
+    TSignLayer* shape = Shape(state_.SelectedLayer);
+    if (placingPoints_ || state_.Dragging || shape == nullptr || shape->Drawing || frameSize.isEmpty()) {
+        return false;
+    }
+    state_.DragOrigin = QPoint(0, 0);
+    MoveShape(*shape, step, false, frameSize);
+    return true;
+}
+
 TShapeEditorLogic::TDragStep TShapeEditorLogic::Step(QPoint point, bool shift) {
     TDragStep step{point - state_.DragOrigin};
     if (shift) {

@@ -89,6 +89,9 @@ public:
     // True when the picture must be redrawn.
     bool Move(QPoint point, bool shift, QSize frameSize, bool locked);
     void Release();
+    // Moves the selected shape whole by `step` as a drag by that much does; false (nothing
+    // changes) while a shape is drawn or dragged, or without a selected finished shape.
+    bool Nudge(QPoint step, QSize frameSize);
 
 private:
     TSignLayer* Shape(int index) const; // the layer at `index` when it is a shape

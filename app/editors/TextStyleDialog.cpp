@@ -20,6 +20,7 @@
 #include "editors/TextSizeText.h"
 #include "widgets/ButtonArtwork.h"
 #include "widgets/ColorSwatch.h"
+#include "widgets/WindowKeys.h"
 #include "widgets/ZemButton.h"
 
 namespace {
@@ -306,6 +307,7 @@ QWidget* TTEXT_setup_Form::CreateBottomButtons() {
     ADD_TEXT_BUTTON = MakeBottomButton(this, "ADD_TEXT_BUTTON", QStringLiteral("OK"));
     ZemButton1 = MakeBottomButton(this, "ZemButton1", QStringLiteral("Cancel"));
     connect(ADD_TEXT_BUTTON, &TZemButton::Click, this, &QDialog::accept);
+    SetDefaultButton(*this, *ADD_TEXT_BUTTON);
     connect(ZemButton1, &TZemButton::Click, this, &TTEXT_setup_Form::reject);
     auto* bar = new QWidget(this);
     auto* layout = new QHBoxLayout(bar);

@@ -15,6 +15,7 @@
 #include "editors/GalleryStripView.h"
 #include "platform/UserPrompts.h"
 #include "widgets/ButtonArtwork.h"
+#include "widgets/WindowKeys.h"
 #include "widgets/ZemButton.h"
 
 namespace {
@@ -99,6 +100,7 @@ void Twatermark_browse::CreateFooterButtons() {
     connect(LoadWatermark_Button, &TZemButton::Click, this, &Twatermark_browse::LoadWatermarkClick);
     connect(Delete_Button, &TZemButton::Click, this, &Twatermark_browse::DeleteClick);
     connect(Ok_Button, &TZemButton::Click, this, &Twatermark_browse::OkClick);
+    SetDefaultButton(*this, *Ok_Button);
     connect(Cancel_Button, &TZemButton::Click, this, &Twatermark_browse::CancelClick);
 }
 

@@ -21,6 +21,7 @@
 #include "settings/SettingsWriteGuard.h"
 #include "widgets/ButtonArtwork.h"
 #include "widgets/WindowArtwork.h"
+#include "widgets/WindowKeys.h"
 #include "widgets/ZemButton.h"
 
 namespace {
@@ -221,6 +222,7 @@ void TOutPut_form::CreateButtons() {
     pause->hide();
     connect(back_button, &TZemButton::Click, this, &TOutPut_form::back_buttonClick);
     connect(run_button, &TZemButton::Click, this, &TOutPut_form::run_buttonClick);
+    SetDefaultButton(*this, *run_button); // while it shows: not during a run
     connect(pause, &TZemButton::Click, this, &TOutPut_form::pauseClick);
     connect(ZemButton2, &TZemButton::Click, this, &TOutPut_form::ZemButton2Click);
 }

@@ -19,6 +19,7 @@
 #include "settings/SettingsWriteGuard.h"
 #include "widgets/ButtonArtwork.h"
 #include "widgets/WindowArtwork.h"
+#include "widgets/WindowKeys.h"
 #include "widgets/ZemButton.h"
 
 namespace {
@@ -122,6 +123,7 @@ void Toption_form::CreateBottomButtons() {
     Cancel_Button = AddPictureButton(QStringLiteral("Cancel"), QRect(344, 314, 84, 30));
     connect(Default_Button, &TZemButton::Click, this, &Toption_form::Default_ButtonClick);
     connect(Ok_Button, &TZemButton::Click, this, &QDialog::accept);
+    SetDefaultButton(*this, *Ok_Button);
     connect(Cancel_Button, &TZemButton::Click, this, &Toption_form::Cancel_ButtonClick);
 }
 

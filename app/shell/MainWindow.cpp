@@ -82,6 +82,7 @@ TForm1::TForm1(TMediaEngine& engine, const QString& programFolder, std::unique_p
     CreateMenus();
     CreateButtons(surface);
     CreateList(surface, background);
+    CreateKeys();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize(); // the native window starts at its final size
     ReadSnapSetting();

@@ -76,6 +76,9 @@ public:
     // The menu commands and picture buttons, by the names the windows use.
     QAction *AddFilesItem, *AddFolderItem, *FileInfoItem, *StartItem, *CloseItem;
     QAction *OpenProjectItem, *SaveProjectItem; // "Open/Save Watermark Project..."
+    // "Save Watermark Project As...": always asks, where "Save Watermark Project..." saves to the
+    // project last opened or saved without asking again.
+    QAction* SaveProjectAsItem;
     // Asks for the watermark project to open (`save` false) or to save to; empty when cancelled.
     // Unset: a Qt file dialog. Tests answer it.
     std::function<QString(bool save)> ChooseProjectFile;
@@ -108,6 +111,9 @@ private:
     // MainWindowProject.cpp: watermark projects.
     void OpenProjectClick();
     void SaveProjectClick();
+    void SaveProjectAsClick();
+    QString AskProjectFile(bool save);
+    void SaveProjectTo(const QString& path); // nothing for an empty path
 
     // MainWindowControls.cpp: the menus, the buttons, the list and the start-up enabling.
     void CreateMenus();
@@ -121,6 +127,7 @@ private:
     void ReadSnapSetting();
     void CreatePlayerControls(QWidget* surface);
     void CreateSnapMenu();
+    void CreateKeys(); // after the menus, the buttons and the list
 
     // The list's commands.
     void AddFilesClick();
@@ -195,6 +202,7 @@ private:
 
     TShellState state_;
     QString programFolder_;
+    QString projectFile_; // the watermark project last opened or saved; empty for none
     std::unique_ptr<TFFDecoder> FFDecoder;
     std::unique_ptr<TFFEncoder> FFEncoder;
     std::unique_ptr<TFFPlayer> FFPlayer;

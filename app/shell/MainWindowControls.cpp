@@ -1,5 +1,5 @@
-// The main window's controls: menus, the list's popup, the picture buttons, the list area and the
-// enabling they start with.
+// The main window's controls: menus, the list's popup, the picture buttons, the list area, the
+// keyboard and the enabling they start with.
 #include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
@@ -14,6 +14,7 @@
 #include "shell/VideoListPainter.h"
 #include "shell/VideoListView.h"
 #include "widgets/ButtonArtwork.h"
+#include "widgets/WindowKeys.h"
 #include "widgets/ZemButton.h"
 
 namespace {
@@ -61,7 +62,7 @@ void TForm1::CreateMenus() {
 }
 
 void TForm1::CreateFileMenu() {
-    QMenu* menu = menuBar()->addMenu(QStringLiteral("File"));
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("&File"));
     AddFilesItem = menu->addAction(QStringLiteral("Add Files"), this, &TForm1::AddFilesClick);
     AddFolderItem = menu->addAction(QStringLiteral("Add Folder"), this, &TForm1::AddFolderClick);
     FileInfoItem = menu->addAction(QStringLiteral("File Information"), this, &TForm1::FileInfoClick);
@@ -70,14 +71,20 @@ void TForm1::CreateFileMenu() {
         menu->addAction(QStringLiteral("Open Watermark Project..."), this, &TForm1::OpenProjectClick);
     SaveProjectItem =
         menu->addAction(QStringLiteral("Save Watermark Project..."), this, &TForm1::SaveProjectClick);
+    SaveProjectAsItem =
+        menu->addAction(QStringLiteral("Save Watermark Project As..."), this, &TForm1::SaveProjectAsClick);
+    OpenProjectItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    SaveProjectItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    SaveProjectAsItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     menu->addSeparator();
     StartItem = menu->addAction(QStringLiteral("Start Watermarking"), this, &TForm1::StartWatermarkingClick);
     menu->addSeparator();
     CloseItem = menu->addAction(QStringLiteral("Close"), this, &QWidget::close);
+    CloseItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
 void TForm1::CreateEditMenu() {
-    QMenu* menu = menuBar()->addMenu(QStringLiteral("Edit"));
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("&Edit"));
     RemoveItem = menu->addAction(QStringLiteral("Remove"), this, &TForm1::RemoveClick);
     ClearItem = menu->addAction(QStringLiteral("Clear"), this, &TForm1::ClearClick);
     menu->addSeparator();
@@ -90,10 +97,10 @@ void TForm1::CreateEditMenu() {
 }
 
 void TForm1::CreateToolsMenu() {
-    QMenu* menu = menuBar()->addMenu(QStringLiteral("Tools"));
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("&Tools"));
     OptionItem =
         menu->addAction(QStringLiteral("Option"), this, [this] { ShowCentredModal(windows_.Options); });
-    AfterDoneMenu = menu->addMenu(QStringLiteral("After Done"));
+    AfterDoneMenu = menu->addMenu(QStringLiteral("&After Done"));
     afterDoneGroup_ = new QActionGroup(this);
     for (int index = 0; index < 6; ++index) {
         QAction* item = AfterDoneMenu->addAction(QString::fromLatin1(kAfterDoneItems[index]));
@@ -105,8 +112,9 @@ void TForm1::CreateToolsMenu() {
 }
 
 void TForm1::CreateHelpMenu() {
-    QMenu* menu = menuBar()->addMenu(QStringLiteral("Help"));
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("&Help"));
     HelpContentItem = menu->addAction(QStringLiteral("Help Content"), this, &TForm1::HelpContentClick);
+    HelpContentItem->setShortcut(QKeySequence(Qt::Key_F1));
     SupportItem = menu->addAction(QStringLiteral("Support"), this, &TForm1::SupportClick);
     ProductInfoItem = menu->addAction(QStringLiteral("Product Info"), this, &TForm1::ProductInfoClick);
     CheckUpdateItem = menu->addAction(QStringLiteral("Check Update"), this, &TForm1::CheckUpdateClick);
@@ -235,6 +243,17 @@ void TForm1::CreateList(QWidget* surface, const QImage& background) {
     connect(list_, &TVideoListView::RowPressed, this, &TForm1::ListRowPressed);
     connect(list_, &TVideoListView::MoreLinkReleased, this, &TForm1::FileInfoClick);
     connect(list_, &TVideoListView::ContextMenuRequested, this, &TForm1::ListContextMenu);
+}
+
+// Delete removes the selected video while the list (or its scroll bar) has the focus, which it
+// takes when clicked and when the window opens; Space plays and pauses the preview with the
+// buttons under it. The menu items carry their own keys.
+void TForm1::CreateKeys() {
+    list_->setFocusPolicy(Qt::StrongFocus);
+    RemoveItem->setShortcut(QKeySequence(Qt::Key_Delete));
+    RemoveItem->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    list_->addAction(RemoveItem);
+    AddPlayPauseKey(*this, *Play_Button, *Pause_Button);
 }
 
 void TForm1::ReadSnapSetting() {

@@ -1,6 +1,7 @@
 // The main window's watermark projects: "Save Watermark Project..." writes the layers, the effects
-// and the output dialog's choices to a file; "Open Watermark Project..." puts those of a file in
-// their place, but only once the whole file has been read without fault.
+// and the output dialog's choices to a file (the project's own once it has one; "Save Watermark
+// Project As..." asks every time); "Open Watermark Project..." puts those of a file in their
+// place, but only once the whole file has been read without fault.
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -37,8 +38,20 @@ TOutputChoices* OutputChoicesOf(QDialog* output) {
 
 } // namespace
 
+QString TForm1::AskProjectFile(bool save) {
+    return ChooseProjectFile ? ChooseProjectFile(save) : AskForProjectFile(this, save);
+}
+
+// Once the project has a file (opened or saved), saving writes that file again without asking.
 void TForm1::SaveProjectClick() {
-    const QString path = ChooseProjectFile ? ChooseProjectFile(true) : AskForProjectFile(this, true);
+    SaveProjectTo(projectFile_.isEmpty() ? AskProjectFile(true) : projectFile_);
+}
+
+void TForm1::SaveProjectAsClick() {
+    SaveProjectTo(AskProjectFile(true));
+}
+
+void TForm1::SaveProjectTo(const QString& path) {
     if (path.isEmpty()) {
         return;
     }
@@ -48,11 +61,13 @@ void TForm1::SaveProjectClick() {
                      &error)) {
         Prompts().ShowMessage(this, QStringLiteral("Can not save the watermark project: ") + error, kTips,
                               TPromptIcon::Warning);
+        return;
     }
+    projectFile_ = path;
 }
 
 void TForm1::OpenProjectClick() {
-    const QString path = ChooseProjectFile ? ChooseProjectFile(false) : AskForProjectFile(this, false);
+    const QString path = AskProjectFile(false);
     if (path.isEmpty()) {
         return;
     }
@@ -66,6 +81,7 @@ void TForm1::OpenProjectClick() {
     // The preview's thread draws the layers being replaced.
     FFPlayer->Stop(true);
     state_.LayerList = std::move(load.Project->Layers);
+    projectFile_ = path;
     state_.EffectSettings = load.Project->Effects;
     if (TOutputChoices* choices = OutputChoicesOf(windows_.Output)) {
         TakeProjectChoices(*choices, load.Project->Choices);

@@ -11,6 +11,7 @@
 #include "shell/VideoInfoTexts.h"
 #include "widgets/ButtonArtwork.h"
 #include "widgets/FittingFont.h"
+#include "widgets/WindowKeys.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/ZemButton.h"
 
@@ -74,6 +75,7 @@ TINFO_form::TINFO_form(TShellState& state, TFFDecoder& decoder, QWidget* parent)
     ok->SetPicture(MakeButtonStrip(QStringLiteral("OK"), 80, 30));
     ok->move(kWidth - 80 - 16, kHeight - 30 - 13);
     connect(ok, &TZemButton::Click, this, &QDialog::accept);
+    SetDefaultButton(*this, *ok);
 }
 
 void TINFO_form::ShowForSelectedVideo() {

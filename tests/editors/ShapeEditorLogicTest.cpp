@@ -1,6 +1,7 @@
 // The shape editor without a window: where a display position lands on the frame, drawing each
 // kind point by point (finishing, discarding, odd input), picking shapes by their outline, and
-// moving a shape or one of its points, with and without a key under the playhead.
+// moving a shape or one of its points (by the mouse or the arrow keys), with and without a key
+// under the playhead.
 #include <gtest/gtest.h>
 
 #include "editors/DisplayMapping.h"
@@ -284,6 +285,22 @@ TEST_F(ShapeEditorLogic, MovesTheWholeShapeAndItsPosition) {
     EXPECT_DOUBLE_EQ(line.Y, 90.0 / 360 * 100);
     logic_.Release();
     EXPECT_FALSE(state_.AxisLocked);
+}
+
+// The arrow keys: the selected shape moves as a drag by the step would, but not while drawn.
+TEST_F(ShapeEditorLogic, NudgesTheSelectedShapeAsADragWould) {
+    TSignLayer& line = Drawn(skLine, {{100, 100}, {200, 150}});
+    EXPECT_TRUE(logic_.Nudge({1, 0}, kFrame));
+    EXPECT_TRUE(logic_.Nudge({0, -10}, kFrame));
+    EXPECT_EQ(PointsOf(line.Points), (std::vector<QPoint>{{101, 90}, {201, 140}}));
+    EXPECT_DOUBLE_EQ(line.X, 101.0 / 640 * 100);
+    EXPECT_DOUBLE_EQ(line.Y, 90.0 / 360 * 100);
+
+    TSignLayer& box = Add(skRectangle);
+    Click({10, 10});
+    const std::vector<QPoint> placed = PointsOf(box.Points);
+    EXPECT_FALSE(logic_.Nudge({1, 0}, kFrame));
+    EXPECT_EQ(PointsOf(box.Points), placed);
 }
 
 TEST_F(ShapeEditorLogic, WithAKeySelectedTheKeysPointsMove) {

@@ -1,8 +1,11 @@
 // The text editor on the offscreen platform with the real media engine and a clip made by ffmpeg:
 // adding, moving and key-framing text layers through the window's handlers, the layer list, the
-// style dialog's link, the one-time scrolling notice and a video that cannot be opened (the
-// shell's smoke test takes the editor's screenshot in the real program).
+// style dialog's link, the one-time scrolling notice, the keyboard (Delete, Space, the arrows) and
+// a video that cannot be opened (the shell's smoke test takes the editor's screenshot in the real
+// program).
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +25,7 @@
 #include "editors/TextEditor.h"
 #include "editors/TextStyleDialog.h"
 #include "editors/TimelineView.h"
+#include "layers/Rounding.h"
 #include "layers/TextLayer.h"
 #include "media/MediaEngine.h"
 #include "media/engine/Engine.h"
@@ -282,6 +286,108 @@ TEST_F(TextEditor, EditsTheTextLayersOwnFields) {
     editor->PresetClick(1);
     EXPECT_EQ(Text(0).X, 25); // half the size, 106.5 pixels, is 25 % of the width
     EXPECT_EQ(editor->text_x->value(), 25);
+}
+
+// --- the keyboard, as the window system delivers it: to the focused control of the active window
+
+class TextEditorKeys : public TextEditor {
+protected:
+    std::unique_ptr<TADD_TEXT_Form> OpenActive() {
+        auto editor = Open();
+        editor->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+        return editor;
+    }
+
+    static void Press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        target->setFocus();
+        QTest::keyClick(target, key, modifiers);
+    }
+
+    // Where the layer's position falls on the frame, in pixels.
+    QPoint Pixels(const TTextLayer& layer) const {
+        return {static_cast<int>(RoundHalfEven(frame_.Width() * layer.X / 100)),
+                static_cast<int>(RoundHalfEven(frame_.Height() * layer.Y / 100))};
+    }
+};
+
+TEST_F(TextEditorKeys, DeleteOnTheListOrTheDisplayRemovesTheSelectedLayer) {
+    auto editor = OpenActive();
+    for (QWidget* focus :
+         {static_cast<QWidget*>(editor->layer_list), static_cast<QWidget*>(editor->Display)}) {
+        editor->ADD_TEXT_BUTTON->Click();
+        editor->ADD_TEXT_BUTTON->Click();
+        editor->layer_list->setCurrentRow(1);
+        const TLayer* chosen = layers_[1].get();
+        const size_t before = layers_.size();
+        Press(focus, Qt::Key_Delete);
+        ASSERT_EQ(layers_.size(), before - 1) << focus->objectName().toStdString();
+        EXPECT_TRUE(std::none_of(layers_.begin(), layers_.end(), [&](const auto& layer) {
+            return layer.get() == chosen;
+        })) << focus->objectName().toStdString();
+    }
+    // In the text box Delete edits the text.
+    const size_t count = layers_.size();
+    editor->Memo1->setPlainText(QStringLiteral("ab"));
+    Press(editor->Memo1, Qt::Key_Delete);
+    EXPECT_EQ(layers_.size(), count);
+    EXPECT_EQ(editor->Memo1->toPlainText().size(), 1);
+}
+
+TEST_F(TextEditorKeys, SpacePlaysAndPausesUnlessTheFocusedControlUsesIt) {
+    auto editor = OpenActive();
+    editor->ADD_TEXT_BUTTON->Click();
+    const struct {
+        const char* What;
+        QWidget* Focus;
+        bool Plays;
+    } cases[] = {{"layer list", editor->layer_list, true},
+                 {"display", editor->Display, true},
+                 {"text box", editor->Memo1, false},
+                 {"check box", editor->CheckBox3, false}};
+    for (const auto& c : cases) {
+        const QString text = editor->Memo1->toPlainText();
+        const bool checked = editor->CheckBox3->isChecked();
+        Press(c.Focus, Qt::Key_Space);
+        EXPECT_EQ(editor->Playing(), c.Plays) << c.What;
+        Press(c.Focus, Qt::Key_Space);
+        EXPECT_FALSE(editor->Playing()) << c.What;
+        // The controls that keep Space used it twice.
+        EXPECT_EQ(editor->Memo1->toPlainText().size(), text.size() + (c.Focus == editor->Memo1 ? 2 : 0))
+            << c.What;
+        EXPECT_EQ(editor->CheckBox3->isChecked(), checked) << c.What; // toggled twice
+    }
+}
+
+// A nudge is a drag by the step: the place, the boxes, the picture and the key under the playhead
+// move alike.
+TEST_F(TextEditorKeys, ArrowsOnTheDisplayNudgeTheSelectedLayer) {
+    auto editor = OpenActive();
+    editor->ADD_TEXT_BUTTON->Click();
+    PressTimeline(*editor, {30, 60});
+    editor->TimeLineMouseUp();
+    editor->ADD_KEYClick();
+    ASSERT_EQ(Text(0).KeyFrames.size(), 1u);
+    const struct {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        QPoint Step;
+    } presses[] = {{Qt::Key_Right, Qt::NoModifier, {1, 0}},
+                   {Qt::Key_Down, Qt::NoModifier, {0, 1}},
+                   {Qt::Key_Left, Qt::ShiftModifier, {-10, 0}},
+                   {Qt::Key_Up, Qt::ShiftModifier, {0, -10}}};
+    for (const auto& press : presses) {
+        const QPoint place = Pixels(Text(0));
+        const TDrawnRect drawn = Text(0).DrawnRect;
+        Press(editor->Display, press.Key, press.Modifiers);
+        EXPECT_EQ(Pixels(Text(0)) - place, press.Step) << press.Key;
+        EXPECT_EQ(QPoint(Text(0).DrawnRect.Left - drawn.Left, Text(0).DrawnRect.Top - drawn.Top), press.Step)
+            << press.Key;
+        EXPECT_EQ(editor->text_x->value(), QString::number(Text(0).X, 'f', 2).toDouble()) << press.Key;
+        EXPECT_EQ(editor->text_y->value(), QString::number(Text(0).Y, 'f', 2).toDouble()) << press.Key;
+        EXPECT_DOUBLE_EQ(Text(0).KeyFrames[0]->X, Text(0).X) << press.Key;
+        EXPECT_DOUBLE_EQ(Text(0).KeyFrames[0]->Y, Text(0).Y) << press.Key;
+    }
 }
 
 TEST_F(TextEditor, AVideoThatCannotBeOpenedClosesTheEditor) {

@@ -10,6 +10,7 @@
 #include "settings/ProductInfo.h"
 #include "widgets/ButtonArtwork.h"
 #include "widgets/WindowArtwork.h"
+#include "widgets/WindowKeys.h"
 #include "widgets/ZemButton.h"
 
 namespace {
@@ -43,6 +44,7 @@ TForm_run_tip::TForm_run_tip(QWidget* parent)
     // Without an address to open, the button would do nothing.
     Download_Button->setHidden(ProductInfo::OtherProductPage().isEmpty());
     Follow_Button->setHidden(ProductInfo::SocialPage().isEmpty());
+    SetDefaultButton(*this, *Skip_Button);
 }
 
 TZemButton* TForm_run_tip::AddButton(const QString& label, int left) {
