@@ -37,10 +37,17 @@ TOutputChoices* OutputChoicesOf(QDialog* output) {
 
 } // namespace
 
+QString TForm1::ChosenProjectFile(bool save) {
+    return ChooseProjectFile ? ChooseProjectFile(save) : AskForProjectFile(this, save);
+}
+
 void TForm1::SaveProjectClick() {
-    const QString path = ChooseProjectFile ? ChooseProjectFile(true) : AskForProjectFile(this, true);
+    SaveProjectAs(ChosenProjectFile(true));
+}
+
+bool TForm1::SaveProjectAs(const QString& path) {
     if (path.isEmpty()) {
-        return;
+        return false;
     }
     const TOutputChoices* choices = OutputChoicesOf(windows_.Output);
     QString error;
@@ -48,11 +55,14 @@ void TForm1::SaveProjectClick() {
                      &error)) {
         Prompts().ShowMessage(this, QStringLiteral("Can not save the watermark project: ") + error, kTips,
                               TPromptIcon::Warning);
+        return false;
     }
+    TakeProjectFile(path);
+    return true;
 }
 
 void TForm1::OpenProjectClick() {
-    const QString path = ChooseProjectFile ? ChooseProjectFile(false) : AskForProjectFile(this, false);
+    const QString path = ChosenProjectFile(false);
     if (path.isEmpty()) {
         return;
     }
@@ -67,9 +77,13 @@ void TForm1::OpenProjectClick() {
     FFPlayer->Stop(true);
     state_.LayerList = std::move(load.Project->Layers);
     state_.EffectSettings = load.Project->Effects;
+    state_.Editor.SelectedLayer = state_.LayerList.empty() ? -1 : 0;
     if (TOutputChoices* choices = OutputChoicesOf(windows_.Output)) {
         TakeProjectChoices(*choices, load.Project->Choices);
     }
+    // Opening can be undone like any edit; the title names the file from now on.
+    RecordStep(QStringLiteral("Open project"));
+    TakeProjectFile(path);
     if (!load.MissingPictures.isEmpty()) {
         Prompts().ShowMessage(this,
                               QStringLiteral("These picture files of the project can not be found; their "
