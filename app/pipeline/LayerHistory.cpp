@@ -23,8 +23,9 @@ public:
         : QUndoCommand(name), history_(history), before_(std::move(before)), after_(std::move(after)),
           joinable_(joinable) {}
 
-    // Either way the selection is the one the step was made with: the layer it changed.
-    void undo() override { history_.Apply(before_, after_->SelectedLayer); }
+    // The selection comes back with the layers: the one just before the change (the layer it
+    // changed, also one it deleted), or the one just after it.
+    void undo() override { history_.Apply(before_, before_->SelectedLayer); }
     void redo() override {
         if (pushed_) {
             history_.Apply(after_, after_->SelectedLayer);
@@ -59,7 +60,9 @@ TLayerHistory::TLayerHistory(TLayerList& layers, TEffectSettings& effects, TEdit
 }
 
 TLayerHistory::~TLayerHistory() {
-    // The steps refer to this history; they go first.
+    // The steps refer to this history; they go first, telling nobody (the windows that follow
+    // the stack may be half torn down).
+    stack_.blockSignals(true);
     stack_.clear();
 }
 
@@ -68,6 +71,8 @@ void TLayerHistory::Record(const QString& name, bool joinPrevious) {
     auto now = std::make_shared<const TLayerSnapshot>(
         TakeLayerSnapshot(layers_, effects_, editor_.SelectedLayer, current_.get()));
     if (SameWatermark(*now, *current_)) {
+        // Nothing changed, but the selection may have: the next step starts from this one.
+        current_ = std::move(now);
         return;
     }
     auto before = std::exchange(current_, now);
