@@ -7,6 +7,9 @@
 #include <functional>
 
 #include "editors/EditorFrameLogic.h"
+#include "editors/ImageEditorLogic.h"
+#include "editors/ShapeEditorLogic.h"
+#include "editors/TextEditorLogic.h"
 #include "layers/ImageLayer.h"
 #include "layers/SignLayer.h"
 #include "layers/TextLayer.h"
@@ -37,14 +40,17 @@ protected:
     void Build() {
         layers_.clear();
         effects_ = TEffectSettings{};
-        auto shape = std::make_unique<TSignLayer>(skRectangle);
+        // Made as the editors make them.
+        QRandomGenerator random(3);
+        TShapeControls rectangle;
+        rectangle.ShapeKind = skRectangle;
+        auto shape = NewShapeLayer(rectangle);
         shape->Points.push_back({20 << 16, 10 << 16});
         InsertNewLayer(layers_, TLayerPtr(shape.release()));
         TFastBMP mask(6, 4);
         mask.Fill(255);
-        InsertNewLayer(layers_, TLayerPtr(new TImageLayer(Picture(90), QString(), mask)));
-        auto text = std::make_unique<TTextLayer>(QStringList{QStringLiteral("Lumetra")});
-        text->Opacity = 255;
+        InsertNewLayer(layers_, TLayerPtr(NewImageLayer(Picture(90), mask, QString(), random).release()));
+        auto text = NewTextLayer(QStringList{QStringLiteral("Lumetra")}, TTextStyleValues{}, random);
         text->X = 10;
         text->Y = 20;
         InsertNewLayer(layers_, TLayerPtr(text.release()));
@@ -84,7 +90,11 @@ TEST_F(EditHistory, UndoesAndRedoesEveryKindOfEdit) {
     };
     const Row rows[] = {
         {"Add layer", 0,
-         [&] { InsertNewLayer(layers_, TLayerPtr(new TTextLayer({QStringLiteral("new")}))); }},
+         [&] {
+             QRandomGenerator random(5);
+             auto text = NewTextLayer({QStringLiteral("new")}, TTextStyleValues{}, random);
+             InsertNewLayer(layers_, TLayerPtr(text.release()));
+         }},
         {"Delete layer", 1, [&] { ASSERT_TRUE(imageLogic_.DeleteSelectedLayer()); }},
         {"Move layer", 0, [&] { ASSERT_TRUE(textLogic_.SetPosition(70, 35, true)); }},
         {"Move layer down", 0, [&] { ASSERT_TRUE(textLogic_.MoveSelectedDown()); }},
