@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include "media/MediaEngine.h"
 #include "platform/UserPrompts.h"
 #include "shell/MainWindow.h"
 #include "shell/WindowTitle.h"
