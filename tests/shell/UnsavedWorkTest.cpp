@@ -8,6 +8,7 @@
 #include "PowerRecorder.h"
 #include "PromptRecorder.h"
 #include "ShellFixtures.h"
+#include "editors/TextEditorLogic.h"
 #include "layers/TextLayer.h"
 #include "pipeline/WatermarkProject.h"
 #include "shell/MainWindow.h"
@@ -26,8 +27,8 @@ TEST(UnsavedWork, TheTitleMarksChangesAndClosingAsksToSaveThem) {
     EXPECT_FALSE(window.UndoItem->isEnabled());
 
     TLayerList saved;
-    auto text = std::make_unique<TTextLayer>(QStringList{QStringLiteral("brand")});
-    text->Opacity = 255;
+    QRandomGenerator random(7);
+    auto text = NewTextLayer(QStringList{QStringLiteral("brand")}, TTextStyleValues{}, random);
     text->X = 10;
     InsertNewLayer(saved, TLayerPtr(text.release()));
     QString error;
@@ -36,7 +37,7 @@ TEST(UnsavedWork, TheTitleMarksChangesAndClosingAsksToSaveThem) {
 
     // Opening says so in the title; it is a step like any other.
     window.OpenProjectItem->trigger();
-    ASSERT_EQ(state.LayerList.size(), 1u);
+    ASSERT_EQ(state.LayerList.size(), 1u) << prompts.Messages.join('\n').toStdString();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("brand.lumetra - Norvane Lumetra"));
     EXPECT_EQ(window.UndoItem->text(), QStringLiteral("Undo Open project"));
 
