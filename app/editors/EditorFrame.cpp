@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QDoubleSpinBox>
@@ -86,12 +87,16 @@ TEditorFrame::TEditorFrame(TEditorSources sources, TLayerKind kind, const QStrin
     CreateLayerControls();
     CreatePropertyControls();
     ConnectMouse();
+    CreateHistoryShortcuts();
 
     AddButton = MakeButton(this, "ADD_BUTTON", QStringLiteral("Add"),
                            QRect(EditorLayout::kAddButtonAt, EditorLayout::kAddButton));
     Label8 = MakeLabel(this, "Label8", QStringLiteral("Click the 'Add' button to start ->"), {432, 416}, 212);
     CloseButton = MakeButton(this, "CloseButton", QStringLiteral("Close"), {799, 556, 67, 22});
-    connect(AddButton, &TZemButton::Click, this, [this] { AddLayer(CreateLayer()); });
+    connect(AddButton, &TZemButton::Click, this, [this] {
+        AddLayer(CreateLayer());
+        RecordStep(QStringLiteral("Add layer"));
+    });
     connect(CloseButton, &TZemButton::Click, this, &QDialog::accept);
     SetDefaultButton(*this, *CloseButton);
     CreateKeys();
@@ -336,6 +341,10 @@ void TEditorFrame::ConnectKnob(TZemButton* knob, std::function<void(int)> moved)
     connect(knob, &TZemButton::MouseUp, this, [this, knob] {
         draggedKnob_ = nullptr;
         state_.Dragging = false;
+        if (knob == Opacity_JD || knob == Rotate_JD) {
+            RecordStep(knob == Opacity_JD ? QStringLiteral("Change opacity")
+                                          : QStringLiteral("Rotate layer"));
+        }
         if (knob != JD_Button) {
             return;
         }
@@ -368,6 +377,8 @@ void TEditorFrame::paintEvent(QPaintEvent*) {
 
 void TEditorFrame::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Sees the end of every action in this window and those it opens (see eventFilter).
+    qApp->installEventFilter(this);
     // Once the window is up, so that a failure can close it. A window opened from this one
     // (font, colours) returning does not open the video again: the playhead and selection stay.
     QMetaObject::invokeMethod(
@@ -437,6 +448,9 @@ void TEditorFrame::done(int result) {
     draggedKnob_ = nullptr;
     state_.Dragging = false;
     state_.ResumeAfterSeek = false;
+    qApp->removeEventFilter(this);
+    // What the last action changed is a step even when the window closes before it is recorded.
+    RecordStep(QStringLiteral("Edit layer"), true);
     QDialog::done(result);
 }
 

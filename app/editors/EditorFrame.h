@@ -2,9 +2,10 @@
 // layer drawn over it, play/pause/stop at six speeds, the position slider, the timeline with its
 // playhead and key frames, the layer list with delete, move up and down and the "Freeze others"
 // lock, the opacity and rotation sliders and the position boxes. Every change is written straight
-// into the layers (there is no undo and no cancel). Keys: Space plays and pauses, Delete removes
-// the selected layer from the list or the display, the arrows nudge it on the display, Return
-// closes.
+// into the layers and recorded as a step in the program's edit history (Ctrl+Z undoes it,
+// Ctrl+Shift+Z or Ctrl+Y redoes it); there is no cancel. Keys: Space plays and pauses, Delete
+// removes the selected layer from the list or the display, the arrows nudge it on the display,
+// Return closes.
 //
 // Each editor derives from it and adds its kind's controls through the protected extension
 // points: the layer its add button creates, loading a layer's or key's values into its own
@@ -32,6 +33,7 @@ class QDoubleSpinBox;
 class QLabel;
 class QScrollArea;
 class QSpinBox;
+class TEditHistory;
 class TEditorDisplay;
 class TEditorLayerList;
 class TFFDecoder;
@@ -70,6 +72,10 @@ public:
     TEditorState& State() { return state_; }
     bool Playing() const { return PLAY_Timer.isActive(); }
     bool Locked() const; // "Freeze others" is on
+    // The history the editor records its changes in and undoes from (owned by the shell's state,
+    // which outlives the editor); none until set, and nothing is recorded then.
+    void SetHistory(TEditHistory* history) { history_ = history; }
+    TEditHistory* History() const { return history_; }
 
     // The controls, by the names the editors use.
     TEditorDisplay* Display;
@@ -126,6 +132,8 @@ public:
     // Moves the selected layer by `step` frame pixels as a drag on the display does; the arrow
     // keys on the display nudge by one pixel, by ten with Shift.
     virtual void NudgeSelectedLayer(QPoint step);
+    void UndoClick();
+    void RedoClick();
     Qt::CursorShape TimelineCursor() const { return timelineCursor_; }
     Qt::CursorShape DisplayCursor() const { return displayCursor_; }
 
@@ -145,8 +153,16 @@ protected:
     // Runs before "Add Key" takes the selected layer's state, so that a kind can finish an edit
     // in progress first.
     virtual void BeforeAddKey() {}
+    // Whether an edit of the kind's own runs across several mouse actions (a shape drawn point by
+    // point); it becomes a step only once finished.
+    virtual bool EditInProgress() const { return false; }
+    // Finishes such an edit, before undo or redo replace the layers it works on.
+    virtual void FinishEditInProgress() {}
 
     // --- for the kinds
+    // Records the changes made since the last step as one step of the edit history (see
+    // TEditHistory::Record); a kind calls it once an edit of its own controls is complete.
+    void RecordStep(const QString& name, bool joinPrevious = false);
     // Inserts `layer` on top and selects it.
     void AddLayer(TLayerPtr layer);
     // The selected layer when it is of this editor's kind, else nullptr.
@@ -170,6 +186,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     TEditorState& state_;
 
@@ -193,8 +210,14 @@ private:
     void ShowKeyCommands(const TKeyCommands& commands);
     bool DecodeAt(int64_t timeUs);
     void StartDrag(QPoint origin);
+    void CreateHistoryShortcuts();
+    void ShowRestoredLayers();
+    bool OwnsWindowOf(QObject* object) const;
+    void RecordFinishedEdit();
 
     TEditorFrameLogic logic_;
+    TEditHistory* history_ = nullptr;
+    bool editRecordQueued_ = false;
     TLayerList& layers_;
     TFastBMP& frameBitmap_;
     TFFDecoder& decoder_;

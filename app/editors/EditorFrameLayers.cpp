@@ -113,6 +113,7 @@ void TEditorFrame::layer_listMouseDown(QPoint point, Qt::MouseButton button) {
     }
     if (TEditorFrameLogic::InEyeArea(point.x(), point.y() % rowHeight)) {
         layers_[row]->Visible = !layers_[row]->Visible;
+        RecordStep(layers_[row]->Visible ? QStringLiteral("Show layer") : QStringLiteral("Hide layer"));
     }
     layer_list->viewport()->update();
     RenderPreview();
@@ -134,6 +135,7 @@ void TEditorFrame::SpeedButton2Click() {
     if (!logic_.DeleteSelectedLayer()) {
         return;
     }
+    RecordStep(QStringLiteral("Delete layer"));
     layer_list->Rebuild();
     layer_list->setVisible(!layers_.empty());
     ShowSelectedRow();
@@ -141,12 +143,14 @@ void TEditorFrame::SpeedButton2Click() {
 
 void TEditorFrame::SpeedButton3Click() {
     if (logic_.MoveSelectedUp()) {
+        RecordStep(QStringLiteral("Move layer up"));
         ShowSelectedRow();
     }
 }
 
 void TEditorFrame::SpeedButton4Click() {
     if (logic_.MoveSelectedDown()) {
+        RecordStep(QStringLiteral("Move layer down"));
         ShowSelectedRow();
     }
 }
@@ -188,6 +192,7 @@ void TEditorFrame::ROTATE_XChange() {
     if (logic_.SetRotationFromKnob(Rotate_JD->x(), ROTATE_X->value())) {
         Label6->setText(QString::number(Slider::AngleForKnob(Rotate_JD->x())));
         ShowEditedValues();
+        RecordStep(QStringLiteral("Rotate layer"), true);
     }
 }
 
@@ -197,6 +202,8 @@ void TEditorFrame::PositionChange() {
     }
     if (logic_.SetPosition(PositionX->value(), PositionY->value(), PositionWritesKey())) {
         ShowEditedValues();
+        // Typing a number changes the value at each digit: one step for the typing.
+        RecordStep(QStringLiteral("Move layer"), true);
     }
 }
 
@@ -237,8 +244,13 @@ void TEditorFrame::DisplayMouseMove(QPoint point, bool shift) {
 }
 
 void TEditorFrame::DisplayMouseUp() {
+    const bool dragged = state_.Dragging && MovesLayersOnDisplay();
     state_.Dragging = false;
     state_.AxisLocked = false;
+    // The whole drag is one step.
+    if (dragged) {
+        RecordStep(QStringLiteral("Move layer"));
+    }
 }
 
 // The same steps as a drag by the mouse, so that the boxes, the picture and the key under the

@@ -96,7 +96,11 @@ void TEditorFrame::TimeLineMouseMove(QPoint point) {
 }
 
 void TEditorFrame::TimeLineMouseUp() {
+    const bool dragged = state_.Dragging;
     state_.Dragging = false;
+    if (dragged) {
+        RecordStep(copyKeyOnDrag_ ? QStringLiteral("Copy key frame") : QStringLiteral("Move key frame"));
+    }
     if (state_.ResumeAfterSeek) {
         state_.ResumeAfterSeek = false;
         PLAY_Timer.start();
@@ -116,6 +120,7 @@ void TEditorFrame::ADD_KEYClick() {
     if (!logic_.AddKey()) {
         return;
     }
+    RecordStep(QStringLiteral("Add key frame"));
     TimeLinePaint();
     if (auto layer = logic_.SelectedOwn(); layer && layer->SelectedKey() >= 0) {
         LoadKey(layer->SelectedKey());
@@ -125,6 +130,7 @@ void TEditorFrame::ADD_KEYClick() {
 
 void TEditorFrame::DEL_KEYClick() {
     if (logic_.DeleteSelectedKey()) {
+        RecordStep(QStringLiteral("Delete key frame"));
         TimeLinePaint();
         RenderPreview();
     }

@@ -73,6 +73,8 @@ protected:
     // A key takes the shape as it stands: a shape still being drawn is finished first, or its
     // points would be reset to the key's on every redraw while it is still growing.
     void BeforeAddKey() override { EndDrawing(); }
+    bool EditInProgress() const override { return shapeLogic_.PlacingPoints(); }
+    void FinishEditInProgress() override { EndDrawing(); }
     bool MovesLayersOnDisplay() const override { return false; }
     bool PositionWritesKey() const override { return false; }
     void done(int result) override;

@@ -1,9 +1,9 @@
 // The program-wide state of a running Lumetra: the videos to convert, the selection, the watermark
 // layers, the editors' frame bitmap and shared state, the closing flag, the last output, the
-// effect values and their pass. One object, owned by the main window for the whole run and handed
-// by reference to whoever needs it; nothing else owns any of it. Main thread only, except that the
-// encoder's and the player's per-frame hooks read LayerList while the windows that change it are
-// held modal.
+// effect values and their pass, and the edit history over the layers and effects. One object, owned by the
+// main window for the whole run and handed by reference to whoever needs it; nothing else owns any of it.
+// Main thread only, except that the encoder's and the player's per-frame hooks read LayerList while the
+// windows that change it are held modal.
 #pragma once
 
 #include <QString>
@@ -15,6 +15,7 @@
 #include "layers/EffectPass.h"
 #include "layers/EffectSettings.h"
 #include "layers/Layer.h"
+#include "pipeline/LayerHistory.h"
 
 struct TShellState {
     // Owned by the main thread.
@@ -33,6 +34,8 @@ struct TShellState {
     // The pass that applies them, shared by the preview's hook, the effect dialog and the
     // conversion's hook; it keeps its random state and scratches from frame to frame.
     TEffectPass EffectPass{EffectSettings};
+    // The edit history over LayerList and EffectSettings (undo, redo, unsaved changes).
+    TLayerHistory History{LayerList, EffectSettings, Editor};
 
     // The selected record, or nullptr when none.
     TList_item* SelectedItem() {

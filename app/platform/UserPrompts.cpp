@@ -41,6 +41,21 @@ public:
         return box.exec() == QMessageBox::Ok;
     }
 
+    TSaveAnswer AskSaveChanges(QWidget* parent, const QString& text, const QString& caption) override {
+        QMessageBox box(QMessageBox::Question, caption, text,
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        switch (box.exec()) {
+        case QMessageBox::Save:
+            return TSaveAnswer::Save;
+        case QMessageBox::Discard:
+            return TSaveAnswer::Discard;
+        default:
+            return TSaveAnswer::Cancel;
+        }
+    }
+
     bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 
     bool ShowInFileManager(const QString& filePath) override {

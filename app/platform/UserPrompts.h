@@ -10,6 +10,9 @@ class QWidget;
 
 enum class TPromptIcon { Information, Warning, Error, Question };
 
+// The answers to "save changes?".
+enum class TSaveAnswer { Save, Discard, Cancel };
+
 class TUserPrompts {
 public:
     virtual ~TUserPrompts() = default;
@@ -23,6 +26,12 @@ public:
     // a Yes/No question.
     virtual bool AskOkCancel(QWidget* parent, const QString& text, const QString& caption, TPromptIcon icon) {
         return AskYesNo(parent, text, caption, icon);
+    }
+    // A Save/Discard/Cancel question about unsaved work. Seams that do not know it ask Yes/No:
+    // Yes saves, No discards.
+    virtual TSaveAnswer AskSaveChanges(QWidget* parent, const QString& text, const QString& caption) {
+        return AskYesNo(parent, text, caption, TPromptIcon::Question) ? TSaveAnswer::Save
+                                                                      : TSaveAnswer::Discard;
     }
     // Opens a file, folder, web or mail address with the desktop's handler; false when that fails.
     virtual bool OpenUrl(const QUrl& url) = 0;

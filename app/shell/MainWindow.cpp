@@ -311,6 +311,8 @@ void TForm1::OpenEditor(QDialog* editor) {
     FFPlayer->Stop(true);
     hide();
     ShowCentredModal(editor);
+    // The editor records its steps as it goes; anything it left is one more.
+    RecordStep(QStringLiteral("Edit layers"));
     show();
 }
 
@@ -375,6 +377,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
     if (adding_) {
         // The add loop stops at the next file and closes the window then.
         closePending_ = true;
+        event->ignore();
+        return;
+    }
+    if (!MayLoseUnsavedWork()) {
+        state_.Closing = false;
+        closePending_ = false;
         event->ignore();
         return;
     }

@@ -82,6 +82,7 @@ public:
     // Asks for the watermark project to open (`save` false) or to save to; empty when cancelled.
     // Unset: a Qt file dialog. Tests answer it.
     std::function<QString(bool save)> ChooseProjectFile;
+    QAction *UndoItem, *RedoItem; // Edit → "Undo <step>", "Redo <step>"
     QAction *RemoveItem, *ClearItem, *AddTextItem, *AddImageItem, *AddShapeItem;
     QAction *OptionItem, *HelpContentItem, *SupportItem, *ProductInfoItem, *CheckUpdateItem, *AboutItem;
     QAction *SnapJpegItem, *SnapBmpItem, *SnapFolderItem, *SnapOpenFolderItem;
@@ -112,8 +113,21 @@ private:
     void OpenProjectClick();
     void SaveProjectClick();
     void SaveProjectAsClick();
-    QString AskProjectFile(bool save);
-    void SaveProjectTo(const QString& path); // nothing for an empty path
+    QString ChosenProjectFile(bool save);
+    // Saves the project to `path`; false (after saying why) when it could not, or `path` is empty.
+    bool SaveProjectAs(const QString& path);
+
+    // MainWindowHistory.cpp: undo, redo, the title and unsaved work.
+    void CreateHistoryItems(QMenu* menu);
+    void RecordStep(const QString& name);
+    void UndoClick();
+    void RedoClick();
+    void ShowTitle();
+    // `path` holds the layers as they are now (just opened or saved).
+    void TakeProjectFile(const QString& path);
+    // Asks whether to save unsaved changes; false when the user keeps the window (Cancel, or the
+    // save did not happen).
+    bool MayLoseUnsavedWork();
 
     // MainWindowControls.cpp: the menus, the buttons, the list and the start-up enabling.
     void CreateMenus();

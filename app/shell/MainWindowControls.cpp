@@ -85,6 +85,8 @@ void TForm1::CreateFileMenu() {
 
 void TForm1::CreateEditMenu() {
     QMenu* menu = menuBar()->addMenu(QStringLiteral("&Edit"));
+    CreateHistoryItems(menu);
+    menu->addSeparator();
     RemoveItem = menu->addAction(QStringLiteral("Remove"), this, &TForm1::RemoveClick);
     ClearItem = menu->addAction(QStringLiteral("Clear"), this, &TForm1::ClearClick);
     menu->addSeparator();
@@ -166,6 +168,7 @@ void TForm1::CreateButtons(QWidget* surface) {
         // that thread must have ended first.
         FFPlayer->Stop(true);
         ShowCentredModal(windows_.Effect);
+        RecordStep(QStringLiteral("Change effects"));
     });
 
     Text_Button = MakeButton(surface, "Text_Button", QStringLiteral("Add Text"), {448, 424, 120, 44});

@@ -38,22 +38,22 @@ TOutputChoices* OutputChoicesOf(QDialog* output) {
 
 } // namespace
 
-QString TForm1::AskProjectFile(bool save) {
+QString TForm1::ChosenProjectFile(bool save) {
     return ChooseProjectFile ? ChooseProjectFile(save) : AskForProjectFile(this, save);
 }
 
 // Once the project has a file (opened or saved), saving writes that file again without asking.
 void TForm1::SaveProjectClick() {
-    SaveProjectTo(projectFile_.isEmpty() ? AskProjectFile(true) : projectFile_);
+    SaveProjectAs(projectFile_.isEmpty() ? ChosenProjectFile(true) : projectFile_);
 }
 
 void TForm1::SaveProjectAsClick() {
-    SaveProjectTo(AskProjectFile(true));
+    SaveProjectAs(ChosenProjectFile(true));
 }
 
-void TForm1::SaveProjectTo(const QString& path) {
+bool TForm1::SaveProjectAs(const QString& path) {
     if (path.isEmpty()) {
-        return;
+        return false;
     }
     const TOutputChoices* choices = OutputChoicesOf(windows_.Output);
     QString error;
@@ -61,13 +61,14 @@ void TForm1::SaveProjectTo(const QString& path) {
                      &error)) {
         Prompts().ShowMessage(this, QStringLiteral("Can not save the watermark project: ") + error, kTips,
                               TPromptIcon::Warning);
-        return;
+        return false;
     }
-    projectFile_ = path;
+    TakeProjectFile(path);
+    return true;
 }
 
 void TForm1::OpenProjectClick() {
-    const QString path = AskProjectFile(false);
+    const QString path = ChosenProjectFile(false);
     if (path.isEmpty()) {
         return;
     }
@@ -81,11 +82,14 @@ void TForm1::OpenProjectClick() {
     // The preview's thread draws the layers being replaced.
     FFPlayer->Stop(true);
     state_.LayerList = std::move(load.Project->Layers);
-    projectFile_ = path;
     state_.EffectSettings = load.Project->Effects;
+    state_.Editor.SelectedLayer = state_.LayerList.empty() ? -1 : 0;
     if (TOutputChoices* choices = OutputChoicesOf(windows_.Output)) {
         TakeProjectChoices(*choices, load.Project->Choices);
     }
+    // Opening can be undone like any edit; the title names the file from now on.
+    RecordStep(QStringLiteral("Open project"));
+    TakeProjectFile(path);
     if (!load.MissingPictures.isEmpty()) {
         Prompts().ShowMessage(this,
                               QStringLiteral("These picture files of the project can not be found; their "

@@ -89,6 +89,10 @@ void CreateWindows(TProgramWindows& windows, TMediaEngine& engine, const QString
                                                TPromptIcon::Information);
                      });
     windows.ShapeEditor = std::make_unique<TADD_SIGN_FORM>(EditorSources(main));
+    for (TEditorFrame* editor : std::initializer_list<TEditorFrame*>{
+             windows.TextEditor.get(), windows.ImageEditor.get(), windows.ShapeEditor.get()}) {
+        editor->SetHistory(&state.History);
+    }
     windows.Output = std::make_unique<TOutPut_form>(
         [&state] { return static_cast<int>(state.VideoList.size()); }, programFolder);
     windows.Info = std::make_unique<TINFO_form>(main.State(), main.Decoder());

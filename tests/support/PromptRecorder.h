@@ -20,6 +20,11 @@ public:
         Captions << caption;
         return Answer;
     }
+    TSaveAnswer AskSaveChanges(QWidget*, const QString& text, const QString& caption) override {
+        Messages << text;
+        Captions << caption;
+        return SaveAnswer;
+    }
     bool OpenUrl(const QUrl& url) override {
         Opened << url;
         return true;
@@ -31,6 +36,7 @@ public:
 
     QStringList Messages;
     QStringList Captions;
-    bool Answer = true; // every Yes/No question is answered with this
+    bool Answer = true;                            // every Yes/No question is answered with this
+    TSaveAnswer SaveAnswer = TSaveAnswer::Discard; // and every "save changes?" with this
     QList<QUrl> Opened;
 };

@@ -1,0 +1,95 @@
+// Undo and redo in an editor window: a drag on the display is one step, and Ctrl+Z, Ctrl+Shift+Z
+// and Ctrl+Y step through the program's history with the layer list and the boxes following.
+#include <gtest/gtest.h>
+
+#include <QDoubleSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "GeneratedMedia.h"
+#include "PromptRecorder.h"
+#include "core/ListItem.h"
+#include "editors/EditorDisplay.h"
+#include "editors/EditorLayerList.h"
+#include "editors/TextEditor.h"
+#include "layers/TextLayer.h"
+#include "media/MediaEngine.h"
+#include "media/engine/Engine.h"
+#include "pipeline/LayerHistory.h"
+#include "widgets/ZemButton.h"
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+constexpr int64_t kSecond = 1000000;
+
+QString Clip() {
+    return GeneratedMedia(
+        QStringLiteral("lumetra-editor-clips-" LUMETRA_FIXTURE_TAG), QStringLiteral("bars.mp4"),
+        {"-f", "lavfi", "-i", "testsrc=size=426x240:rate=10:duration=2", "-c:v", "mpeg4", "-q:v", "2"});
+}
+
+TEST(EditorUndo, CtrlZUndoesADragAsOneStep) {
+    TPromptRecorder prompts;
+    QTemporaryDir folder;
+    TLayerList layers;
+    TEffectSettings effects;
+    TEditorState state;
+    TFastBMP frame;
+    std::unique_ptr<TFFDecoder> decoder = MediaEngineInstance()->NewDecoder();
+    TList_item video;
+    video.FileName = Clip();
+    video.Duration = 2 * kSecond;
+    TLayerHistory history(layers, effects, state);
+
+    TADD_TEXT_Form editor(
+        TEditorSources{layers, state, frame, *decoder, [&] { return &video; }, [] { return false; }},
+        folder.path() + QLatin1Char('/'));
+    editor.SetHistory(&history);
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.Display->Picture().isNull(); }, kWaitMs));
+
+    editor.ADD_TEXT_BUTTON->Click();
+    ASSERT_EQ(layers.size(), 1u);
+    auto& text = dynamic_cast<TTextLayer&>(*layers[0]);
+    const double x0 = text.X;
+    const double y0 = text.Y;
+    const TDrawnRect drawn = text.DrawnRect;
+    const QPoint grip((drawn.Left + drawn.Right) / 2, (drawn.Top + drawn.Bottom) / 2);
+    editor.DisplayMouseMove(grip, false);
+    editor.DisplayMouseDown(grip);
+    for (int step = 1; step <= 5; ++step) {
+        editor.DisplayMouseMove(grip + QPoint(10 * step, 5 * step), false);
+    }
+    editor.DisplayMouseUp();
+    const double x1 = text.X;
+    ASSERT_GT(x1, x0);
+    EXPECT_EQ(history.Stack().count(), 2); // added, moved
+    EXPECT_EQ(history.Stack().undoText(), QStringLiteral("Move layer"));
+
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(layers.size(), 1u);
+    const auto& undone = dynamic_cast<TTextLayer&>(*layers[0]);
+    EXPECT_DOUBLE_EQ(undone.X, x0);
+    EXPECT_DOUBLE_EQ(undone.Y, y0);
+    EXPECT_EQ(editor.PositionX->value(), QString::number(x0, 'f', 2).toDouble());
+    EXPECT_EQ(state.SelectedLayer, 0);
+    EXPECT_EQ(editor.layer_list->currentRow(), 0);
+
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_DOUBLE_EQ(dynamic_cast<TTextLayer&>(*layers[0]).X, x1);
+
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(layers.empty());
+    EXPECT_EQ(editor.layer_list->count(), 0);
+    QTest::keyClick(&editor, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(layers.size(), 1u);
+    EXPECT_EQ(editor.layer_list->count(), 1);
+    editor.close();
+}
+
+} // namespace
