@@ -73,7 +73,9 @@ template <typename Wanted> QImage ScreenWhen(const QWidget& window, Wanted wante
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    TPromptRecorder prompts; // a message would block the run; none is expected
+    // A message would block the run; the only one expected is the question whether to save the
+    // layers made below when the window closes (answered "Discard").
+    TPromptRecorder prompts;
     QTemporaryDir programFolder;
     QFile::link(QStringLiteral(LUMETRA_TEST_DATA_DIR), programFolder.filePath("Data"));
 
@@ -169,8 +171,8 @@ int main(int argc, char* argv[]) {
         exitCode, listed, seen, played, edited, imageEdited, drawn,
         static_cast<long long>(prompts.Messages.size()), LUMETRA_SMOKE_SCREENSHOT,
         LUMETRA_EDITOR_SMOKE_SCREENSHOT);
-    return exitCode == 0 && listed && seen && played && edited && imageEdited && drawn &&
-                   prompts.Messages.isEmpty()
-               ? 0
-               : 1;
+    const bool onlyAskedToSave =
+        prompts.Messages.size() == 1 && prompts.Messages[0].startsWith(QStringLiteral("Save changes"));
+    return exitCode == 0 && listed && seen && played && edited && imageEdited && drawn && onlyAskedToSave ? 0
+                                                                                                          : 1;
 }
