@@ -29,7 +29,20 @@ QString Clip() {
         {"-f", "lavfi", "-i", "testsrc=size=426x240:rate=10:duration=2", "-c:v", "mpeg4", "-q:v", "2"});
 }
 
-TEST(EditorUndo, CtrlZUndoesADragAsOneStep) {
+// A text editor over a short clip, wired to the program's history as start-up wires it.
+class EditorUndo : public testing::Test {
+protected:
+    void SetUp() override {
+        video.FileName = Clip();
+        video.Duration = 2 * kSecond;
+        editor.SetHistory(&history);
+        editor.show();
+        editor.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.Display->Picture().isNull(); }, kWaitMs));
+    }
+    void TearDown() override { editor.close(); }
+
     TPromptRecorder prompts;
     QTemporaryDir folder;
     TLayerList layers;
@@ -38,19 +51,13 @@ TEST(EditorUndo, CtrlZUndoesADragAsOneStep) {
     TFastBMP frame;
     std::unique_ptr<TFFDecoder> decoder = MediaEngineInstance()->NewDecoder();
     TList_item video;
-    video.FileName = Clip();
-    video.Duration = 2 * kSecond;
-    TLayerHistory history(layers, effects, state);
+    TLayerHistory history{layers, effects, state};
+    TADD_TEXT_Form editor{
+        TEditorSources{layers, state, frame, *decoder, [this] { return &video; }, [] { return false; }},
+        folder.path() + QLatin1Char('/')};
+};
 
-    TADD_TEXT_Form editor(
-        TEditorSources{layers, state, frame, *decoder, [&] { return &video; }, [] { return false; }},
-        folder.path() + QLatin1Char('/'));
-    editor.SetHistory(&history);
-    editor.show();
-    editor.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.Display->Picture().isNull(); }, kWaitMs));
-
+TEST_F(EditorUndo, CtrlZUndoesADragAsOneStep) {
     editor.ADD_TEXT_BUTTON->Click();
     ASSERT_EQ(layers.size(), 1u);
     auto& text = dynamic_cast<TTextLayer&>(*layers[0]);
@@ -89,7 +96,19 @@ TEST(EditorUndo, CtrlZUndoesADragAsOneStep) {
     QTest::keyClick(&editor, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(layers.size(), 1u);
     EXPECT_EQ(editor.layer_list->count(), 1);
-    editor.close();
+}
+
+// Arrow keys on the display move the layer as a drag does, so Ctrl+Z takes a nudge back.
+TEST_F(EditorUndo, CtrlZUndoesAnArrowNudge) {
+    editor.ADD_TEXT_BUTTON->Click();
+    ASSERT_EQ(layers.size(), 1u);
+    const double x0 = dynamic_cast<TTextLayer&>(*layers[0]).X;
+    editor.Display->setFocus();
+    QTest::keyClick(editor.Display, Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_GT(dynamic_cast<TTextLayer&>(*layers[0]).X, x0);
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_DOUBLE_EQ(dynamic_cast<TTextLayer&>(*layers[0]).X, x0);
 }
 
 } // namespace
