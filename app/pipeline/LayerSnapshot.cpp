@@ -1,7 +1,5 @@
 #include "pipeline/LayerSnapshot.h"
 
-#include <cstring>
-
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,19 +16,6 @@ QString Anchor() {
     return QDir::root().filePath(QStringLiteral("history") + kProjectExtension);
 }
 
-bool SameBitmap(const TFastBMP& a, const TFastBMP& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height() || a.BytesPerPixel() != b.BytesPerPixel()) {
-        return false;
-    }
-    const size_t rowBytes = static_cast<size_t>(a.Width()) * a.BytesPerPixel();
-    for (int y = 0; y < a.Height(); ++y) {
-        if (std::memcmp(a.Row(y), b.Row(y), rowBytes) != 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The still picture `layer` shows, shared with `previous` when one of its pictures is the same.
 std::shared_ptr<const TShownPicture> ShownPicture(const TImageLayer& layer, const TLayerSnapshot* previous) {
     if (layer.Animated) {
@@ -38,7 +23,7 @@ std::shared_ptr<const TShownPicture> ShownPicture(const TImageLayer& layer, cons
     }
     if (previous != nullptr) {
         for (const auto& kept : previous->Pictures) {
-            if (kept && SameBitmap(kept->Picture, layer.Picture) && SameBitmap(kept->Mask, layer.Mask)) {
+            if (kept && EqualPixels(kept->Picture, layer.Picture) && EqualPixels(kept->Mask, layer.Mask)) {
                 return kept;
             }
         }

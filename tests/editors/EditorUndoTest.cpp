@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "GeneratedMedia.h"
+#include "EditorClip.h"
 #include "PromptRecorder.h"
 #include "core/ListItem.h"
 #include "editors/EditorDisplay.h"
@@ -23,17 +23,11 @@ namespace {
 constexpr int kWaitMs = 10000;
 constexpr int64_t kSecond = 1000000;
 
-QString Clip() {
-    return GeneratedMedia(
-        QStringLiteral("lumetra-editor-clips-" LUMETRA_FIXTURE_TAG), QStringLiteral("bars.mp4"),
-        {"-f", "lavfi", "-i", "testsrc=size=426x240:rate=10:duration=2", "-c:v", "mpeg4", "-q:v", "2"});
-}
-
 // A text editor over a short clip, wired to the program's history as start-up wires it.
 class EditorUndo : public testing::Test {
 protected:
     void SetUp() override {
-        video.FileName = Clip();
+        video.FileName = EditorClip();
         video.Duration = 2 * kSecond;
         editor.SetHistory(&history);
         editor.show();

@@ -17,7 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "GeneratedMedia.h"
+#include "EditorClip.h"
 #include "PromptRecorder.h"
 #include "core/ListItem.h"
 #include "editors/EditorDisplay.h"
@@ -36,17 +36,10 @@ namespace {
 constexpr int kWaitMs = 10000;
 constexpr int64_t kSecond = 1000000;
 
-// Two seconds at 10 pictures a second, 426 × 240.
-QString Clip() {
-    return GeneratedMedia(
-        QStringLiteral("lumetra-editor-clips-" LUMETRA_FIXTURE_TAG), QStringLiteral("bars.mp4"),
-        {"-f", "lavfi", "-i", "testsrc=size=426x240:rate=10:duration=2", "-c:v", "mpeg4", "-q:v", "2"});
-}
-
 class TextEditor : public testing::Test {
 protected:
     TextEditor() {
-        video_.FileName = Clip();
+        video_.FileName = EditorClip();
         video_.Duration = 2 * kSecond;
         state_.SecondsScale = true; // columns 10..110
     }
