@@ -1,5 +1,8 @@
 #include "layers/TextFields.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Calls `field` for each "{name}" of `text` (with the name and where it starts and ends) and
@@ -62,4 +65,39 @@ QStringList TextFieldNames(const QString& text) {
         },
         [](const QString&) {});
     return names;
+}
+
+namespace {
+
+// HH:MM:SS:FF of picture `frame` counted from midnight at `framesPerSecond` (non-drop-frame: a
+// 29.97 video counts 30 numbers a second, as its timecode track does).
+QString TimecodeText(int64_t frame, double framesPerSecond) {
+    const int64_t perSecond = std::max<int64_t>(1, std::llround(framesPerSecond));
+    const int64_t seconds = frame / perSecond;
+    return QStringLiteral("%1:%2:%3:%4")
+        .arg(seconds / 3600 % 24, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+        .arg(frame % perSecond, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+TFieldLookup FieldsAt(const TTextFieldValues& values, int64_t timeUs) {
+    return [&values, timeUs](const QString& name) -> std::optional<QString> {
+        if (values.FramesPerSecond > 0 &&
+            (name == QLatin1String("frame") || name == QLatin1String("timecode"))) {
+            const int64_t frame = std::llround(static_cast<double>(std::max<int64_t>(0, timeUs)) *
+                                               values.FramesPerSecond / 1'000'000.0);
+            if (name == QLatin1String("frame")) {
+                return QString::number(frame);
+            }
+            return TimecodeText(values.StartFrame + frame, values.FramesPerSecond);
+        }
+        const auto found = values.Fixed.constFind(name);
+        if (found == values.Fixed.constEnd()) {
+            return std::nullopt;
+        }
+        return *found;
+    };
 }

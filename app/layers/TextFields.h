@@ -5,9 +5,12 @@
 // vanishing. Window-free; any thread.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -19,3 +22,17 @@ QString ExpandTextFields(const QString& text, const TFieldLookup& lookup);
 
 // The names of the fields `text` uses, in order of appearance, each once.
 QStringList TextFieldNames(const QString& text);
+
+// What the fields of a text are filled in with for one output (or for the preview): the values of
+// one video and one recipient, and what the per-picture fields ("{frame}", "{timecode}") need.
+struct TTextFieldValues {
+    // "file", "date", "time", "recipient", "email", "id" and the recipients list's other columns.
+    QHash<QString, QString> Fixed;
+    // The video's frame rate; 0 when not known, and then the per-picture fields stay as written.
+    double FramesPerSecond = 0;
+    // The source's start timecode, in frames (0 when it has none).
+    int64_t StartFrame = 0;
+};
+
+// The lookup of `values` for the picture `timeUs` microseconds from the start of the video.
+TFieldLookup FieldsAt(const TTextFieldValues& values, int64_t timeUs);

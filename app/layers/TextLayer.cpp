@@ -24,6 +24,14 @@ void ScaleTextSizes(TMyTEXT_LAYER& r, double scale) {
 
 TTextLayer::TTextLayer(const QStringList& lines) : TKeyFramedLayer(lkText), Lines(lines) {}
 
+void SetTextFieldValues(const TLayerList& layers, const std::shared_ptr<const TTextFieldValues>& values) {
+    for (const TLayerPtr& layer : layers) {
+        if (layer->Kind == lkText) {
+            static_cast<TTextLayer*>(layer.get())->FieldValues = values;
+        }
+    }
+}
+
 void TTextLayer::CopyFromLastKey(const TMyTEXT_LAYER& last) {
     X = last.X;
     Y = last.Y;

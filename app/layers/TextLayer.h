@@ -18,6 +18,7 @@
 #include "layers/KeyFrames.h"
 #include "layers/TextBlock.h"
 #include "layers/TextEngine.h"
+#include "layers/TextFields.h"
 #include "layers/TextFontCache.h"
 #include "layers/TextLayerRecord.h"
 #include "layers/TiledSquare.h"
@@ -32,6 +33,9 @@ public:
     TFastBMP Canvas32{0, 0, 4};
     // The text, one entry per line.
     QStringList Lines;
+    // What the fields in Lines ("{recipient}", "{timecode}", ...) are filled in with when drawn;
+    // none: they show as written. Set between draws, like every other part of the layer.
+    std::shared_ptr<const TTextFieldValues> FieldValues;
     // Glyph outlines of the current font; rebuilt when the font, its size or style change.
     std::unique_ptr<TTextFontCache> FontCache;
 
@@ -83,3 +87,6 @@ private:
                     TFastBMP& colour, TFastBMP& mask);
     void RenderTiledSquare(QSize frameSize, TTextEngine& engine, const TTextBlock& block);
 };
+
+// Gives every text layer of `layers` the values its fields are filled in with (nullptr: none).
+void SetTextFieldValues(const TLayerList& layers, const std::shared_ptr<const TTextFieldValues>& values);

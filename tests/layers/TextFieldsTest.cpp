@@ -48,4 +48,30 @@ TEST(TextFields, NamesTheFieldsATextUses) {
     EXPECT_TRUE(TextFieldNames(QStringLiteral("plain {{text}}")).isEmpty());
 }
 
+TEST(TextFields, FillsPerPictureFieldsFromTheTime) {
+    TTextFieldValues values;
+    values.Fixed.insert(QStringLiteral("id"), QStringLiteral("17"));
+    values.FramesPerSecond = 25;
+    const struct {
+        double framesPerSecond;
+        int64_t startFrame;
+        int64_t timeUs;
+        const char* expanded;
+    } cases[] = {
+        {25, 0, 0, "0 00:00:00:00 17"},
+        {25, 0, 1'200'000, "30 00:00:01:05 17"},
+        {25, 25 * 3600, 40'000, "1 01:00:00:01 17"},          // a source starting at 01:00:00:00
+        {30000.0 / 1001, 0, 1'001'000, "30 00:00:01:00 17"},  // 29.97 counts 30 numbers a second
+        {25, 24 * 3600 * 25 - 1, 40'000, "1 00:00:00:00 17"}, // past midnight starts again
+        {0, 0, 1'000'000, "{frame} {timecode} 17"},           // no frame rate: left as written
+    };
+    for (const auto& c : cases) {
+        values.FramesPerSecond = c.framesPerSecond;
+        values.StartFrame = c.startFrame;
+        EXPECT_EQ(ExpandTextFields(QStringLiteral("{frame} {timecode} {id}"), FieldsAt(values, c.timeUs)),
+                  QString::fromUtf8(c.expanded))
+            << c.timeUs;
+    }
+}
+
 } // namespace
