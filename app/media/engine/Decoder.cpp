@@ -154,6 +154,9 @@ bool Decoder::ShowKeyFrameNear(int64_t timeUs) {
     int64_t time = -1;
     const AVFrame* picture = keyFrames_->Near(target, &time);
     if (picture == nullptr || av_frame_ref(frame_.get(), picture) < 0) {
+        // The input may have been read to its end: a seek that gives nothing after it then opens
+        // the file afresh, as after decoded pictures.
+        decodedOnce_ = true;
         Seek(target);
         return false;
     }
