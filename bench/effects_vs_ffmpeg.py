@@ -10,6 +10,7 @@ command less the same command without a filter. Our side is build/bench/effects_
 cases on the B,G,R,A pictures (what our per-frame hook hands the effect pass), CPU time per
 picture. The effect values and the ffmpeg filters that stand for them:
   D       contrast 60 + sharpen 2 + noise 40  eq=contrast=1.234, unsharp 5x5 on all planes, noise 40
+  D-luma  the same                             the same with unsharp on the luma plane only
   blur    blur 3                               boxblur radius 3 on all planes
   oldfilm old film 5 (scratches, film, colour)  a 320x240 film scaled and multiplied, hue saturation
 Each effect alone is listed too. Medians of interleaved rounds; CPU time is user + system of every
@@ -31,6 +32,8 @@ SIZE = f"{WIDTH}x{HEIGHT}"
 CASES = {
     "D": ("BM_ContrastSharpenNoise_720p",
           "eq=contrast=1.234,unsharp=5:5:1.0:5:5:1.0,noise=alls=40:allf=t+u"),
+    # The same with unsharp's defaults (luma only), the cheaper command line a user may write.
+    "D-luma": ("BM_ContrastSharpenNoise_720p", "eq=contrast=1.234,unsharp,noise=alls=40:allf=t+u"),
     "contrast": ("BM_Effect720/Contrast60_720p", "eq=contrast=1.234"),
     "sharpen": ("BM_Effect720/Sharpen2_720p", "unsharp=5:5:1.0:5:5:1.0"),
     "noise": ("BM_Effect720/Noise40_720p", "noise=alls=40:allf=t+u"),
