@@ -1,9 +1,13 @@
 // The editors' two costs that must not grow: a seek drag on a 1080p clip and the timeline's paint.
 //
-// A seek drag's mouse move (the text editor's own handler: seek, decode one picture, draw the
-// layers, show) is measured against the engine's decoder alone in the same run: decoding the next
-// picture, and seeking to the same places and decoding there. The timeline's paint for a two-hour
-// video in the seconds scale is measured against a one-minute one.
+// A seek drag's mouse move (the text editor's own handler: show the picture of the key frame
+// nearest the playhead, draw the layers, show) is measured against one decode in the same run:
+// BM_DecodeNextPicture, the next picture of the clip decoded and copied to B,G,R,A as playback
+// does, is the reference; the drag's figure is BM_EditorSeekDragMove / BM_DecodeNextPicture. Where
+// a drag stops the exact picture follows: BM_EditorSeekDragStop (a move and the release) against
+// BM_SeekAndDecodeAlone, the decoder seeking to the same places and decoding there; a key frame
+// shown lately costs no decoding, BM_KeyFrameNotKept is one that was not kept. The timeline's
+// paint for a two-hour video in the seconds scale is measured against a one-minute one.
 //   editor_bench [CLIP]   (without CLIP, a 10-second 1080p H.264 clip is made with ffmpeg)
 // Runs offscreen; not part of the test run.
 #include <benchmark/benchmark.h>
@@ -44,7 +48,7 @@ bool MakeClip(const QString& path) {
     return ffmpeg.waitForFinished(120000) && ffmpeg.exitCode() == 0;
 }
 
-// The columns a drag passes over, from the start of the axis to its end and round again.
+// The columns the seeks pass over, from the start of the axis to its end and round again.
 int NextColumn(int column, int width) {
     column += kDragStep;
     return column >= width - EditorTimeline::kMargin ? EditorTimeline::kMargin + 1 : column;
@@ -82,7 +86,29 @@ void BM_SeekAndDecodeAlone(benchmark::State& state) {
     }
 }
 
-void BM_EditorSeekDragMove(benchmark::State& state) {
+// What a drag's move costs the decoder at most: the picture of a key frame it has not kept (the
+// file is opened afresh, untimed, before each), copied to B,G,R,A.
+void BM_KeyFrameNotKept(benchmark::State& state) {
+    std::unique_ptr<TFFDecoder> decoder = MediaEngineInstance()->NewDecoder();
+    decoder->SetOutputDepth(32);
+    TFastBMP picture;
+    int64_t target = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool opened = decoder->Open(clipFile);
+        target = (target + 1100000) % kClipDuration;
+        state.ResumeTiming();
+        if (!opened || !decoder->ShowKeyFrameNear(target) || !decoder->CopyPicture(picture)) {
+            state.SkipWithError("no key frame's picture");
+            return;
+        }
+    }
+}
+
+// Drags the playhead of a text editor on the clip with one text layer, state.range(0) columns per
+// mouse move, from the start of the axis to its end and round again. With `release` the mouse lets
+// go after each move (the exact picture is shown) and takes the playhead again untimed.
+void DragPlayhead(benchmark::State& state, bool release) {
     std::unique_ptr<TFFDecoder> decoder = MediaEngineInstance()->NewDecoder();
     TLayerList layers;
     TEditorState editorState;
@@ -101,6 +127,7 @@ void BM_EditorSeekDragMove(benchmark::State& state) {
     }
     editor.ADD_TEXT_BUTTON->Click(); // one text layer drawn on every picture
     const int width = EditorTimeline::Width(kClipDuration, true);
+    const int step = static_cast<int>(state.range(0));
     const auto grab = [&editor, &editorState] {
         const QPoint grip(editorState.PlayheadX, 5);
         editor.TimeLineMouseMove(grip);
@@ -108,19 +135,31 @@ void BM_EditorSeekDragMove(benchmark::State& state) {
     };
     grab();
     for (auto _ : state) {
-        const int column = editorState.PlayheadX + kDragStep;
-        if (column >= width - EditorTimeline::kMargin) {
+        if (editorState.PlayheadX + step >= width - EditorTimeline::kMargin) {
             state.PauseTiming();
             editor.TimeLineMouseUp();
             editor.Stop_ButtonClick();
             grab();
             state.ResumeTiming();
-            continue;
         }
-        editor.TimeLineMouseMove({column, 5});
+        editor.TimeLineMouseMove({editorState.PlayheadX + step, 5});
+        if (release) {
+            editor.TimeLineMouseUp();
+            state.PauseTiming();
+            grab(); // a press seeks exactly too: not part of the figure
+            state.ResumeTiming();
+        }
     }
     editor.TimeLineMouseUp();
     editor.close();
+}
+
+void BM_EditorSeekDragMove(benchmark::State& state) {
+    DragPlayhead(state, false);
+}
+
+void BM_EditorSeekDragStop(benchmark::State& state) {
+    DragPlayhead(state, true);
 }
 
 void PaintTimelines(benchmark::State& state, int64_t duration) {
@@ -151,7 +190,15 @@ void BM_TimelinePaintTwoHours(benchmark::State& state) {
 // The codecs decode on threads of their own: CPU time counts every thread of the process.
 BENCHMARK(BM_DecodeNextPicture)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_SeekAndDecodeAlone)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_EditorSeekDragMove)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_KeyFrameNotKept)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+// 7 columns (0.14 s) per move is a brisk drag; 50 (1 s, a key frame interval) needs a new key
+// frame's picture on every move.
+BENCHMARK(BM_EditorSeekDragMove)
+    ->Arg(kDragStep)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_EditorSeekDragStop)->Arg(kDragStep)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_TimelinePaintOneMinute)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TimelinePaintTwoHours)->Unit(benchmark::kMicrosecond);
 

@@ -33,6 +33,7 @@ namespace {
 
 constexpr int kRestorePlayDelay = 600; // ms after Stop before the play button is shown again
 constexpr int kErrorCloseDelay = 500;  // ms before "Open File Error!" closes the dialog
+constexpr int kSeekRestDelay = 150;    // ms of a resting mouse before a seek drag shows the exact picture
 
 TZemButton* MakeButton(QWidget* parent, const char* name, const QString& label, const QRect& place) {
     auto* button = new TZemButton(parent);
@@ -106,6 +107,9 @@ TEditorFrame::TEditorFrame(TEditorSources sources, TLayerKind kind, const QStrin
     Timer1.setSingleShot(true);
     Timer1.setInterval(kRestorePlayDelay);
     connect(&Timer1, &QTimer::timeout, this, &TEditorFrame::Timer1Timer);
+    seekRest_.setSingleShot(true);
+    seekRest_.setInterval(kSeekRestDelay);
+    connect(&seekRest_, &QTimer::timeout, this, &TEditorFrame::ShowExactPicture);
     Timer2.setSingleShot(true);
     Timer2.setInterval(kErrorCloseDelay);
     connect(&Timer2, &QTimer::timeout, this, [this] {
@@ -139,7 +143,7 @@ void TEditorFrame::CreatePlaybackControls() {
     JD_WIDTH->setPalette(bar);
     JD_Button =
         MakeButton(this, "JD_Button", QString(), {EditorSeekBar::kKnobHome, EditorLayout::kKnobTop, 13, 14});
-    ConnectKnob(JD_Button, [this](int left) { SeekKnobMoved(left); });
+    ConnectKnob(JD_Button, [this](int left) { SeekKnobMoved(left, true); });
 
     speed_box = new QComboBox(this);
     speed_box->setObjectName(QStringLiteral("speed_box"));
@@ -341,6 +345,7 @@ void TEditorFrame::ConnectKnob(TZemButton* knob, std::function<void(int)> moved)
     connect(knob, &TZemButton::MouseUp, this, [this, knob] {
         draggedKnob_ = nullptr;
         state_.Dragging = false;
+        ShowExactPicture();
         if (knob == Opacity_JD || knob == Rotate_JD) {
             RecordStep(knob == Opacity_JD ? QStringLiteral("Change opacity")
                                           : QStringLiteral("Rotate layer"));
@@ -445,6 +450,8 @@ void TEditorFrame::done(int result) {
     Timer1.stop();
     Timer2.stop();
     opened_ = false;
+    seekRest_.stop();
+    pendingExactSeek_ = nullptr;
     draggedKnob_ = nullptr;
     state_.Dragging = false;
     state_.ResumeAfterSeek = false;
@@ -457,7 +464,29 @@ void TEditorFrame::done(int result) {
 // --- the preview ---------------------------------------------------------------------------------
 
 bool TEditorFrame::DecodeAt(int64_t timeUs) {
+    seekRest_.stop();
+    pendingExactSeek_ = nullptr;
     return EffectPlayback::SeekAndDecode(decoder_, timeUs);
+}
+
+// Decoding the exact picture of a drag's every step costs up to a key frame interval of pictures;
+// the nearest key frame's picture costs one at most, and none when it was shown lately.
+void TEditorFrame::ShowRoughPicture(int64_t timeUs, std::function<void()> exact) {
+    if (!decoder_.ShowKeyFrameNear(timeUs)) {
+        DecodeAt(timeUs);
+        return;
+    }
+    pendingExactSeek_ = std::move(exact);
+    seekRest_.start();
+}
+
+void TEditorFrame::ShowExactPicture() {
+    seekRest_.stop();
+    if (pendingExactSeek_) {
+        const std::function<void()> seek = std::move(pendingExactSeek_);
+        pendingExactSeek_ = nullptr;
+        seek();
+    }
 }
 
 void TEditorFrame::RenderPreview() {
@@ -472,7 +501,7 @@ void TEditorFrame::RenderPreview() {
     Display->SetPicture(frameBitmap_.AsQImage().copy());
 }
 
-void TEditorFrame::SeekPreview(int column) {
+void TEditorFrame::SeekPreview(int column, bool dragging) {
     if (!opened_) {
         return;
     }
@@ -481,7 +510,11 @@ void TEditorFrame::SeekPreview(int column) {
         PLAY_Timer.stop();
         state_.ResumeAfterSeek = true;
     }
-    DecodeAt(state_.SeekTarget);
+    if (dragging) {
+        ShowRoughPicture(state_.SeekTarget, [this, column] { SeekPreview(column); });
+    } else {
+        DecodeAt(state_.SeekTarget);
+    }
     RenderPreview();
     ShowValuesAtPlayhead();
     const int64_t time = std::max<int64_t>(decoder_.FrameTime(), 0);
@@ -583,13 +616,17 @@ void TEditorFrame::PLAY_TimerTimer() {
     ShowValuesAtPlayhead();
 }
 
-void TEditorFrame::SeekKnobMoved(int knobLeft) {
+void TEditorFrame::SeekKnobMoved(int knobLeft, bool dragging) {
     if (!opened_ || !EditorSeekBar::KnobCanMoveTo(knobLeft)) {
         return;
     }
     PlaceSeekKnob(knobLeft);
     state_.SeekTarget = EditorSeekBar::TimeForKnob(knobLeft, state_.VideoDuration);
-    DecodeAt(state_.SeekTarget);
+    if (dragging) {
+        ShowRoughPicture(state_.SeekTarget, [this, knobLeft] { SeekKnobMoved(knobLeft); });
+    } else {
+        DecodeAt(state_.SeekTarget);
+    }
     const int64_t time = std::max<int64_t>(decoder_.FrameTime(), 0);
     logic_.FollowPictureTime(time);
     AutoScroll();

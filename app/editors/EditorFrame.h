@@ -99,14 +99,16 @@ public:
     // (timeline columns, frame pixels for the display).
     void FormActivate();
     void RenderPreview();
-    void SeekPreview(int column);
+    // A seek to the time of a timeline column. While the mouse drags, the picture of the nearest
+    // key frame is shown at once and the exact one follows when the mouse rests or lets go.
+    void SeekPreview(int column, bool dragging = false);
     void Play_ButtonClick();
     void Pause_ButtonClick();
     void Stop_ButtonClick();
     void PLAY_TimerTimer();
     void Timer1Timer();
     void speed_boxChange(int index);
-    void SeekKnobMoved(int knobLeft);
+    void SeekKnobMoved(int knobLeft, bool dragging = false); // dragging: as SeekPreview
     void TimeLinePaint();
     void TimeLineMouseDown(QPoint point, bool shift);
     void TimeLineMouseMove(QPoint point);
@@ -209,6 +211,9 @@ private:
     void ShowSelectedRow();
     void ShowKeyCommands(const TKeyCommands& commands);
     bool DecodeAt(int64_t timeUs);
+    // Shows the key frame near `timeUs` for a drag; `exact` then shows the exact picture later.
+    void ShowRoughPicture(int64_t timeUs, std::function<void()> exact);
+    void ShowExactPicture(); // the seek a drag left rough, if any
     void StartDrag(QPoint origin);
     void CreateHistoryShortcuts();
     void ShowRestoredLayers();
@@ -228,6 +233,8 @@ private:
     bool copyKeyOnDrag_ = false;
     int knobGrip_ = 0; // where in the knob the mouse holds it
     TZemButton* draggedKnob_ = nullptr;
+    QTimer seekRest_;                        // the mouse rests during a seek drag
+    std::function<void()> pendingExactSeek_; // set while the picture shown is a drag's key frame
     Qt::CursorShape timelineCursor_ = Qt::ArrowCursor;
     Qt::CursorShape displayCursor_ = Qt::ArrowCursor;
     QImage background_;

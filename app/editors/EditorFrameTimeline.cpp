@@ -91,13 +91,14 @@ void TEditorFrame::TimeLineMouseMove(QPoint point) {
     state_.DragOrigin = point;
     TimeLinePaint();
     if (point.x() >= kMargin && point.x() <= logic_.TimelineWidth() - kMargin) {
-        SeekPreview(point.x());
+        SeekPreview(point.x(), true);
     }
 }
 
 void TEditorFrame::TimeLineMouseUp() {
     const bool dragged = state_.Dragging;
     state_.Dragging = false;
+    ShowExactPicture();
     if (dragged) {
         RecordStep(copyKeyOnDrag_ ? QStringLiteral("Copy key frame") : QStringLiteral("Move key frame"));
     }

@@ -108,50 +108,78 @@ void SharpenPixel(TFastBMP& frame, int x, int y, int distance) {
 // only the pixel `distance` to the left has just changed. Everything but that one dependency is
 // gathered for the whole row first, as (256c − 16s) div 128 = (16c − s) div 8 per byte; the chain
 // along the row is then short (SharpenChain).
+//
+// With a distance of two or more, a row reads neither the row above nor the one below it: two rows
+// in a row are sharpened together, their chains side by side (SharpenChainPair).
 class TSharpenRows {
 public:
     TSharpenRows(TFastBMP& frame, int distance)
         : frame_(frame), distance_(distance), bytesPerPixel_(frame.BytesPerPixel()),
           step_(distance * frame.BytesPerPixel()) {
         const size_t rowBytes = static_cast<size_t>(frame.Width()) * bytesPerPixel_;
-        partial_.resize(rowBytes + kChainSlack);
-        result_.resize(rowBytes + kChainSlack);
+        for (TRowBuffers& buffers : buffers_) {
+            buffers.partial.resize(rowBytes + kChainSlack);
+            buffers.result.resize(rowBytes + kChainSlack);
+        }
     }
 
-    void Sharpen(int y) {
+    // Sharpens row y, or rows y and y + 1 where that gives the same bytes; returns how many.
+    int Sharpen(int y) {
         const int width = frame_.Width();
         if (y == 0 || y == frame_.Height() - 1 || width <= 2 * distance_) {
             for (int x = 0; x < width; ++x) {
                 SharpenPixel(frame_, x, y, distance_);
             }
-            return;
+            return 1;
         }
-        for (int x = 0; x < distance_; ++x) {
-            SharpenPixel(frame_, x, y, distance_);
+        const int rows = distance_ >= 2 && y + 1 < frame_.Height() - 1 ? 2 : 1;
+        for (int row = y; row < y + rows; ++row) {
+            for (int x = 0; x < distance_; ++x) {
+                SharpenPixel(frame_, x, row, distance_);
+            }
         }
-        SharpenMiddle(y);
-        for (int x = width - distance_; x < width; ++x) {
-            SharpenPixel(frame_, x, y, distance_);
+        SharpenMiddle(y, rows);
+        for (int row = y; row < y + rows; ++row) {
+            for (int x = width - distance_; x < width; ++x) {
+                SharpenPixel(frame_, x, row, distance_);
+            }
         }
+        return rows;
     }
 
 private:
     static constexpr int kChainSlack = 16;
 
-    void SharpenMiddle(int y) {
-        uint8_t* row = frame_.Row(y);
-        const uint8_t* up = frame_.Row(std::max(y - distance_, 0));
-        const uint8_t* down = frame_.Row(std::min(y + distance_, frame_.Height() - 1));
+    struct TRowBuffers {
+        std::vector<int16_t> partial;
+        std::vector<uint8_t> result;
+    };
+
+    void SharpenMiddle(int y, int rows) {
         const int first = step_;
         const int last = (frame_.Width() - distance_) * bytesPerPixel_; // one past
-        SharpenPartial(up, row, down, partial_.data(), first, last, step_);
-        // The left columns are done already; the chain reads them as its first neighbours.
-        std::memcpy(result_.data(), row, static_cast<size_t>(first));
-        SharpenChain(partial_.data(), result_.data(), first, last, step_);
-        if (bytesPerPixel_ == 4) {
-            CopyColourBytes(result_.data(), row, first, last);
+        for (int i = 0; i < rows; ++i) {
+            uint8_t* row = frame_.Row(y + i);
+            const uint8_t* up = frame_.Row(std::max(y + i - distance_, 0));
+            const uint8_t* down = frame_.Row(std::min(y + i + distance_, frame_.Height() - 1));
+            SharpenPartial(up, row, down, buffers_[i].partial.data(), first, last, step_);
+            // The left columns are done already; the chain reads them as its first neighbours.
+            std::memcpy(buffers_[i].result.data(), row, static_cast<size_t>(first));
+        }
+        if (rows == 2) {
+            SharpenChainPair(buffers_[0].partial.data(), buffers_[0].result.data(),
+                             buffers_[1].partial.data(), buffers_[1].result.data(), first, last, step_);
         } else {
-            std::memcpy(row + first, result_.data() + first, static_cast<size_t>(last - first));
+            SharpenChain(buffers_[0].partial.data(), buffers_[0].result.data(), first, last, step_);
+        }
+        for (int i = 0; i < rows; ++i) {
+            uint8_t* row = frame_.Row(y + i);
+            if (bytesPerPixel_ == 4) {
+                CopyColourBytes(buffers_[i].result.data(), row, first, last);
+            } else {
+                std::memcpy(row + first, buffers_[i].result.data() + first,
+                            static_cast<size_t>(last - first));
+            }
         }
     }
 
@@ -159,8 +187,7 @@ private:
     int distance_;
     int bytesPerPixel_;
     int step_; // bytes between a pixel and its neighbour `distance` to the left
-    std::vector<int16_t> partial_;
-    std::vector<uint8_t> result_;
+    TRowBuffers buffers_[2];
 };
 
 } // namespace
@@ -200,8 +227,8 @@ void ApplySharpen(TFastBMP& frame, int distance) {
         return;
     }
     TSharpenRows rows(frame, distance);
-    for (int y = 0; y < frame.Height(); ++y) {
-        rows.Sharpen(y);
+    for (int y = 0; y < frame.Height();) {
+        y += rows.Sharpen(y);
     }
 }
 

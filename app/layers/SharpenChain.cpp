@@ -74,25 +74,42 @@ void SharpenPartial(const uint8_t* up, const uint8_t* row, const uint8_t* down, 
     SharpenPartialPortable(up, row, down, partial, i, last, step);
 }
 
+namespace {
+
+#if LUMETRA_USE_SSE2
+// One step of the chain on eight bytes from i: the sharpened values in 16-bit lanes.
+inline __m128i Sharpened(const int16_t* partial, int i, __m128i left) {
+    const __m128i difference =
+        _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(partial + i)), left);
+    // The shift rounds down where the rule truncates towards zero; the two differ for negative
+    // quotients only, which both become 0 below. This is the chain's critical path: every step
+    // waits for the one before.
+    const __m128i quotient = _mm_srai_epi16(difference, 3);
+    return _mm_min_epi16(_mm_max_epi16(quotient, _mm_setzero_si128()), _mm_set1_epi16(255));
+}
+
+inline void StoreSharpened(uint8_t* result, int i, __m128i values) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(result + i), _mm_packus_epi16(values, _mm_setzero_si128()));
+}
+
+// The eight bytes before `first` in 16-bit lanes: the chain's first left neighbours.
+inline __m128i FirstLeft(const uint8_t* result, int first, int step) {
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(result + first - step)),
+                             _mm_setzero_si128());
+}
+#endif
+
+} // namespace
+
 void SharpenChain(const int16_t* partial, uint8_t* result, int first, int last, int step) {
 #if LUMETRA_USE_SSE2
     const __m128i zero = _mm_setzero_si128();
-    const auto sharpened = [&](int i, __m128i left) {
-        const __m128i difference =
-            _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(partial + i)), left);
-        // Negative values are raised by 7 before the shift so that it truncates towards zero.
-        const __m128i roundUp = _mm_srli_epi16(_mm_srai_epi16(difference, 15), 13);
-        const __m128i quotient = _mm_srai_epi16(_mm_add_epi16(difference, roundUp), 3);
-        return _mm_min_epi16(_mm_max_epi16(quotient, zero), _mm_set1_epi16(255));
-    };
-    const auto store = [&](int i, __m128i values) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(result + i), _mm_packus_epi16(values, zero));
-    };
+    const auto sharpened = [&](int i, __m128i left) { return Sharpened(partial, i, left); };
+    const auto store = [&](int i, __m128i values) { StoreSharpened(result, i, values); };
     if (step <= 8) {
         // A step of at most eight bytes: each step's result is the next step's left neighbour,
         // lane for lane, and stays in a register. Lanes past `step` are overwritten by the next step.
-        __m128i left =
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(result + first - step)), zero);
+        __m128i left = FirstLeft(result, first, step);
         for (int i = first; i < last; i += step) {
             left = sharpened(i, left);
             store(i, left);
@@ -108,6 +125,25 @@ void SharpenChain(const int16_t* partial, uint8_t* result, int first, int last, 
 #else
     SharpenChainPortable(partial, result, first, last, step);
 #endif
+}
+
+void SharpenChainPair(const int16_t* partialA, uint8_t* resultA, const int16_t* partialB, uint8_t* resultB,
+                      int first, int last, int step) {
+#if LUMETRA_USE_SSE2
+    if (step <= 8) {
+        __m128i leftA = FirstLeft(resultA, first, step);
+        __m128i leftB = FirstLeft(resultB, first, step);
+        for (int i = first; i < last; i += step) {
+            leftA = Sharpened(partialA, i, leftA);
+            leftB = Sharpened(partialB, i, leftB);
+            StoreSharpened(resultA, i, leftA);
+            StoreSharpened(resultB, i, leftB);
+        }
+        return;
+    }
+#endif
+    SharpenChain(partialA, resultA, first, last, step);
+    SharpenChain(partialB, resultB, first, last, step);
 }
 
 void CopyColourBytes(const uint8_t* from, uint8_t* row, int first, int last) {

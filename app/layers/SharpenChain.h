@@ -16,5 +16,10 @@ void SharpenPartial(const uint8_t* up, const uint8_t* row, const uint8_t* down, 
 // of room past `last`, which the fast form may overwrite. step ≥ 1.
 void SharpenChain(const int16_t* partial, uint8_t* result, int first, int last, int step);
 
+// The chains of two rows that do not depend on each other, each as SharpenChain gives it. Side by
+// side, one chain's step runs while the other's waits for its previous result.
+void SharpenChainPair(const int16_t* partialA, uint8_t* resultA, const int16_t* partialB, uint8_t* resultB,
+                      int first, int last, int step);
+
 // Copies bytes [first, last) of `from` into `row` except every fourth byte (alpha), which stays.
 void CopyColourBytes(const uint8_t* from, uint8_t* row, int first, int last);

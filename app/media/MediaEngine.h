@@ -28,6 +28,14 @@ public:
     // Moves to a time in microseconds from the start; the next decoded picture is the first one
     // shown at or after that time (or the last one before it, past the end).
     virtual bool Seek(int64_t timeUs) = 0;
+    // For a seek drag: makes the picture of the key frame nearest `timeUs` the current one, which
+    // costs one picture's decoding at most (none for a key frame shown lately). The next decoded
+    // picture is the one after it. False when the file has no index of its key frames or that
+    // picture does not decode: the decoder is then positioned as by Seek(timeUs).
+    virtual bool ShowKeyFrameNear(int64_t timeUs) {
+        Seek(timeUs);
+        return false;
+    }
     virtual void Close() = 0;
 
     // Text description of the open file, lines ending in "\r" (see ProbeReport.h for its lines).

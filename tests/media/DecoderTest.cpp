@@ -122,6 +122,51 @@ TEST(Decoder, SeeksDecodesAndCopiesPictures) {
     EXPECT_EQ(decoder->FrameTime(), 0);
 }
 
+// The picture Seek shows at `timeUs`.
+TFastBMP ExactPicture(TFFDecoder& decoder, int64_t timeUs) {
+    TFastBMP picture;
+    if (decoder.Seek(timeUs) && decoder.DecodeNextVideoFrame()) {
+        decoder.CopyPicture(picture);
+    }
+    return picture;
+}
+
+// A seek drag shows the picture of the key frame nearest the mouse at once: the very picture an
+// exact seek to that key frame shows. Decoding goes on after it, a newly opened file never shows
+// pictures kept for the one before, and a file without an index of key frames is sought as usual.
+TEST(Decoder, ShowsTheKeyFrameNearATime) {
+    auto decoder = Engine().NewDecoder();
+    auto reference = Engine().NewDecoder();
+    for (const char* clip : {"key_frames.mp4", "key_frames_other.mp4"}) {
+        SCOPED_TRACE(clip);
+        ASSERT_TRUE(decoder->Open(Fixture(clip))); // 25 pictures a second, key frames at 0, 1 and 2 s
+        ASSERT_TRUE(reference->Open(Fixture(clip)));
+        const struct {
+            int64_t time;
+            int64_t keyFrame;
+        } cases[] = {{0, 0},  {480000, 0},        {520000, 1000000},   {1000000, 1000000}, {1480000, 1000000},
+                     {-5, 0}, {2900000, 2000000}, {60000000, 2000000}, {400000, 0}};
+        for (const auto& row : cases) {
+            SCOPED_TRACE(row.time);
+            ASSERT_TRUE(decoder->ShowKeyFrameNear(row.time));
+            EXPECT_EQ(decoder->FrameTime(), row.keyFrame);
+            TFastBMP shown;
+            ASSERT_TRUE(decoder->CopyPicture(shown));
+            EXPECT_TRUE(EqualPixels(shown, ExactPicture(*reference, row.keyFrame)));
+        }
+        ASSERT_TRUE(decoder->ShowKeyFrameNear(1100000));
+        ASSERT_TRUE(decoder->DecodeNextVideoFrame());
+        EXPECT_EQ(decoder->FrameTime(), 1040000);
+        TFastBMP next;
+        ASSERT_TRUE(decoder->CopyPicture(next));
+        EXPECT_TRUE(EqualPixels(next, ExactPicture(*reference, 1040000)));
+    }
+
+    ASSERT_TRUE(decoder->Open(Fixture("photo.jpg")));
+    EXPECT_FALSE(decoder->ShowKeyFrameNear(0));
+    EXPECT_TRUE(decoder->DecodeNextVideoFrame());
+}
+
 // Previews and editors loop by seeking back to the start once the end is reached, also on a still
 // picture listed as a video (its demuxer accepts the seek yet gives nothing after it).
 TEST(Decoder, SeeksBackToTheStartAfterTheEnd) {

@@ -110,6 +110,12 @@ QStringList FixtureArguments(const QString& name) {
         return {"-f",      "lavfi",    "-i",      kVariableRateSource, "-c:v",
                 "libx264", "-pix_fmt", "yuv420p", "-fps_mode",         "passthrough"};
     }
+    if (name == "key_frames.mp4" || name == "key_frames_other.mp4") { // key frames at 0, 1 and 2 s
+        const QString source = name == "key_frames.mp4" ? "testsrc2=size=64x48:rate=25:duration=3"
+                                                        : "testsrc=size=64x48:rate=25:duration=3";
+        return {"-f",       "lavfi",   "-i", source, "-c:v",          "libx264",
+                "-pix_fmt", "yuv420p", "-g", "25",   "-sc_threshold", "0"};
+    }
     if (name == "sound.mp3") {
         return kSine + QStringList{"-c:a", "libmp3lame"};
     }

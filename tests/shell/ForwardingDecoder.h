@@ -16,6 +16,7 @@ public:
     bool DecodeFrame() override { return inner_->DecodeFrame(); }
     bool DecodeNextVideoFrame() override { return inner_->DecodeNextVideoFrame(); }
     bool Seek(int64_t timeUs) override { return inner_->Seek(timeUs); }
+    bool ShowKeyFrameNear(int64_t timeUs) override { return inner_->ShowKeyFrameNear(timeUs); }
     void Close() override { inner_->Close(); }
     QString ProbeReport() const override { return inner_->ProbeReport(); }
     bool IsSinglePicture() const override { return inner_->IsSinglePicture(); }

@@ -41,6 +41,7 @@ bool Decoder::OpenFile(const QString& fileName, const QString& formatName) {
     audioStream_ = FirstStreamOf(input_.get(), AVMEDIA_TYPE_AUDIO);
     orientation_ = StreamOrientation(input_->streams[videoStream_]);
     shown_ = std::make_unique<ShownPictures>(input_->streams[videoStream_]);
+    keyFrames_ = std::make_unique<KeyFramePictures>(input_.get(), videoStream_);
     return true;
 }
 
@@ -49,11 +50,12 @@ void Decoder::Close() {
     input_.reset();
     av_frame_unref(picture_.get());
     shown_.reset();
+    keyFrames_.reset();
     orientation_ = {};
     videoStream_ = audioStream_ = -1;
     frameTime_ = seekTarget_ = -1;
     endOfStream_ = draining_ = false;
-    decodedOnce_ = mayReopen_ = false;
+    decodedOnce_ = mayReopen_ = afterKeyFrame_ = false;
     fileName_.clear();
     formatName_.clear();
 }
@@ -65,6 +67,10 @@ bool Decoder::DecodeFrame() {
 bool Decoder::DecodeNextVideoFrame() {
     if (input_ == nullptr) {
         return false;
+    }
+    if (afterKeyFrame_) {
+        // The input was read elsewhere for the key frame: go on from the picture after it.
+        Seek(frameTime_ + 1);
     }
     if (DecodeShownPicture()) {
         mayReopen_ = false;
@@ -129,6 +135,7 @@ bool Decoder::Seek(int64_t timeUs) {
     if (input_ == nullptr) {
         return false;
     }
+    afterKeyFrame_ = false;
     const int64_t target = std::max<int64_t>(0, timeUs);
     const bool moved =
         av_seek_frame(input_.get(), -1, target + FileStartUs(input_.get()), AVSEEK_FLAG_BACKWARD) >= 0;
@@ -137,6 +144,29 @@ bool Decoder::Seek(int64_t timeUs) {
     // Formats without an index (FLV) and damaged files may refuse to seek once read to the end;
     // a fresh open is at the start and skips to the target from there.
     return moved || (decodedOnce_ && Reopen());
+}
+
+bool Decoder::ShowKeyFrameNear(int64_t timeUs) {
+    if (input_ == nullptr) {
+        return false;
+    }
+    const int64_t target = std::max<int64_t>(0, timeUs);
+    int64_t time = -1;
+    const AVFrame* picture = keyFrames_->Near(target, &time);
+    if (picture == nullptr || av_frame_ref(frame_.get(), picture) < 0) {
+        // The input may have been read to its end: a seek that gives nothing after it then opens
+        // the file afresh, as after decoded pictures.
+        decodedOnce_ = true;
+        Seek(target);
+        return false;
+    }
+    av_frame_unref(picture_.get());
+    av_frame_move_ref(picture_.get(), frame_.get());
+    frameTime_ = time;
+    seekTarget_ = -1;
+    endOfStream_ = draining_ = mayReopen_ = false;
+    decodedOnce_ = afterKeyFrame_ = true;
+    return true;
 }
 
 void Decoder::RestartDecoding(int64_t target) {

@@ -3,6 +3,7 @@
 
 #include "media/MediaEngine.h"
 #include "media/engine/FFmpeg.h"
+#include "media/engine/KeyFramePictures.h"
 #include "media/engine/Orientation.h"
 #include "media/engine/PictureConverter.h"
 #include "media/engine/ShownPictures.h"
@@ -15,6 +16,7 @@ public:
     bool DecodeFrame() override;
     bool DecodeNextVideoFrame() override;
     bool Seek(int64_t timeUs) override;
+    bool ShowKeyFrameNear(int64_t timeUs) override;
     void Close() override;
 
     QString ProbeReport() const override;
@@ -51,13 +53,15 @@ private:
     FramePtr frame_ = NewFrame();
     FramePtr picture_ = NewFrame(); // the current picture, empty while there is none
     PictureConverter converter_;
-    Orientation orientation_;              // how the stream's pictures are shown
-    std::unique_ptr<ShownPictures> shown_; // the pictures as viewers see them
+    Orientation orientation_;                     // how the stream's pictures are shown
+    std::unique_ptr<ShownPictures> shown_;        // the pictures as viewers see them
+    std::unique_ptr<KeyFramePictures> keyFrames_; // of the open file only
     int64_t frameTime_ = -1;
     int64_t seekTarget_ = -1; // pictures before this time are skipped after a seek
     bool endOfStream_ = false;
     bool draining_ = false;
-    bool decodedOnce_ = false; // a picture came out of this file since it was opened
-    bool mayReopen_ = false;   // a seek the demuxer accepted has not yet given a picture
+    bool decodedOnce_ = false;   // a picture came out of this file since it was opened
+    bool mayReopen_ = false;     // a seek the demuxer accepted has not yet given a picture
+    bool afterKeyFrame_ = false; // the current picture came from keyFrames_: decoding goes on after it
     int bytesPerPixel_ = 3;
 };

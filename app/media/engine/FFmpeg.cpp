@@ -46,7 +46,7 @@ std::string ErrorText(int error) {
     return logged.empty() ? std::string(text) : logged + " (" + text + ")";
 }
 
-CodecContextPtr OpenDecoder(const AVStream* stream, std::string* error) {
+CodecContextPtr OpenDecoder(const AVStream* stream, std::string* error, int threads) {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (codec == nullptr) {
         *error = std::string("no decoder for ") + avcodec_get_name(stream->codecpar->codec_id);
@@ -56,7 +56,7 @@ CodecContextPtr OpenDecoder(const AVStream* stream, std::string* error) {
     int result = avcodec_parameters_to_context(context.get(), stream->codecpar);
     if (result >= 0) {
         context->pkt_timebase = stream->time_base;
-        context->thread_count = 0;
+        context->thread_count = threads;
         result = avcodec_open2(context.get(), codec, nullptr);
     }
     if (result < 0) {

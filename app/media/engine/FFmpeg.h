@@ -70,8 +70,9 @@ FramePtr NewPicture(int width, int height, int format);
 // Saves clearing fresh memory for every picture.
 FramePtr PooledFrame(std::vector<FramePtr>& pool, int width, int height, int format);
 
-// A decoder for `stream`, opened with automatic threads; nullptr with `error` set on failure.
-CodecContextPtr OpenDecoder(const AVStream* stream, std::string* error);
+// A decoder for `stream`, opened with `threads` threads (0: as many as suit the machine); nullptr
+// with `error` set on failure.
+CodecContextPtr OpenDecoder(const AVStream* stream, std::string* error, int threads = 0);
 
 // The index of the file's first stream of a kind, -1 when none; cover art of sound files does
 // not count as video.
