@@ -23,6 +23,14 @@ std::shared_ptr<const TTextFieldValues> SampleFieldValues(const TList_item* vide
     const QLocale locale;
     values->Fixed.insert(QStringLiteral("date"), locale.toString(now.date(), QLocale::ShortFormat));
     values->Fixed.insert(QStringLiteral("time"), locale.toString(now.time(), QLocale::ShortFormat));
+    if (video != nullptr) {
+        values->Fixed.insert(QStringLiteral("file"), QFileInfo(video->FileName).fileName());
+        // Written with "." whatever the locale; 0 (per-picture fields as written) when unknown.
+        bool ok = false;
+        const double rate = video->FrameRateText.toDouble(&ok);
+        values->FramesPerSecond = ok && rate > 0 ? rate : 0;
+    }
+    // A column named like one of the fields above wins, as the user named it.
     if (recipient.isEmpty()) {
         values->Fixed.insert(QStringLiteral("recipient"), QStringLiteral("Recipient Name"));
         values->Fixed.insert(QStringLiteral("email"), QStringLiteral("name@example.com"));
@@ -30,13 +38,6 @@ std::shared_ptr<const TTextFieldValues> SampleFieldValues(const TList_item* vide
     }
     for (auto column = recipient.cbegin(); column != recipient.cend(); ++column) {
         values->Fixed.insert(column.key(), column.value());
-    }
-    if (video != nullptr) {
-        values->Fixed.insert(QStringLiteral("file"), QFileInfo(video->FileName).completeBaseName());
-        // Written with "." whatever the locale; 0 (per-picture fields as written) when unknown.
-        bool ok = false;
-        const double rate = video->FrameRateText.toDouble(&ok);
-        values->FramesPerSecond = ok && rate > 0 ? rate : 0;
     }
     return values;
 }

@@ -38,7 +38,7 @@ template <class Record> QRect DrawnAt(TKeyFramedLayer<Record>& layer, QPoint pos
 
 // The preset's percentage as a layer's opacity (0..255).
 int MarkOpacity(const TMovingMarkPreset& preset) {
-    return static_cast<int>(RoundHalfEven(std::clamp(preset.Opacity, 0, 100) * 2.55));
+    return static_cast<int>(RoundHalfEven(std::clamp(preset.Opacity, 0, 100) * 255 / 100.0));
 }
 
 bool TouchesEdge(const QRect& box, QSize frame) {
@@ -161,7 +161,8 @@ TMarkPlanResult SetMarkPreset(TLayer& layer, const TMovingMarkPreset& preset, in
     return TMarkPlanResult::Planned;
 }
 
-bool PlanMovingMarks(TLayerList& layers, const QString& recipientId, int64_t durationUs, QSize frameSize) {
+bool PlanMovingMarks(const TLayerList& layers, const QString& recipientId, int64_t durationUs,
+                     QSize frameSize) {
     bool all = true;
     for (const TLayerPtr& layer : layers) {
         if (layer->MovingMark.On) {

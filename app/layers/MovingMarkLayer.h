@@ -37,7 +37,8 @@ TMarkPlanResult SetMarkPreset(TLayer& layer, const TMovingMarkPreset& preset, in
 // Plans every layer of `layers` whose preset is on, seeded by `recipientId` when there is one (so
 // each recipient's copy moves its own way) and by each layer's own seed otherwise. Returns whether
 // every such layer was planned; a layer that was not keeps the key frames it had.
-bool PlanMovingMarks(TLayerList& layers, const QString& recipientId, int64_t durationUs, QSize frameSize);
+bool PlanMovingMarks(const TLayerList& layers, const QString& recipientId, int64_t durationUs,
+                     QSize frameSize);
 
 // What a result says to a user ("" for Planned).
 QString MarkPlanMessage(TMarkPlanResult result);

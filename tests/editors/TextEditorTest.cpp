@@ -425,7 +425,7 @@ TEST_F(TextEditor, TheFieldMenuInsertsAtTheCursorAndThePreviewFillsTheFields) {
     editor->ADD_TEXT_BUTTON->Click();
     ASSERT_EQ(layers_.size(), 1u);
     ASSERT_NE(Text(0).FieldValues, nullptr);
-    EXPECT_EQ(Text(0).FieldValues->Fixed.value("file"), QStringLiteral("bars"));
+    EXPECT_EQ(Text(0).FieldValues->Fixed.value("file"), QStringLiteral("bars.mp4"));
     EXPECT_EQ(Text(0).FieldValues->Fixed.value("recipient"), QStringLiteral("Recipient Name"));
     EXPECT_EQ(Text(0).FieldValues->Fixed.value("id"), QStringLiteral("0001"));
     EXPECT_DOUBLE_EQ(Text(0).FieldValues->FramesPerSecond, 10);

@@ -134,9 +134,6 @@ struct ProjectTest : ::testing::Test {
         InsertNewLayer(project.Layers, ShapeLayer());
         InsertNewLayer(project.Layers, PictureLayer(Path("pictures/logo.png")));
         InsertNewLayer(project.Layers, TextLayer());
-        // The moving mark's preset is kept apart from the key frames it planned.
-        project.Layers[0]->MovingMark = {true, 15, 70, QStringLiteral("brand")};
-        project.Layers[1]->MovingMark = {false, 30, 100, QStringLiteral("été")};
         project.Effects.Lightness = 40;
         project.Effects.Mosaic = 3;
         project.Effects.FlipH = 1;
@@ -160,7 +157,10 @@ struct ProjectTest : ::testing::Test {
 };
 
 TEST_F(ProjectTest, ReopenedProjectDrawsTheSameFramesAndSavesTheSameFile) {
-    const TWatermarkProject original = SampleProject();
+    TWatermarkProject original = SampleProject();
+    // The moving mark's preset is kept apart from the key frames it planned.
+    original.Layers[0]->MovingMark = {true, 15, 70, QStringLiteral("brand")};
+    original.Layers[1]->MovingMark = {false, 30, 100, QStringLiteral("été")};
     const QByteArray saved =
         ProjectJson(original.Layers, original.Effects, original.Choices, Path("brand.lumetra"));
     TProjectLoad load = SaveAndLoad(original);
