@@ -182,8 +182,8 @@ void TADD_IMAGE_FORM::CreateLayoutControls() {
 
     MovingMarkButton = new TZemButton(this);
     MovingMarkButton->setObjectName(QStringLiteral("MovingMarkButton"));
-    MovingMarkButton->SetPicture(MakeButtonStrip(QStringLiteral("Moving mark..."), 100, 23));
-    MovingMarkButton->move(497, 411);
+    MovingMarkButton->SetPicture(MakeButtonStrip(QStringLiteral("Moving mark"), 86, 22));
+    MovingMarkButton->move(497, 359); // under the position boxes
     connect(MovingMarkButton, &TZemButton::Click, this, &TADD_IMAGE_FORM::MovingMarkClick);
 }
 

@@ -56,7 +56,7 @@ public:
     QComboBox* Effect_box;
     std::array<TZemButton*, 9> ZemButtons{}; // ZemButton1 … ZemButton9, the presets
     TZemButton* ADD_TEXT_BUTTON;
-    TZemButton* MovingMarkButton; // "Moving mark...": the selected layer's preset
+    TZemButton* MovingMarkButton; // "Moving mark": the selected layer's preset
 
     // The handlers, also driven directly by tests.
     // Makes `fileName` the current picture and remembers it as the last one used. False, keeping

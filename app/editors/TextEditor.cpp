@@ -133,7 +133,7 @@ void TADD_TEXT_Form::CreateScrollControls() {
     connect(checkbox2, &QCheckBox::clicked, this, &TADD_TEXT_Form::CheckBox2Click);
 }
 
-// The field menu beside the text box's caption, and the moving mark under the position boxes.
+// The field menu beside the text box's caption, and the moving mark's button.
 void TADD_TEXT_Form::CreateFieldControls() {
     FieldButton = new QToolButton(this);
     FieldButton->setObjectName(QStringLiteral("FieldButton"));
@@ -141,6 +141,7 @@ void TADD_TEXT_Form::CreateFieldControls() {
     FieldButton->setToolTip(QStringLiteral("Fields are filled in for each video, recipient and picture"));
     FieldButton->setPopupMode(QToolButton::InstantPopup);
     FieldButton->setGeometry(533, 32, 74, 22);
+    FieldButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     FieldButton->setMenu(new QMenu(FieldButton));
     // A recipients list chosen meanwhile brings its columns.
     connect(FieldButton->menu(), &QMenu::aboutToShow, this, &TADD_TEXT_Form::FillFieldMenu);
@@ -148,8 +149,8 @@ void TADD_TEXT_Form::CreateFieldControls() {
 
     MovingMarkButton = new TZemButton(this);
     MovingMarkButton->setObjectName(QStringLiteral("MovingMarkButton"));
-    MovingMarkButton->SetPicture(MakeButtonStrip(QStringLiteral("Moving mark..."), 100, 23));
-    MovingMarkButton->move(497, 411);
+    MovingMarkButton->SetPicture(MakeButtonStrip(QStringLiteral("Moving mark"), 86, 22));
+    MovingMarkButton->move(656, 315); // beside the scrolling direction, clear of the presets
     connect(MovingMarkButton, &TZemButton::Click, this, &TADD_TEXT_Form::MovingMarkClick);
 }
 

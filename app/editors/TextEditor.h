@@ -47,7 +47,7 @@ public:
     TZemButton* Font_Button;
     TZemButton* ADD_TEXT_BUTTON;
     QToolButton* FieldButton;     // "Insert field": its menu inserts "{file}", "{date}", ...
-    TZemButton* MovingMarkButton; // "Moving mark...": the selected layer's preset
+    TZemButton* MovingMarkButton; // "Moving mark": the selected layer's preset
 
     // The handlers, also driven directly by tests.
     void Memo1Change();
