@@ -45,7 +45,10 @@ std::shared_ptr<const TTextFieldValues> SampleFieldValues(const TList_item* vide
 QStringList InsertableFields(const QStringList& recipientColumns) {
     QStringList fields = BuiltInFields();
     for (const QString& column : recipientColumns) {
-        if (!column.isEmpty() && !fields.contains(column)) {
+        // A name with a brace could not be written as a field.
+        const bool writable =
+            !column.isEmpty() && !column.contains(QLatin1Char('{')) && !column.contains(QLatin1Char('}'));
+        if (writable && !fields.contains(column)) {
             fields << column;
         }
     }

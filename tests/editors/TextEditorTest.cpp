@@ -451,7 +451,8 @@ TEST_F(TextEditor, TheFieldMenuInsertsAtTheCursorAndThePreviewFillsTheFields) {
     layers_.clear();
     editor = Open({{QStringLiteral("recipient"), QStringLiteral("Zoë")},
                    {QStringLiteral("id"), QStringLiteral("A7")},
-                   {QStringLiteral("company"), QStringLiteral("ACME")}});
+                   {QStringLiteral("company"), QStringLiteral("ACME")},
+                   {QStringLiteral("odd}name"), QStringLiteral("x")}});
     editor->ADD_TEXT_BUTTON->Click();
     ASSERT_NE(Text(0).FieldValues, nullptr);
     EXPECT_EQ(Text(0).FieldValues->Fixed.value("recipient"), QStringLiteral("Zoë"));
