@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QDateTime>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPainter>
@@ -19,8 +20,10 @@
 #include "editors/EditorDisplay.h"
 #include "editors/EditorLayerList.h"
 #include "editors/EffectPreviewPlayback.h"
+#include "editors/SampleFieldValues.h"
 #include "editors/TimelineMath.h"
 #include "editors/TimelineView.h"
+#include "layers/TextLayer.h"
 #include "media/MediaEngine.h"
 #include "platform/UserPrompts.h"
 #include "widgets/ButtonArtwork.h"
@@ -416,6 +419,7 @@ void TEditorFrame::FormActivate() {
 
     const TList_item* video = selectedVideo_ ? selectedVideo_() : nullptr;
     state_.VideoDuration = video != nullptr ? std::max<int64_t>(video->Duration, 0) : 0;
+    sampleValues_ = SampleFieldValues(video, QDateTime::currentDateTime(), sampleRecipient_);
     // Another video opens on the scale that shows it best; the same one keeps the user's choice.
     if (video != nullptr && video->FileName != state_.ScaleChosenFor && state_.VideoDuration > 0) {
         state_.ScaleChosenFor = video->FileName;
@@ -497,6 +501,8 @@ void TEditorFrame::RenderPreview() {
     if (!decoder_.CopyPicture(frameBitmap_)) {
         return;
     }
+    // Layers added or restored since the editor opened get the sample values too.
+    SetTextFieldValues(layers_, sampleValues_);
     DrawLayers(layers_, frameBitmap_, false, logic_.CurrentTime());
     Display->SetPicture(frameBitmap_.AsQImage().copy());
 }

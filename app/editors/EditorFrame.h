@@ -24,6 +24,8 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <QMap>
+
 #include "core/FastBmp.h"
 #include "editors/EditorArtwork.h"
 #include "editors/EditorFrameLogic.h"
@@ -40,6 +42,8 @@ class TFFDecoder;
 class TTimelineView;
 class TZemButton;
 struct TList_item;
+struct TMovingMarkPreset;
+struct TTextFieldValues;
 
 struct TEditorSources {
     TLayerList& Layers;
@@ -76,6 +80,12 @@ public:
     // which outlives the editor); none until set, and nothing is recorded then.
     void SetHistory(TEditHistory* history) { history_ = history; }
     TEditHistory* History() const { return history_; }
+    // The first recipient of the recipients list by column, when one is known: the preview fills
+    // the text fields with it (and the text editor offers its columns); plain sample values else.
+    void SetSampleRecipient(QMap<QString, QString> recipient) { sampleRecipient_ = std::move(recipient); }
+    const QMap<QString, QString>& SampleRecipient() const { return sampleRecipient_; }
+    // What the text fields show in this editor's preview (taken when it opens).
+    const std::shared_ptr<const TTextFieldValues>& SampleValues() const { return sampleValues_; }
 
     // The controls, by the names the editors use.
     TEditorDisplay* Display;
@@ -179,6 +189,13 @@ protected:
                                               const std::array<int, 3>& tops,
                                               std::function<void(int)> clicked);
     void SetPositionBoxes(double x, double y); // with Updating set
+    // Gives `layer` the moving mark's `preset` and plans its key frames on the selected video (or
+    // takes them away when the preset is switched off), as one step of the history. False, with a
+    // message and nothing changed, when the mark cannot be planned.
+    bool ApplyMarkPreset(TLayer& layer, const TMovingMarkPreset& preset);
+    // Plans a marked layer's key frames again after its size may have changed; quietly keeps the
+    // ones it had when that cannot be done.
+    void ReplanMark(TLayer& layer);
     // Redraws after an edit of animated values, showing the key it may have added at the playhead.
     void ShowEditedValues();
     TFastBMP& FrameBitmap() { return frameBitmap_; }
@@ -222,6 +239,8 @@ private:
 
     TEditorFrameLogic logic_;
     TEditHistory* history_ = nullptr;
+    QMap<QString, QString> sampleRecipient_;
+    std::shared_ptr<const TTextFieldValues> sampleValues_;
     bool editRecordQueued_ = false;
     TLayerList& layers_;
     TFastBMP& frameBitmap_;

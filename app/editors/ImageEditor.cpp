@@ -17,11 +17,13 @@
 #include "editors/EditorControls.h"
 #include "editors/EditorLayerList.h"
 #include "editors/ImageEditorArtwork.h"
+#include "editors/MovingMarkDialog.h"
 #include "editors/PicturePreviewBox.h"
 #include "editors/TextEditorLogic.h"
 #include "editors/TimelineMath.h"
 #include "editors/WatermarkBrowse.h"
 #include "layers/PictureReader.h"
+#include "platform/UserPrompts.h"
 #include "settings/Settings.h"
 #include "settings/SettingsWriteGuard.h"
 #include "widgets/ButtonArtwork.h"
@@ -177,6 +179,12 @@ void TADD_IMAGE_FORM::CreateLayoutControls() {
     AutoSizeCheck = MakeCheckBox(
         this, "AutoSizeCheck", QStringLiteral("Auto image size to adapt each videos."), {490, 382, 250, 20});
     connect(AutoSizeCheck, &QCheckBox::clicked, this, &TADD_IMAGE_FORM::AutoSizeCheckClick);
+
+    MovingMarkButton = new TZemButton(this);
+    MovingMarkButton->setObjectName(QStringLiteral("MovingMarkButton"));
+    MovingMarkButton->SetPicture(MakeButtonStrip(QStringLiteral("Moving mark"), 86, 22));
+    MovingMarkButton->move(497, 359); // under the position boxes
+    connect(MovingMarkButton, &TZemButton::Click, this, &TADD_IMAGE_FORM::MovingMarkClick);
 }
 
 // --- the current picture -------------------------------------------------------------------------
@@ -236,6 +244,7 @@ void TADD_IMAGE_FORM::ChoosePicture(bool replace) {
     }
     if (ReplaceLayerPicture(*layer, *chosen, QSize(previewPicture_.Width(), previewPicture_.Height()),
                             AutoSizeCheck->isChecked(), FrameSize())) {
+        ReplanMark(*layer);
         RenderPreview();
         layer_list->viewport()->update(); // its row shows the new picture
     }
@@ -391,6 +400,7 @@ void TADD_IMAGE_FORM::SizeKnobMoved(TSizeAxis axis, int knobLeft) {
     }
     Logic().KeyForEditAtPlayhead(); // between keys the new size goes into a key there
     SetScaleFromKnobs(*layer, knobs, axis, locked);
+    ReplanMark(*layer);
     if (locked || axis == TSizeAxis::Width) {
         Label15->setText(QString::number(layer->ScaleW));
     }
@@ -431,4 +441,21 @@ void TADD_IMAGE_FORM::PresetClick(int button) {
     IMAGE_x->setValue(position.x());
     IMAGE_y->setValue(position.y());
     RenderPreview();
+}
+
+void TADD_IMAGE_FORM::MovingMarkClick() {
+    TImageLayer* layer = EditableLayer();
+    if (layer == nullptr) {
+        Prompts().ShowMessage(this, QStringLiteral("Please select an image watermark first."),
+                              QStringLiteral("Tips"), TPromptIcon::Information);
+        return;
+    }
+    if (const std::optional<TMovingMarkPreset> preset = AskMovingMark(this, layer->MovingMark)) {
+        ApplyMovingMark(*preset);
+    }
+}
+
+bool TADD_IMAGE_FORM::ApplyMovingMark(const TMovingMarkPreset& preset) {
+    TImageLayer* layer = EditableLayer();
+    return layer != nullptr && ApplyMarkPreset(*layer, preset);
 }

@@ -21,6 +21,7 @@
 
 class QCheckBox;
 class QToolButton;
+struct TMovingMarkPreset;
 class TImageLayer;
 class TPicturePreviewBox;
 class Twatermark_browse;
@@ -55,6 +56,7 @@ public:
     QComboBox* Effect_box;
     std::array<TZemButton*, 9> ZemButtons{}; // ZemButton1 … ZemButton9, the presets
     TZemButton* ADD_TEXT_BUTTON;
+    TZemButton* MovingMarkButton; // "Moving mark": the selected layer's preset
 
     // The handlers, also driven directly by tests.
     // Makes `fileName` the current picture and remembers it as the last one used. False, keeping
@@ -73,6 +75,9 @@ public:
     void TITLE_boxChange(int index);
     void AutoSizeCheckClick(bool checked);
     void PresetClick(int button); // 1..9
+    void MovingMarkClick();
+    // Gives the selected image layer the moving mark's `preset` (see TEditorFrame::ApplyMarkPreset).
+    bool ApplyMovingMark(const TMovingMarkPreset& preset);
 
 signals:
     // Dropped files that are not pictures; the program says they were not recognised.

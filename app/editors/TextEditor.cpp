@@ -5,16 +5,20 @@
 #include <QDateTime>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTextCursor>
+#include <QToolButton>
 
 #include <utility>
 
 #include "editors/EditorControls.h"
 #include "editors/EditorDisplay.h"
 #include "editors/EditorLayerList.h"
+#include "editors/MovingMarkDialog.h"
+#include "editors/SampleFieldValues.h"
 #include "editors/TextEditorLogic.h"
 #include "editors/TextStyleDialog.h"
 #include "editors/TextStyleEditing.h"
@@ -49,6 +53,7 @@ TADD_TEXT_Form::TADD_TEXT_Form(TEditorSources sources, QString programFolder, QW
     CloseButton->setObjectName(QStringLiteral("ZemButton10"));
     CreateTextControls();
     CreateScrollControls();
+    CreateFieldControls();
     ZemButtons = MakePresetGrid(14, kPresetLefts, kPresetTops, [this](int button) { PresetClick(button); });
     styleDialog_ = std::make_unique<TTEXT_setup_Form>(*this, this);
 }
@@ -128,6 +133,36 @@ void TADD_TEXT_Form::CreateScrollControls() {
     connect(checkbox2, &QCheckBox::clicked, this, &TADD_TEXT_Form::CheckBox2Click);
 }
 
+// The field menu beside the text box's caption, and the moving mark's button.
+void TADD_TEXT_Form::CreateFieldControls() {
+    FieldButton = new QToolButton(this);
+    FieldButton->setObjectName(QStringLiteral("FieldButton"));
+    FieldButton->setText(QStringLiteral("Insert field"));
+    FieldButton->setToolTip(QStringLiteral("Fields are filled in for each video, recipient and picture"));
+    FieldButton->setPopupMode(QToolButton::InstantPopup);
+    FieldButton->setGeometry(533, 32, 74, 22);
+    FieldButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    FieldButton->setMenu(new QMenu(FieldButton));
+    // A recipients list chosen meanwhile brings its columns.
+    connect(FieldButton->menu(), &QMenu::aboutToShow, this, &TADD_TEXT_Form::FillFieldMenu);
+    FillFieldMenu();
+
+    MovingMarkButton = new TZemButton(this);
+    MovingMarkButton->setObjectName(QStringLiteral("MovingMarkButton"));
+    MovingMarkButton->SetPicture(MakeButtonStrip(QStringLiteral("Moving mark"), 86, 22));
+    MovingMarkButton->move(656, 315); // beside the scrolling direction, clear of the presets
+    connect(MovingMarkButton, &TZemButton::Click, this, &TADD_TEXT_Form::MovingMarkClick);
+}
+
+void TADD_TEXT_Form::FillFieldMenu() {
+    QMenu* menu = FieldButton->menu();
+    menu->clear();
+    for (const QString& name : InsertableFields(SampleRecipient().keys())) {
+        menu->addAction(QLatin1Char('{') + name + QLatin1Char('}'), this,
+                        [this, name] { InsertField(name); });
+    }
+}
+
 // --- creating and loading ------------------------------------------------------------------------
 
 TLayerPtr TADD_TEXT_Form::CreateLayer() {
@@ -182,6 +217,7 @@ void TADD_TEXT_Form::Memo1Change() {
     }
     EditLayer([this, &text](TTextLayer& layer) {
         layer.Lines = LinesOfText(text);
+        ReplanMark(layer);
         layer_list->viewport()->update();
     });
 }
@@ -274,6 +310,28 @@ void TADD_TEXT_Form::PresetClick(int button) {
     RenderPreview();
 }
 
+void TADD_TEXT_Form::InsertField(const QString& name) {
+    Memo1->insertPlainText(QLatin1Char('{') + name + QLatin1Char('}'));
+    Memo1->setFocus();
+}
+
+void TADD_TEXT_Form::MovingMarkClick() {
+    TTextLayer* layer = EditableLayer();
+    if (layer == nullptr) {
+        Prompts().ShowMessage(this, QStringLiteral("Please select a text watermark first."),
+                              QStringLiteral("Tips"), TPromptIcon::Information);
+        return;
+    }
+    if (const std::optional<TMovingMarkPreset> preset = AskMovingMark(this, layer->MovingMark)) {
+        ApplyMovingMark(*preset);
+    }
+}
+
+bool TADD_TEXT_Form::ApplyMovingMark(const TMovingMarkPreset& preset) {
+    TTextLayer* layer = EditableLayer();
+    return layer != nullptr && ApplyMarkPreset(*layer, preset);
+}
+
 // --- the style dialog's host ---------------------------------------------------------------------
 
 TTextLayer* TADD_TEXT_Form::SelectedTextLayer() {
@@ -307,6 +365,9 @@ void TADD_TEXT_Form::TextSizeChanged() {
     if (TTextLayer* layer = SelectedTextLayer(); layer != nullptr && layer->AutoSize) {
         CaptureAutoSizeRatios(layer->State(), QSize(FrameBitmap().Width(), FrameBitmap().Height()),
                               layer->ReferenceSize);
+    }
+    if (TTextLayer* layer = EditableLayer()) {
+        ReplanMark(*layer);
     }
     RenderPreview();
 }

@@ -17,6 +17,8 @@
 
 class QCheckBox;
 class QPlainTextEdit;
+class QToolButton;
+struct TMovingMarkPreset;
 class TTEXT_setup_Form;
 class TTextLayer;
 
@@ -44,6 +46,8 @@ public:
     std::array<TZemButton*, 9> ZemButtons{}; // ZemButton1 … ZemButton9, the presets
     TZemButton* Font_Button;
     TZemButton* ADD_TEXT_BUTTON;
+    QToolButton* FieldButton;     // "Insert field": its menu inserts "{file}", "{date}", ...
+    TZemButton* MovingMarkButton; // "Moving mark": the selected layer's preset
 
     // The handlers, also driven directly by tests.
     void Memo1Change();
@@ -59,6 +63,11 @@ public:
     void CheckBox2Click(bool checked);
     void AutoSizeCheckClick(bool checked);
     void PresetClick(int button); // 1..9
+    // Puts the field `name` ("{name}") into the text box at the cursor, in place of a selection.
+    void InsertField(const QString& name);
+    void MovingMarkClick();
+    // Gives the selected text layer the moving mark's `preset` (see TEditorFrame::ApplyMarkPreset).
+    bool ApplyMovingMark(const TMovingMarkPreset& preset);
 
     // What the style dialog asks of the editor.
     TTextLayer* SelectedTextLayer() override;
@@ -78,6 +87,8 @@ protected:
 private:
     void CreateTextControls();
     void CreateScrollControls();
+    void CreateFieldControls();
+    void FillFieldMenu();
     // The selected text layer, or nullptr while Updating or when none is selected.
     TTextLayer* EditableLayer();
     // Applies `change` to the editable layer and redraws; nothing without one.

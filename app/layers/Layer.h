@@ -14,6 +14,7 @@
 
 #include "core/FastBmp.h"
 #include "core/ThreadCheck.h"
+#include "layers/MovingMark.h"
 
 enum TLayerKind : int32_t {
     lkText = 0,  // TTextLayer
@@ -30,6 +31,9 @@ public:
     // with the frame (layers/ReferenceFrame.h). Empty for a layer that keeps its pixel sizes on
     // every frame (one made before layers knew their frame, or made without a frame).
     QSize ReferenceSize;
+    // The moving mark's preset; while on, the key frames are the ones planned from it
+    // (layers/MovingMarkLayer.h).
+    TMovingMarkPreset MovingMark;
     // Written by each draw: the rectangle of the frame it may have changed (empty when it drew
     // nothing). Every pixel outside it is left exactly as it was.
     QRect TouchedArea;

@@ -12,6 +12,17 @@
 #include <QSize>
 #include <QString>
 
+// The "Moving mark" preset as a layer remembers it, so that its key frames can be planned again:
+// for another video's length or frame size, or with a recipient's id as the seed.
+struct TMovingMarkPreset {
+    bool On = false;
+    int Seconds = 20;  // in one place, between jumps
+    int Opacity = 100; // percent, while shown
+    QString Seed;      // the places' seed when no recipient's id takes its place
+
+    bool operator==(const TMovingMarkPreset&) const = default;
+};
+
 struct TMarkSettings {
     QString Seed;                  // the same seed gives the same places
     int64_t DurationUs = 0;        // of the video

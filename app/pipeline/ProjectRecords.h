@@ -126,6 +126,14 @@ template <class Visitor, class Record> void VisitSignFields(Visitor& v, Record& 
     v.Bool("Filled", r.Filled);
 }
 
+// The moving mark's preset of a text or picture layer (its planned places are its key frames).
+template <class Visitor, class Record> void VisitMovingMarkFields(Visitor& v, Record& r) {
+    v.Bool("On", r.On);
+    v.Integer("Seconds", r.Seconds, 1, 3600);
+    v.Integer("Opacity", r.Opacity, 1, 100);
+    v.String("Seed", r.Seed, 256);
+}
+
 template <class Visitor, class Record> void VisitEffectFields(Visitor& v, Record& r) {
     v.Integer("FlipH", r.FlipH, 0, 1);
     v.Integer("FlipV", r.FlipV, 0, 1);

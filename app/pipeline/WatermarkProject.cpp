@@ -78,6 +78,10 @@ QJsonObject LayerJson(const TLayer& layer, const QDir& projectFolder) {
         object.insert("referenceSize", QJsonObject{{"width", layer.ReferenceSize.width()},
                                                    {"height", layer.ReferenceSize.height()}});
     }
+    if (layer.MovingMark != TMovingMarkPreset{}) {
+        object.insert("movingMark",
+                      FieldsJson(layer.MovingMark, [](auto& v, auto& r) { VisitMovingMarkFields(v, r); }));
+    }
     const auto textFields = [](auto& v, auto& r) { VisitTextFields(v, r); };
     const auto textKeys = [](auto& v, auto& r) { VisitTextKeyFields(v, r); };
     const auto imageFields = [](auto& v, auto& r) { VisitImageFields(v, r); };
@@ -374,10 +378,24 @@ struct TProjectReader {
         }
         TJsonFieldReader flags(object, where);
         flags.Bool("visible", layer->Visible);
-        if (!Checked(flags) || !ReferenceSize(object, where, layer->ReferenceSize)) {
+        if (!Checked(flags) || !ReferenceSize(object, where, layer->ReferenceSize) ||
+            !MovingMark(object, where, *layer)) {
             return nullptr;
         }
         return layer;
+    }
+
+    // The moving mark's preset; older projects have none. Shapes never move this way.
+    bool MovingMark(const QJsonObject& object, const QString& where, TLayer& layer) {
+        const QJsonValue value = object.value("movingMark");
+        if (value.isUndefined()) {
+            return true;
+        }
+        if (layer.Kind == lkShape) {
+            return Fail(where + ".movingMark: only text and picture layers move as a mark");
+        }
+        return Fields(value, where + ".movingMark", layer.MovingMark,
+                      [](auto& v, auto& r) { VisitMovingMarkFields(v, r); });
     }
 
     // The frame the layer was designed on; a layer saved without one keeps its pixel sizes.

@@ -1,10 +1,13 @@
 // The main window's preview: playing the selected video in the display panel, the player's
 // events, the seek and volume knobs, sound and mute, and snapshots with their menu.
 #include <QApplication>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMouseEvent>
 
+#include "editors/SampleFieldValues.h"
+#include "layers/TextLayer.h"
 #include "media/MediaEngine.h"
 #include "pipeline/FrameHook.h"
 #include "platform/UserPrompts.h"
@@ -62,6 +65,8 @@ void TForm1::PreviewClick() {
         FFPlayer->Resume();
     } else {
         FFPlayer->Stop(true);
+        // With the player's thread ended, the text fields take this video's sample values.
+        SetTextFieldValues(state_.LayerList, SampleFieldValues(video, QDateTime::currentDateTime()));
         FFPlayer->SetLayout({});
         // A video that cannot be played is not reported; the controls stay stopped.
         FFPlayer->Open(video->FileName, Display_Panel);

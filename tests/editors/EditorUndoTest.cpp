@@ -12,6 +12,7 @@
 #include "editors/EditorDisplay.h"
 #include "editors/EditorLayerList.h"
 #include "editors/TextEditor.h"
+#include "layers/MovingMark.h"
 #include "layers/TextLayer.h"
 #include "media/MediaEngine.h"
 #include "media/engine/Engine.h"
@@ -103,6 +104,21 @@ TEST_F(EditorUndo, CtrlZUndoesAnArrowNudge) {
     QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
     ASSERT_EQ(layers.size(), 1u);
     EXPECT_DOUBLE_EQ(dynamic_cast<TTextLayer&>(*layers[0]).X, x0);
+}
+
+// Switching the moving mark on is one step: Ctrl+Z takes its key frames and preset back.
+TEST_F(EditorUndo, CtrlZTakesTheMovingMarkBack) {
+    editor.ADD_TEXT_BUTTON->Click();
+    ASSERT_TRUE(editor.ApplyMovingMark({true, 1, 60, QStringLiteral("s")}));
+    ASSERT_FALSE(dynamic_cast<TTextLayer&>(*layers[0]).KeyFrames.empty());
+    EXPECT_EQ(history.Stack().undoText(), QStringLiteral("Moving mark"));
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_TRUE(dynamic_cast<TTextLayer&>(*layers[0]).KeyFrames.empty());
+    EXPECT_FALSE(layers[0]->MovingMark.On);
+    QTest::keyClick(&editor, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(dynamic_cast<TTextLayer&>(*layers[0]).KeyFrames.size(), 8u);
+    EXPECT_EQ(layers[0]->MovingMark, (TMovingMarkPreset{true, 1, 60, QStringLiteral("s")}));
 }
 
 } // namespace

@@ -11,11 +11,13 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "EditorClip.h"
 #include "PromptRecorder.h"
@@ -25,6 +27,7 @@
 #include "editors/TextEditor.h"
 #include "editors/TextStyleDialog.h"
 #include "editors/TimelineView.h"
+#include "layers/MovingMark.h"
 #include "layers/Rounding.h"
 #include "layers/TextLayer.h"
 #include "media/MediaEngine.h"
@@ -44,11 +47,13 @@ protected:
         state_.SecondsScale = true; // columns 10..110
     }
 
-    std::unique_ptr<TADD_TEXT_Form> Open() {
+    // `recipient`: the first row of a recipients list the program knows of.
+    std::unique_ptr<TADD_TEXT_Form> Open(const QMap<QString, QString>& recipient = {}) {
         auto editor =
             std::make_unique<TADD_TEXT_Form>(TEditorSources{layers_, state_, frame_, *decoder_,
                                                             [this] { return &video_; }, [] { return false; }},
                                              folder_.path() + QLatin1Char('/'));
+        editor->SetSampleRecipient(recipient);
         editor->show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->Display->Picture().isNull(); }, kWaitMs));
         return editor;
@@ -409,6 +414,79 @@ TEST_F(TextEditor, AnUnknownDurationGivesAnEmptyTimeline) {
     editor->Play_ButtonClick();
     editor->PLAY_TimerTimer();
     EXPECT_EQ(editor->JD_Button->x(), 27);
+}
+
+// The field menu puts a field where the cursor is, in place of a selection, and offers the
+// recipients list's own columns; the preview fills the fields with the video's and the first
+// recipient's values (plain samples without a list).
+TEST_F(TextEditor, TheFieldMenuInsertsAtTheCursorAndThePreviewFillsTheFields) {
+    video_.FrameRateText = QStringLiteral("10");
+    auto editor = Open();
+    editor->ADD_TEXT_BUTTON->Click();
+    ASSERT_EQ(layers_.size(), 1u);
+    ASSERT_NE(Text(0).FieldValues, nullptr);
+    EXPECT_EQ(Text(0).FieldValues->Fixed.value("file"), QStringLiteral("bars.mp4"));
+    EXPECT_EQ(Text(0).FieldValues->Fixed.value("recipient"), QStringLiteral("Recipient Name"));
+    EXPECT_EQ(Text(0).FieldValues->Fixed.value("id"), QStringLiteral("0001"));
+    EXPECT_DOUBLE_EQ(Text(0).FieldValues->FramesPerSecond, 10);
+
+    editor->Memo1->setPlainText(QStringLiteral("AB"));
+    QTextCursor cursor = editor->Memo1->textCursor();
+    cursor.setPosition(1);
+    editor->Memo1->setTextCursor(cursor);
+    editor->InsertField(QStringLiteral("recipient"));
+    EXPECT_EQ(editor->Memo1->toPlainText(), QStringLiteral("A{recipient}B"));
+    EXPECT_EQ(Text(0).Lines, QStringList{QStringLiteral("A{recipient}B")});
+    cursor.setPosition(0);
+    cursor.setPosition(1, QTextCursor::KeepAnchor); // "A" selected
+    editor->Memo1->setTextCursor(cursor);
+    QList<QAction*> actions = editor->FieldButton->menu()->actions();
+    const auto id = std::find_if(actions.begin(), actions.end(),
+                                 [](QAction* action) { return action->text() == QStringLiteral("{id}"); });
+    ASSERT_NE(id, actions.end());
+    (*id)->trigger();
+    EXPECT_EQ(editor->Memo1->toPlainText(), QStringLiteral("{id}{recipient}B"));
+    editor.reset();
+
+    layers_.clear();
+    editor = Open({{QStringLiteral("recipient"), QStringLiteral("Zoë")},
+                   {QStringLiteral("id"), QStringLiteral("A7")},
+                   {QStringLiteral("company"), QStringLiteral("ACME")},
+                   {QStringLiteral("odd}name"), QStringLiteral("x")}});
+    editor->ADD_TEXT_BUTTON->Click();
+    ASSERT_NE(Text(0).FieldValues, nullptr);
+    EXPECT_EQ(Text(0).FieldValues->Fixed.value("recipient"), QStringLiteral("Zoë"));
+    EXPECT_EQ(Text(0).FieldValues->Fixed.value("company"), QStringLiteral("ACME"));
+    EXPECT_FALSE(Text(0).FieldValues->Fixed.contains("email")); // the list has no such column
+    emit editor->FieldButton->menu()->aboutToShow();
+    QStringList offered;
+    for (QAction* action : editor->FieldButton->menu()->actions()) {
+        offered << action->text();
+    }
+    EXPECT_EQ(offered, (QStringList{"{file}", "{date}", "{time}", "{timecode}", "{frame}", "{recipient}",
+                                    "{email}", "{id}", "{company}"}));
+}
+
+// The preset becomes the layer's key frames on the selected video; switching it off takes them
+// away; a layer too large to move is refused with a message and left as it was.
+TEST_F(TextEditor, TheMovingMarkWritesKeyFramesFromItsPreset) {
+    auto editor = Open();
+    editor->ADD_TEXT_BUTTON->Click();
+    ASSERT_TRUE(editor->ApplyMovingMark({true, 1, 80, QStringLiteral("seed")}));
+    EXPECT_TRUE(Text(0).MovingMark.On);
+    ASSERT_EQ(Text(0).KeyFrames.size(), 8u); // two places of a second in a two-second clip
+    EXPECT_EQ(Text(0).KeyFrames[1]->Opacity, 204);
+    EXPECT_NE(Text(0).KeyFrames[0]->X, Text(0).KeyFrames[4]->X);
+
+    ASSERT_TRUE(editor->ApplyMovingMark({false, 1, 80, QStringLiteral("seed")}));
+    EXPECT_TRUE(Text(0).KeyFrames.empty());
+
+    Text(0).Tiled = 1;
+    EXPECT_FALSE(editor->ApplyMovingMark({true, 1, 80, QStringLiteral("seed")}));
+    EXPECT_FALSE(Text(0).MovingMark.On);
+    EXPECT_TRUE(Text(0).KeyFrames.empty());
+    ASSERT_EQ(prompts_.Messages.size(), 1);
+    EXPECT_TRUE(prompts_.Messages[0].contains(QStringLiteral("too large")));
 }
 
 } // namespace

@@ -157,7 +157,10 @@ struct ProjectTest : ::testing::Test {
 };
 
 TEST_F(ProjectTest, ReopenedProjectDrawsTheSameFramesAndSavesTheSameFile) {
-    const TWatermarkProject original = SampleProject();
+    TWatermarkProject original = SampleProject();
+    // The moving mark's preset is kept apart from the key frames it planned.
+    original.Layers[0]->MovingMark = {true, 15, 70, QStringLiteral("brand")};
+    original.Layers[1]->MovingMark = {false, 30, 100, QStringLiteral("été")};
     const QByteArray saved =
         ProjectJson(original.Layers, original.Effects, original.Choices, Path("brand.lumetra"));
     TProjectLoad load = SaveAndLoad(original);
@@ -174,6 +177,9 @@ TEST_F(ProjectTest, ReopenedProjectDrawsTheSameFramesAndSavesTheSameFile) {
     ASSERT_EQ(reopened.Layers.size(), 3u);
     EXPECT_EQ(reopened.Layers[0]->ReferenceSize, QSize()) << "a layer without one stays without";
     EXPECT_EQ(reopened.Layers[2]->ReferenceSize, QSize(320, 240));
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(reopened.Layers[i]->MovingMark, original.Layers[i]->MovingMark) << i;
+    }
 
     // Key frames, interpolation, the hidden layer and the effects all show at these times.
     TEffectPass originalPass(original.Effects), reopenedPass(reopened.Effects);
@@ -288,6 +294,10 @@ TEST_F(ProjectTest, MalformedProjectsAreRefusedWithTheReason) {
          "layers[2].state.LineWidth"},
         {"shape turned past the slider", Set("layers/2/state/RotationAngle", 361), nullptr,
          "layers[2].state.RotationAngle"},
+        {"moving mark never moving", Set("layers/0/movingMark/Seconds", 0), nullptr,
+         "layers[0].movingMark.Seconds: 0 is outside 1..3600"},
+        {"moving mark on a shape", Set("layers/2/movingMark", QJsonObject{{"On", true}}), nullptr,
+         "layers[2].movingMark: only text and picture layers"},
         {"reference frame without width", Set("layers/2/referenceSize/width", 0), nullptr,
          "layers[2].referenceSize.width: 0 is outside 1..65536"},
         {"reference frame as a list", Set("layers/2/referenceSize", QJsonArray{320, 240}), nullptr,
