@@ -314,6 +314,41 @@ TEST(TextLayer, MovingTextLandsOnTheNearestQuarterPixel) {
     }
 }
 
+TEST(TextLayer, ATextFarLargerThanTheFrameIsDrawnWhereTheFrameShowsIt) {
+    // One block hundreds of pixels tall and wide, its left edge inside a 64×48 frame and its
+    // baseline on the bottom row, moved a pixel right by key frames: it is rendered only as far
+    // as the frame shows it, at each place.
+    auto layer = NewLayer({kBlock});
+    layer->FontSize = 600;
+    layer->Opacity = 255;
+    layer->Shadow = true;
+    layer->ShadowOffset = 3;
+    layer->ShadowColor = qRgb(255, 0, 0);
+    layer->KeyTime = 0;
+    layer->X = 25;
+    layer->Y = 100;
+    layer->AddKeyFrame();
+    layer->KeyTime = 64 * kSecond;
+    layer->X = 125;
+    layer->AddKeyFrame();
+    int firstEdge = -1;
+    for (const int step : {0, 1, 5}) {
+        SCOPED_TRACE(step);
+        TFastBMP frame = Frame(64, 48);
+        layer->Draw(frame, true, step * kSecond);
+        const int edge = RunStarts(frame, 10).at(0);
+        firstEdge = step == 0 ? edge : firstEdge;
+        EXPECT_EQ(edge, firstEdge + step);
+        // White from just right of the edge to the frame's right side, on every row.
+        EXPECT_EQ(InkBox(frame), QRect(edge, 0, 64 - edge, 48));
+        for (int y = 0; y < 48; ++y) {
+            EXPECT_EQ(frame.Pixel(edge + 1, y)[1], 255) << y;
+            EXPECT_EQ(frame.Pixel(63, y)[1], 255) << y;
+        }
+        EXPECT_TRUE(QRect(0, 0, 64, 48).contains(layer->TouchedArea));
+    }
+}
+
 TEST(TextLayer, KeptRenderingFollowsEveryChange) {
     auto layer = NewLayer({"Lumetra"});
     const auto render = [&] {
