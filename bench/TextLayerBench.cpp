@@ -83,7 +83,7 @@ void BM_TextPlainShadowFading(benchmark::State& state) {
     layer->KeyTime = 0;
     layer->Opacity = 0;
     layer->AddKeyFrame();
-    layer->KeyTime = 3600LL * 1000000;
+    layer->KeyTime = 10LL * 1000000;
     layer->Opacity = 255;
     layer->AddKeyFrame();
     DrawFrames(state, *layer);

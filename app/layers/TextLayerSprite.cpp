@@ -89,6 +89,8 @@ TAnchorPlace PlaceAnchor(double x, double y) {
 
 void RenderSprite(TTextSprite& sprite, std::vector<TTextOutline> outlines, QRect area, const TGlyphInk& ink) {
     sprite.Area = area;
+    sprite.LaidLook.reset();
+    sprite.Stale = QRect();
     sprite.Outlines = std::move(outlines);
     sprite.Pixels.SetSize(std::max(0, area.width()), std::max(0, area.height()), 4); // transparent
     if (area.isEmpty()) {
@@ -109,6 +111,7 @@ void RepaintSprite(TTextSprite& sprite, std::vector<TTextOutline> outlines, QRec
     if (dirty.isEmpty()) {
         return;
     }
+    sprite.Stale |= dirty;
     for (int y = dirty.top(); y <= dirty.bottom(); ++y) {
         uint8_t* row = sprite.Pixels.Pixel(dirty.left() - sprite.Area.left(), y - sprite.Area.top());
         std::fill(row, row + 4 * dirty.width(), uint8_t{0});
@@ -144,46 +147,89 @@ QRect ChangedGlyphsReach(const std::vector<TTextOutline>& before, const std::vec
     return changed.adjusted(-margin, -margin, margin, margin).toAlignedRect();
 }
 
-QRect LaySprite(const TTextSprite& sprite, QPoint whole, const TSpriteLook& look, TFastBMP& frame) {
-    const QRect text = sprite.Area.translated(whole);
+namespace {
+
+// The text over its shadow at `look`, premultiplied, into the sprite's laid pixels within
+// `region` (relative to the anchor's whole pixel; all of them when it is null).
+void ComposeLaid(TTextSprite& sprite, const TSpriteLook& look, QRect region) {
     const int shift = look.Shadow ? look.ShadowOffset : 0;
+    const QRect text = sprite.Area;
     const QRect shadow = look.Shadow ? text.translated(shift, shift) : QRect();
-    const QRect touched = (text | shadow) & QRect(0, 0, frame.Width(), frame.Height());
-    if (touched.isEmpty() || sprite.Pixels.IsEmpty() || look.Opacity == 0) {
-        return QRect();
+    if (region.isNull()) {
+        sprite.LaidArea = text | shadow;
+        sprite.Laid.SetSize(sprite.LaidArea.width(), sprite.LaidArea.height(), 4);
+        region = sprite.LaidArea;
+    } else {
+        region = (region | region.translated(shift, shift)) & sprite.LaidArea;
     }
-    const int frameBpp = frame.BytesPerPixel();
     const int shadowColour[3] = {qBlue(look.ShadowColor), qGreen(look.ShadowColor), qRed(look.ShadowColor)};
     const int opacity = look.Opacity;
-    for (int y = touched.top(); y <= touched.bottom(); ++y) {
+    for (int y = region.top(); y <= region.bottom(); ++y) {
         const bool textRow = y >= text.top() && y <= text.bottom();
         const bool shadowRow = look.Shadow && y >= shadow.top() && y <= shadow.bottom();
         const uint8_t* textPixels = textRow ? sprite.Pixels.Row(y - text.top()) : nullptr;
         const uint8_t* shadowPixels = shadowRow ? sprite.Pixels.Row(y - shadow.top()) : nullptr;
-        uint8_t* to = frame.Pixel(touched.left(), y);
-        for (int x = touched.left(); x <= touched.right(); ++x, to += frameBpp) {
-            if (shadowPixels && x >= shadow.left() && x <= shadow.right()) {
-                const int cover = ByteMul(shadowPixels[4 * (x - shadow.left()) + 3], look.ShadowOpacity);
-                if (cover != 0) {
-                    for (int c = 0; c < 3; ++c) {
-                        to[c] = static_cast<uint8_t>((shadowColour[c] * cover + to[c] * (255 - cover) + 127) /
-                                                     255);
-                    }
+        uint8_t* to = sprite.Laid.Pixel(region.left() - sprite.LaidArea.left(), y - sprite.LaidArea.top());
+        for (int x = region.left(); x <= region.right(); ++x, to += 4) {
+            const bool inShadow = shadowPixels && x >= shadow.left() && x <= shadow.right();
+            const bool inText = textPixels && x >= text.left() && x <= text.right();
+            const int shadowCover =
+                inShadow ? ByteMul(shadowPixels[4 * (x - shadow.left()) + 3], look.ShadowOpacity) : 0;
+            const uint8_t* from = inText ? textPixels + 4 * (x - text.left()) : nullptr;
+            if (shadowCover == 0 && (!from || from[3] == 0)) {
+                to[0] = to[1] = to[2] = to[3] = 0; // most of a text's box is bare
+                continue;
+            }
+            int laid[4] = {ByteMul(shadowColour[0], shadowCover), ByteMul(shadowColour[1], shadowCover),
+                           ByteMul(shadowColour[2], shadowCover), shadowCover};
+            if (from) {
+                const int keep = 255 - ByteMul(from[3], opacity);
+                for (int c = 0; c < 4; ++c) {
+                    laid[c] = std::min(255, (from[c] * opacity + laid[c] * keep + 127) / 255);
                 }
             }
-            if (textPixels && x >= text.left() && x <= text.right()) {
-                const uint8_t* from = textPixels + 4 * (x - text.left());
-                const int cover = ByteMul(from[3], opacity);
-                if (cover != 0) {
-                    for (int c = 0; c < 3; ++c) {
-                        to[c] = static_cast<uint8_t>(
-                            std::min(255, (from[c] * opacity + to[c] * (255 - cover) + 127) / 255));
-                    }
-                }
+            for (int c = 0; c < 4; ++c) {
+                to[c] = static_cast<uint8_t>(laid[c]);
             }
         }
     }
-    return touched;
+}
+
+// Lays premultiplied B,G,R,A pixels covering `area` of the frame over it (only B,G,R change).
+QRect BlendOver(const TFastBMP& laid, const QRect& area, TFastBMP& frame) {
+    const QRect shown = area & QRect(0, 0, frame.Width(), frame.Height());
+    const int frameBpp = frame.BytesPerPixel();
+    for (int y = shown.top(); y <= shown.bottom(); ++y) {
+        const uint8_t* from = laid.Pixel(shown.left() - area.left(), y - area.top());
+        uint8_t* to = frame.Pixel(shown.left(), y);
+        for (int x = shown.left(); x <= shown.right(); ++x, from += 4, to += frameBpp) {
+            const int cover = from[3];
+            if (cover == 0) {
+                continue;
+            }
+            const int keep = 255 - cover;
+            for (int c = 0; c < 3; ++c) {
+                to[c] = static_cast<uint8_t>(std::min(255, from[c] + (to[c] * keep + 127) / 255));
+            }
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
+QRect LaySprite(TTextSprite& sprite, QPoint whole, const TSpriteLook& look, TFastBMP& frame) {
+    if (sprite.Pixels.IsEmpty() || look.Opacity == 0) {
+        return QRect();
+    }
+    if (!sprite.LaidLook || !(*sprite.LaidLook == look)) {
+        ComposeLaid(sprite, look, QRect());
+        sprite.LaidLook = look;
+    } else if (!sprite.Stale.isNull()) {
+        ComposeLaid(sprite, look, sprite.Stale);
+    }
+    sprite.Stale = QRect();
+    return BlendOver(sprite.Laid, sprite.LaidArea.translated(whole), frame);
 }
 
 void TTextSprites::UseLook(const TMyTEXT_LAYER& look, QSize frameSize) {

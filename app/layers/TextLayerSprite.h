@@ -38,15 +38,6 @@ struct TAnchorPlace {
 };
 TAnchorPlace PlaceAnchor(double x, double y);
 
-struct TTextSprite {
-    QPoint Phase;
-    std::optional<QPoint> Whole; // set when the sprite was cut to the frame at this anchor
-    QRect Area;                  // what Pixels cover, relative to the anchor's whole pixel
-    TFastBMP Pixels{0, 0, 4};
-    QStringList Lines;                  // the text it shows, fields filled in
-    std::vector<TTextOutline> Outlines; // as painted, relative to the anchor's whole pixel
-};
-
 // How a sprite is laid on a frame.
 struct TSpriteLook {
     uint8_t Opacity = 255;
@@ -54,6 +45,24 @@ struct TSpriteLook {
     int ShadowOffset = 0;
     QRgb ShadowColor = 0;
     uint8_t ShadowOpacity = 0;
+
+    bool operator==(const TSpriteLook&) const = default;
+};
+
+struct TTextSprite {
+    QPoint Phase;
+    std::optional<QPoint> Whole; // set when the sprite was cut to the frame at this anchor
+    QRect Area;                  // what Pixels cover, relative to the anchor's whole pixel
+    TFastBMP Pixels{0, 0, 4};
+    QStringList Lines;                  // the text it shows, fields filled in
+    std::vector<TTextOutline> Outlines; // as painted, relative to the anchor's whole pixel
+
+    // The text over its shadow at one look (premultiplied B,G,R,A over LaidArea), made again only
+    // when the look changes, and only where glyphs changed (Stale) when they do.
+    TFastBMP Laid{0, 0, 4};
+    QRect LaidArea;
+    std::optional<TSpriteLook> LaidLook;
+    QRect Stale; // relative to the anchor's whole pixel
 };
 
 // Renders `outlines` into the sprite, its pixels covering `area` (relative to the anchor's whole pixel).
@@ -70,8 +79,8 @@ QRect ChangedGlyphsReach(const std::vector<TTextOutline>& before, const std::vec
                          double margin);
 
 // Lays `sprite` with its anchor's whole pixel at `whole` over the frame (B,G,R only; 24 or 32 bits):
-// its shadow first, then the text, each at its opacity. Returns the part of the frame it changed.
-QRect LaySprite(const TTextSprite& sprite, QPoint whole, const TSpriteLook& look, TFastBMP& frame);
+// the text over its shadow, each at its opacity. Returns the part of the frame it changed.
+QRect LaySprite(TTextSprite& sprite, QPoint whole, const TSpriteLook& look, TFastBMP& frame);
 
 // The sprites of one look (the layer's state without its place and opacity, on one frame size),
 // newest last; sprites of any other look are forgotten. Kept within a pixel budget.
