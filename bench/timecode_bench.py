@@ -54,13 +54,16 @@ def main():
             "plain": ["ffmpeg", "-v", "error", "-y", "-i", clip] + options + [theirs],
         }
         times = {side: [] for side in commands}
+        hook_seconds = []
         frames = {}
         for round_index in range(rounds):
             order = list(commands) if round_index % 2 == 0 else list(reversed(commands))
             for side in order:
                 os.makedirs(out_dir, exist_ok=True)
-                wall, cpu, _ = run(commands[side])
+                wall, cpu, output = run(commands[side])
                 times[side].append((wall, cpu))
+                if side == "ours":
+                    hook_seconds.append(float(output.split("hook:", 1)[1].split()[0]))
                 if round_index == 0:
                     written = theirs if side != "ours" else os.path.join(out_dir, os.listdir(out_dir)[0])
                     frames[side] = video_frames(written)
@@ -69,6 +72,7 @@ def main():
         print(f"median of {rounds} interleaved rounds, 10 s 1280x720 25 fps, timecode burn-in:")
         for side, samples in times.items():
             print(f"  {side:7s} {median(samples, 0):7.2f} s wall {median(samples, 1):7.2f} s CPU")
+        print(f"  ours: the per-frame hook took {sorted(hook_seconds)[len(hook_seconds) // 2]:.2f} s")
         print("  pictures written:", ", ".join(f"{side} {count}" for side, count in frames.items()))
         ours, ffmpeg = times["ours"], times["ffmpeg"]
         print(f"timecode: {median(ours, 1) / median(ffmpeg, 1):.3f} x ffmpeg (CPU), "
