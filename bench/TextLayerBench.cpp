@@ -42,7 +42,7 @@ void DrawFrames(benchmark::State& state, TTextLayer& layer) {
     }
     for (auto _ : state) {
         layer.Draw(frame, true, time);
-        time += 40000; // 25 frames per second
+        time = (time + 40000) % (10LL * 1000000); // 25 frames per second, a 10 s clip over and over
         benchmark::ClobberMemory();
     }
 }
@@ -62,15 +62,40 @@ void BM_TextPlainShadow(benchmark::State& state) {
     DrawFrames(state, *layer);
 }
 
-// Moving every frame (key frames from left to right): the text is laid out and filled afresh.
+// Moving every frame by key frames, a few pixels a frame on a slant (as the conversion benchmark's
+// moving scenario does): each quarter-pixel phase is rendered once, then only laid.
 void BM_TextPlainShadowMoving(benchmark::State& state) {
     auto layer = NewLayer();
     layer->KeyTime = 0;
-    layer->X = 0;
+    layer->X = 5;
+    layer->Y = 20;
     layer->AddKeyFrame();
-    layer->KeyTime = 3600LL * 1000000;
-    layer->X = 100;
+    layer->KeyTime = 10LL * 1000000;
+    layer->X = 50;
+    layer->Y = 90;
     layer->AddKeyFrame();
+    DrawFrames(state, *layer);
+}
+
+// Fading every frame: only the opacity changes, so nothing is rendered again.
+void BM_TextPlainShadowFading(benchmark::State& state) {
+    auto layer = NewLayer();
+    layer->KeyTime = 0;
+    layer->Opacity = 0;
+    layer->AddKeyFrame();
+    layer->KeyTime = 10LL * 1000000;
+    layer->Opacity = 255;
+    layer->AddKeyFrame();
+    DrawFrames(state, *layer);
+}
+
+// A timecode burn-in: the second line's last digits change every frame; only they are repainted.
+void BM_TextPlainShadowTimecode(benchmark::State& state) {
+    auto layer = NewLayer();
+    layer->Lines = QStringList{"Lumetra watermark", "TC {timecode}"};
+    auto values = std::make_shared<TTextFieldValues>();
+    values->FramesPerSecond = 25;
+    layer->FieldValues = values;
     DrawFrames(state, *layer);
 }
 
@@ -117,6 +142,8 @@ void BM_TextTiledTurning(benchmark::State& state) {
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextPlainShadow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextPlainShadowMoving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextPlainShadowFading)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextPlainShadowTimecode)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextPlainOutline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextScrolling)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextTiled)->Arg(0)->Arg(30)->Unit(benchmark::kMicrosecond);

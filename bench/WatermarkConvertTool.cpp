@@ -1,16 +1,18 @@
 // Converts one video the way the output dialog does, without windows, for bench/watermark_bench.py:
-//   watermark_convert INPUT OUTPUT_FOLDER static|moving|tiled PNG
+//   watermark_convert INPUT OUTPUT_FOLDER static|moving|tiled|timecode PNG
 //     probes INPUT into the video list and hands it to the conversion run with the output dialog's
 //     choices set to MP4/H.264 into OUTPUT_FOLDER; the run builds the options, starts the media
 //     engine's encoder and draws the layers from the shared per-frame hook. The layers of the
 //     scenario: "static" the two-line text and the PNG as a picture layer, "moving" the same with
 //     key frames moving both every frame, "tiled" the text tiled over the frame at 30 degrees.
+//     "timecode" the two-line text alone, its second line "TC {timecode}" filled in for every
+//     picture at 25 pictures a second (the tool draws its own layers with those values).
 //     The builder's bit rate is swapped for x264's crf 23 at the veryfast preset on the way to the
 //     encoder. Prints the option text it converts with, writes OUTPUT_FOLDER/<name>_(new).mp4,
 //     then prints how long the hook took in all.
 //   watermark_convert --render-tiled WIDTH HEIGHT PNG
 //     saves the tiled layer of "tiled" alone, with its transparency, as a full-frame picture.
-//   watermark_convert --layer-geometry WIDTH HEIGHT static|moving
+//   watermark_convert --layer-geometry WIDTH HEIGHT static|moving|timecode
 //     prints where the layers sit, for drawing the same watermark with other tools.
 // Not part of the test run.
 #include <cstdio>
@@ -91,7 +93,22 @@ TLayerPtr TiledTextLayer() {
     return TLayerPtr(layer.release());
 }
 
+// The two lines, the second ending in the picture's timecode.
+TLayerPtr TimecodeTextLayer() {
+    auto layer = TwoLineTextLayer();
+    layer->Lines = QStringList{"Lumetra watermark", "TC {timecode}"};
+    PlaceOnTrack(*layer, kTextStill, false);
+    auto values = std::make_shared<TTextFieldValues>();
+    values->FramesPerSecond = 25;
+    layer->FieldValues = values;
+    return TLayerPtr(layer.release());
+}
+
 void AddScenarioLayers(TLayerList& layers, const QString& scenario, const QString& pngFile) {
+    if (scenario == QLatin1String("timecode")) {
+        InsertNewLayer(layers, TimecodeTextLayer());
+        return;
+    }
     if (scenario == QLatin1String("tiled")) {
         InsertNewLayer(layers, TiledTextLayer());
         return;
@@ -100,6 +117,30 @@ void AddScenarioLayers(TLayerList& layers, const QString& scenario, const QStrin
     InsertNewLayer(layers, PictureLayer(pngFile, moving));
     InsertNewLayer(layers, TextLayer(moving));
 }
+
+// The run draws a copy of the layers made through the project format, which carries no field
+// values (each output gets its own); this encoder draws the tool's own layers, values and all,
+// through the same per-frame hook instead.
+class TOwnLayersEncoder : public TBenchEncoder {
+public:
+    TOwnLayersEncoder(TFFEncoder& encoder, std::function<QString(const QString&)> rewrite,
+                      const TLayerList& layers)
+        : TBenchEncoder(encoder, std::move(rewrite)), layers_(layers) {}
+
+    void SetOnVideoInputHook(std::function<void(THookInfo&)> hook) override {
+        if (!hook) {
+            TBenchEncoder::SetOnVideoInputHook(nullptr);
+            return;
+        }
+        TBenchEncoder::SetOnVideoInputHook(
+            [this](THookInfo& info) { RunFrameHook(layers_, effects_, pass_, info, TEffectTurn::Wait); });
+    }
+
+private:
+    const TLayerList& layers_;
+    TEffectSettings effects_;
+    TEffectPass pass_{effects_};
+};
 
 // The output dialog as the run sees it: the choices, and the end of the run.
 class TBenchRunView : public TRunView {
@@ -163,7 +204,13 @@ int Convert(const QString& input, const QString& folder, const QString& scenario
     state.VideoList.push_back(std::move(source));
 
     std::unique_ptr<TFFEncoder> realEncoder = engine.NewEncoder();
-    TBenchEncoder encoder(*realEncoder, WithX264Quality);
+    TLayerList ownLayers;
+    if (scenario == QLatin1String("timecode")) {
+        AddScenarioLayers(ownLayers, scenario, pngFile);
+    }
+    TOwnLayersEncoder ownLayersEncoder(*realEncoder, WithX264Quality, ownLayers);
+    TBenchEncoder plainEncoder(*realEncoder, WithX264Quality);
+    TBenchEncoder& encoder = ownLayers.empty() ? plainEncoder : ownLayersEncoder;
     TRunHooks hooks;
     hooks.Options = [] {
         TOptionValues options;

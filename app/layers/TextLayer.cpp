@@ -88,17 +88,31 @@ void TTextLayer::DrawAtOwnSizes(TFastBMP& frame, bool final, int64_t time) {
     }
     LastDrawTime = time;
 
+    const QStringList lines = ShownLines(time);
     TTextEngine engine(FontFor(fontSize), CharSpacing, ScaleW, ScaleH);
-    const TTextBlock block = MeasureTextBlock(engine, Lines, lineSpacing, State());
+    const TTextBlock block = MeasureTextBlock(engine, lines, lineSpacing, State());
     BlockWidth = block.Width;
     LineHeight = block.LineHeight;
     BlockHeight = block.Height();
 
     if (Tiled != 0) {
-        DrawTiled(frame, engine, block);
+        DrawTiled(frame, engine, block, lines);
     } else if (Scrolling) {
-        DrawScrolling(frame, final, engine, block);
+        DrawScrolling(frame, final, engine, block, lines);
     } else {
-        DrawPlain(frame, engine, block);
+        DrawPlain(frame, engine, block, lines);
     }
+}
+
+QStringList TTextLayer::ShownLines(int64_t time) const {
+    if (!FieldValues) {
+        return Lines;
+    }
+    const TFieldLookup fields = FieldsAt(*FieldValues, time);
+    QStringList shown;
+    shown.reserve(Lines.size());
+    for (const QString& line : Lines) {
+        shown << ExpandTextFields(line, fields);
+    }
+    return shown;
 }

@@ -21,6 +21,7 @@
 #include "layers/TextFields.h"
 #include "layers/TextFontCache.h"
 #include "layers/TextLayerRecord.h"
+#include "layers/TextLayerSprite.h"
 #include "layers/TiledSquare.h"
 
 class TTextLayer : public TKeyFramedLayer<TMyTEXT_LAYER> {
@@ -28,9 +29,6 @@ public:
     // A layer showing a copy of `lines`, its state record zero; the editor fills in its defaults.
     explicit TTextLayer(const QStringList& lines);
 
-    // The placed mode's rendered text (32-bit, premultiplied B,G,R,A over the part of the frame it
-    // covers), kept between frames and redrawn only when something it shows changes.
-    TFastBMP Canvas32{0, 0, 4};
     // The text, one entry per line.
     QStringList Lines;
     // What the fields in Lines ("{recipient}", "{timecode}", ...) are filled in with when drawn;
@@ -47,17 +45,8 @@ protected:
                          const TKeyFramePosition& at) override;
 
 private:
-    // What Canvas32 holds: the state and frame size it was rendered for, where it goes on the
-    // frame and the box it recorded.
-    struct TPlacedRendering {
-        bool Valid = false;
-        TMyTEXT_LAYER Style;
-        QStringList Lines;
-        QSize FrameSize;
-        QRect Area;
-        TDrawnRect Drawn;
-    };
-    TPlacedRendering placed_;
+    // The placed mode's renderings, kept between frames (TextLayerSprite.h).
+    TTextSprites sprites_;
 
     // The tiled mode's square of tiles, as far as any rotation about the frame centre can reach
     // (a square around the centre as wide as the frame's diagonal): rebuilt only when the text,
@@ -77,15 +66,25 @@ private:
     // The font cache for this draw's font, size and style.
     TTextFontCache& FontFor(int pointSize);
 
-    // The three modes; each gets the block measured for this draw.
-    void DrawPlain(TFastBMP& frame, TTextEngine& engine, const TTextBlock& block);
-    void RenderPlain(QSize frameSize, TTextEngine& engine, const TTextBlock& block);
-    void DrawScrolling(TFastBMP& frame, bool final, TTextEngine& engine, const TTextBlock& block);
-    void DrawTiled(TFastBMP& frame, TTextEngine& engine, const TTextBlock& block);
+    // Lines as this draw shows them: with their fields filled in for the picture at `time`.
+    QStringList ShownLines(int64_t time) const;
+
+    // The three modes; each gets the lines shown and the block measured for this draw.
+    void DrawPlain(TFastBMP& frame, TTextEngine& engine, const TTextBlock& block, const QStringList& lines);
+    // The placed lines' outlines with the anchor at `anchor`; lines far outside `clip` (when it is
+    // not null) are left out.
+    std::vector<TTextOutline> PlacedOutlines(TTextEngine& engine, const TTextBlock& block,
+                                             const QStringList& lines, QPointF anchor, const QRect& clip);
+    // The placed block's box on the frame (the arcs' box, or the block turned about its centre).
+    TDrawnRect PlacedBox(const TTextEngine& engine, const TTextBlock& block, double x0, double y0) const;
+    void DrawScrolling(TFastBMP& frame, bool final, TTextEngine& engine, const TTextBlock& block,
+                       const QStringList& lines);
+    void DrawTiled(TFastBMP& frame, TTextEngine& engine, const TTextBlock& block, const QStringList& lines);
     // Renders `part` of the tile (of `tileSize`) into `colour` and `mask`.
-    void RenderTile(TTextEngine& engine, const TTextBlock& block, QSize tileSize, QRect part,
-                    TFastBMP& colour, TFastBMP& mask);
-    void RenderTiledSquare(QSize frameSize, TTextEngine& engine, const TTextBlock& block);
+    void RenderTile(TTextEngine& engine, const TTextBlock& block, const QStringList& lines, QSize tileSize,
+                    QRect part, TFastBMP& colour, TFastBMP& mask);
+    void RenderTiledSquare(QSize frameSize, TTextEngine& engine, const TTextBlock& block,
+                           const QStringList& lines);
 };
 
 // Gives every text layer of `layers` the values its fields are filled in with (nullptr: none).

@@ -56,7 +56,8 @@ std::vector<double> CopyPositions(double first, double period, bool loop, double
 
 } // namespace
 
-void TTextLayer::DrawScrolling(TFastBMP& frame, bool final, TTextEngine& engine, const TTextBlock& block) {
+void TTextLayer::DrawScrolling(TFastBMP& frame, bool final, TTextEngine& engine, const TTextBlock& block,
+                               const QStringList& lines) {
     const double x0 = X / 100 * frame.Width();
     const double y0 = Y / 100 * frame.Height();
     const bool vertical = ScrollDirection == 1;
@@ -111,7 +112,7 @@ void TTextLayer::DrawScrolling(TFastBMP& frame, bool final, TTextEngine& engine,
         if (!nearAcross(baseline) || !nearAlong(x)) {
             return;
         }
-        const TTextOutline outline = engine.Outline(Lines[line], {x, baseline});
+        const TTextOutline outline = engine.Outline(lines[line], {x, baseline});
         if (shadow) {
             surface.PaintShadow(outline.Translated(shadowShift));
         } else {

@@ -29,15 +29,16 @@ TMyTEXT_LAYER TileInputs(TMyTEXT_LAYER state) {
 
 } // namespace
 
-void TTextLayer::DrawTiled(TFastBMP& frame, TTextEngine& engine, const TTextBlock& block) {
+void TTextLayer::DrawTiled(TFastBMP& frame, TTextEngine& engine, const TTextBlock& block,
+                           const QStringList& lines) {
     const QSize frameSize(frame.Width(), frame.Height());
     TMyTEXT_LAYER inputs = TileInputs(State());
-    if (!tiled_.Valid || tiled_.FrameSize != frameSize || tiled_.Lines != Lines ||
+    if (!tiled_.Valid || tiled_.FrameSize != frameSize || tiled_.Lines != lines ||
         !(tiled_.Style == inputs)) {
-        RenderTiledSquare(frameSize, engine, block);
+        RenderTiledSquare(frameSize, engine, block, lines);
         tiled_.Valid = true;
         tiled_.Style = std::move(inputs);
-        tiled_.Lines = Lines;
+        tiled_.Lines = lines;
         tiled_.FrameSize = frameSize;
     }
     // Only positive rotations turn the tiles, in the sense the rotation gives.
@@ -45,7 +46,8 @@ void TTextLayer::DrawTiled(TFastBMP& frame, TTextEngine& engine, const TTextBloc
         LayTiledSquare(tiled_.Square, frame, bmNormal, Rotation > 0, static_cast<double>(Rotation), Opacity);
 }
 
-void TTextLayer::RenderTiledSquare(QSize frameSize, TTextEngine& engine, const TTextBlock& block) {
+void TTextLayer::RenderTiledSquare(QSize frameSize, TTextEngine& engine, const TTextBlock& block,
+                                   const QStringList& lines) {
     const int side = 2 * frameSize.width();
     const int pitch = block.Pitch();
     const QSize tileSize(
@@ -55,13 +57,13 @@ void TTextLayer::RenderTiledSquare(QSize frameSize, TTextEngine& engine, const T
     const QRect part = ShownTilePart(tileSize, TileGap, frameSize, side);
     TFastBMP colour, mask;
     if (!part.isEmpty()) {
-        RenderTile(engine, block, tileSize, part, colour, mask);
+        RenderTile(engine, block, lines, tileSize, part, colour, mask);
     }
     tiled_.Square = BuildTiledSquareFromPart(colour, mask, part, tileSize, TileGap, frameSize, side);
 }
 
-void TTextLayer::RenderTile(TTextEngine& engine, const TTextBlock& block, QSize tileSize, QRect part,
-                            TFastBMP& colour, TFastBMP& mask) {
+void TTextLayer::RenderTile(TTextEngine& engine, const TTextBlock& block, const QStringList& lines,
+                            QSize tileSize, QRect part, TFastBMP& colour, TFastBMP& mask) {
     const int pitch = block.Pitch();
     const bool whole = part == QRect(QPoint(0, 0), tileSize);
     TTextSurface surface(tileSize.width(), tileSize.height(), State(), whole ? QRect() : part);
@@ -84,9 +86,9 @@ void TTextLayer::RenderTile(TTextEngine& engine, const TTextBlock& block, QSize 
             }
             const QPointF centre(CircleRadiusX + kTileMargin, CircleRadiusY + kTileMargin);
             outline =
-                engine.OutlineAlong(Lines[i], TTextArc(centre, radiusX, radiusY, CircleStart, CircleEnd, 0));
+                engine.OutlineAlong(lines[i], TTextArc(centre, radiusX, radiusY, CircleStart, CircleEnd, 0));
         } else {
-            outline = engine.Outline(Lines[i], QPointF(block.Offsets[i] + kTileMargin,
+            outline = engine.Outline(lines[i], QPointF(block.Offsets[i] + kTileMargin,
                                                        static_cast<double>(i) * pitch + pitch + kTileMargin));
         }
         if (Shadow) {

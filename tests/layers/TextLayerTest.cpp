@@ -260,6 +260,95 @@ TEST(TextLayer, FollowsItsKeyFrames) {
     EXPECT_EQ(layer->RotationAngle, 7);
 }
 
+TEST(TextLayer, MovingTextLandsOnTheNearestQuarterPixel) {
+    // Key frames move a solid block one pixel a second; the frame is 100 pixels wide, so X is in
+    // pixels. The layer keeps its renderings from place to place: every draw must still land
+    // exactly where its own place says.
+    auto layer = NewLayer({kBlock});
+    layer->Opacity = 255;
+    layer->KeyTime = 0;
+    layer->X = 20;
+    layer->AddKeyFrame();
+    layer->KeyTime = 10 * kSecond;
+    layer->X = 30;
+    layer->AddKeyFrame();
+    const auto drawnAt = [&](double x) {
+        TFastBMP frame = Frame(100, 40);
+        layer->Draw(frame, true, std::llround((x - 20) * kSecond));
+        return frame;
+    };
+    // Where the block's left edge lies along its middle row, to a fraction of a pixel: its first
+    // inked pixel is covered for the part the block reaches.
+    const auto leftEdge = [](const TFastBMP& frame, int row) {
+        const int first = RunStarts(frame, row).at(0);
+        return first + 1 - frame.Pixel(first, row)[0] / 255.0;
+    };
+    const TFastBMP start = drawnAt(20);
+    const QRect ink = InkBox(start);
+    const int middle = ink.center().y();
+    const double startEdge = leftEdge(start, middle);
+    const TFastBMP halfway = drawnAt(20.5);
+
+    const struct {
+        double x;
+        int whole;   // pixels right of the start
+        int quarter; // and quarters of a pixel beyond
+    } cases[] = {
+        {20.5, 0, 2}, {23.5, 3, 2}, {20.25, 0, 1}, {21.75, 1, 3}, {22.1, 2, 0}, {22.2, 2, 1}, {24, 4, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        const TFastBMP frame = drawnAt(c.x);
+        EXPECT_NEAR(leftEdge(frame, middle) - startEdge, c.whole + c.quarter / 4.0, 0.03);
+        // No ink anywhere but where the block moved to (a column more when it straddles pixels).
+        const QRect moved = ink.translated(c.whole, 0).adjusted(0, 0, c.quarter == 0 ? 0 : 1, 0);
+        EXPECT_TRUE(moved.contains(InkBox(frame)));
+        if (c.quarter == 2) {
+            // The same phase a whole number of pixels away: the very same pixels, moved.
+            for (int y = 0; y < frame.Height(); ++y) {
+                for (int x = c.whole; x < frame.Width(); ++x) {
+                    ASSERT_EQ(frame.Pixel(x, y)[0], halfway.Pixel(x - c.whole, y)[0]) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(TextLayer, ATextFarLargerThanTheFrameIsDrawnWhereTheFrameShowsIt) {
+    // One block hundreds of pixels tall and wide, its left edge inside a 64×48 frame and its
+    // baseline on the bottom row, moved a pixel right by key frames: it is rendered only as far
+    // as the frame shows it, at each place.
+    auto layer = NewLayer({kBlock});
+    layer->FontSize = 600;
+    layer->Opacity = 255;
+    layer->Shadow = true;
+    layer->ShadowOffset = 3;
+    layer->ShadowColor = qRgb(255, 0, 0);
+    layer->KeyTime = 0;
+    layer->X = 25;
+    layer->Y = 100;
+    layer->AddKeyFrame();
+    layer->KeyTime = 64 * kSecond;
+    layer->X = 125;
+    layer->AddKeyFrame();
+    int firstEdge = -1;
+    for (const int step : {0, 1, 5}) {
+        SCOPED_TRACE(step);
+        TFastBMP frame = Frame(64, 48);
+        layer->Draw(frame, true, step * kSecond);
+        const int edge = RunStarts(frame, 10).at(0);
+        firstEdge = step == 0 ? edge : firstEdge;
+        EXPECT_EQ(edge, firstEdge + step);
+        // White from just right of the edge to the frame's right side, on every row.
+        EXPECT_EQ(InkBox(frame), QRect(edge, 0, 64 - edge, 48));
+        for (int y = 0; y < 48; ++y) {
+            EXPECT_EQ(frame.Pixel(edge + 1, y)[1], 255) << y;
+            EXPECT_EQ(frame.Pixel(63, y)[1], 255) << y;
+        }
+        EXPECT_TRUE(QRect(0, 0, 64, 48).contains(layer->TouchedArea));
+    }
+}
+
 TEST(TextLayer, KeptRenderingFollowsEveryChange) {
     auto layer = NewLayer({"Lumetra"});
     const auto render = [&] {
