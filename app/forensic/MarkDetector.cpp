@@ -196,6 +196,7 @@ void TSearch::ReadPayload(TForensicDetection& result) const {
     for (int bit = 0; bit < CodedBits; ++bit)
         if (soft[bit] > 0)
             received[bit / 8] |= static_cast<std::uint8_t>(0x80 >> (bit % 8));
+    result.Received = received;
     const auto message = TReedSolomon(ParityBytes).Decode(received);
     if (!message) {
         result.Reason = "the payload could not be decoded";
@@ -228,11 +229,14 @@ TForensicDetection TSearch::Run() {
     // The chance that one candidate scores this high without the mark, times the candidates tried.
     const double single = 0.5 * std::erfc(best.Z / std::sqrt(2.0));
     result.FalsePositive = std::min(1.0, single * static_cast<double>(FCandidates));
-    if (result.FalsePositive > TMarkDetector::MaxFalsePositive) {
-        result.Reason = "no synchronisation pattern of this key";
-        return result;
-    }
     ReadPayload(result);
+    if (result.FalsePositive > TMarkDetector::MaxFalsePositive) {
+        // Whatever the payload decoded to, it is not evidence of a mark.
+        result.Found = false;
+        result.Id = 0;
+        result.BitErrors = -1;
+        result.Reason = "no synchronisation pattern of this key";
+    }
     return result;
 }
 

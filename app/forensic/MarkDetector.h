@@ -24,8 +24,9 @@ struct TForensicDetection {
     // The chance that a video without this key's mark scores as high as this one did, over every
     // place and size searched (from the synchronisation part's own statistics).
     double FalsePositive = 1;
-    double SyncScore = 0; // in standard deviations of the unmarked case
-    int BitErrors = -1;   // coded bits read wrong before the correction (when decoded)
+    double SyncScore = 0;               // in standard deviations of the unmarked case
+    int BitErrors = -1;                 // coded bits read wrong before the correction (when decoded)
+    std::vector<std::uint8_t> Received; // the coded payload as read at the best place
     long long Candidates = 0;
     TMarkGeometry Geometry;
     std::string Reason; // why there is no mark
