@@ -1,22 +1,27 @@
 // The forensic mark on raw 8-bit luma frames through pipes, for bench/forensic_bench.py:
 //   forensic_tool key PATH                          writes a new key
 //   forensic_tool embed KEY ID WIDTH HEIGHT         stdin frames -> marked frames on stdout;
-//                                                   prints the mark's cost, PSNR and SSIM to stderr
+//                                                   prints the mark's CPU cost, PSNR and SSIM to stderr
 //   forensic_tool detect KEY WIDTH HEIGHT [ID]      stdin frames -> one JSON line on stdout
 #include "forensic/ForensicKey.h"
 #include "forensic/MarkDetector.h"
 #include "forensic/MarkEmbedder.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
+// This thread's CPU time: the machine may be busy with other work, which wall time would count.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec * 1e-9;
+}
 
 TForensicKey LoadKey(const char* path) {
     const TForensicKeyResult read = ReadForensicKey(path);
@@ -65,9 +70,9 @@ int Embed(int argc, char** argv) {
     long long frames = 0, ssimFrames = 0;
     while (ReadFrame(frame)) {
         original = frame;
-        const auto start = TClock::now();
+        const double start = ThreadSeconds();
         embedder.Embed(frame.data(), width, width, height, {});
-        seconds += std::chrono::duration<double>(TClock::now() - start).count();
+        seconds += ThreadSeconds() - start;
         for (std::size_t i = 0; i < frame.size(); ++i) {
             const double d = static_cast<double>(frame[i]) - original[i];
             squares += d * d;
@@ -95,13 +100,15 @@ int Detect(int argc, char** argv) {
     const int width = std::atoi(argv[3]), height = std::atoi(argv[4]);
     TMarkDetector detector(key);
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(width) * height);
-    const auto start = TClock::now();
-    while (ReadFrame(frame))
+    double accumulate = 0;
+    while (ReadFrame(frame)) {
+        const double start = ThreadSeconds();
         detector.AddFrame({frame.data(), width, width, height});
-    const double accumulate = std::chrono::duration<double>(TClock::now() - start).count();
-    const auto searchStart = TClock::now();
+        accumulate += ThreadSeconds() - start;
+    }
+    const double searchStart = ThreadSeconds();
     const TForensicDetection found = detector.Detect();
-    const double search = std::chrono::duration<double>(TClock::now() - searchStart).count();
+    const double search = ThreadSeconds() - searchStart;
     int bitErrors = -1;
     if (argc == 6 && !found.Received.empty()) {
         const std::vector<std::uint8_t> sent = EncodeForensicId(std::strtoull(argv[5], nullptr, 0));

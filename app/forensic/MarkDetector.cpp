@@ -56,6 +56,8 @@ public:
     }
 
 private:
+    void Normalise();
+
     std::vector<float> FValues;
 };
 
@@ -69,12 +71,41 @@ TResidual::TResidual(const std::vector<double>& mean) : FValues(mean.size()) {
         for (int x = 0; x < WorkWidth; ++x)
             FValues[y * WorkWidth + x] = static_cast<float>(
                 at(x, y) - 0.25 * (at(x - 2, y) + at(x + 2, y) + at(x, y - 2) + at(x, y + 2)));
-    std::vector<float> magnitudes(FValues.size());
-    std::transform(FValues.begin(), FValues.end(), magnitudes.begin(), [](float v) { return std::fabs(v); });
-    std::nth_element(magnitudes.begin(), magnitudes.begin() + magnitudes.size() / 2, magnitudes.end());
-    const float limit = std::max(3.0f * 1.4826f * magnitudes[magnitudes.size() / 2], 1e-6f);
+    Normalise();
+}
+
+// Divides each sample by the residual's RMS around it: busy areas, where the picture leaves much
+// behind, then count less than quiet ones, where the mark stands out. Whatever is left above three
+// times the typical level (strong edges) is clipped so that no few samples dominate.
+void TResidual::Normalise() {
+    constexpr int Radius = 4;
+    std::vector<float> squares(FValues.size());
+    std::transform(FValues.begin(), FValues.end(), squares.begin(), [](float v) { return v * v; });
+    // Box sums of the squares, rows then columns.
+    std::vector<float> rows(FValues.size()), local(FValues.size());
+    for (int y = 0; y < WorkHeight; ++y)
+        for (int x = 0; x < WorkWidth; ++x) {
+            float sum = 0;
+            for (int dx = std::max(0, x - Radius); dx <= std::min(WorkWidth - 1, x + Radius); ++dx)
+                sum += squares[y * WorkWidth + dx];
+            rows[y * WorkWidth + x] = sum;
+        }
+    double mean = 0;
+    for (int y = 0; y < WorkHeight; ++y)
+        for (int x = 0; x < WorkWidth; ++x) {
+            float sum = 0;
+            int count = 0;
+            for (int dy = std::max(0, y - Radius); dy <= std::min(WorkHeight - 1, y + Radius); ++dy, ++count)
+                sum += rows[dy * WorkWidth + x];
+            const int columns = std::min(WorkWidth - 1, x + Radius) - std::max(0, x - Radius) + 1;
+            local[y * WorkWidth + x] = std::sqrt(sum / (count * columns));
+            mean += local[y * WorkWidth + x];
+        }
+    const float floor = static_cast<float>(0.1 * mean / FValues.size()) + 1e-6f;
+    for (std::size_t i = 0; i < FValues.size(); ++i)
+        FValues[i] /= std::max(local[i], floor);
     for (float& v : FValues)
-        v = std::clamp(v, -limit, limit);
+        v = std::clamp(v, -3.0f, 3.0f);
 }
 
 class TSearch {

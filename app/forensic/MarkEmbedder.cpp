@@ -8,8 +8,10 @@
 namespace {
 
 constexpr int BlockSize = 16;
+// Rows of dither, repeated down the frame: enough to hide any pattern, few enough to stay in cache.
+constexpr int DitherRows = 16;
 // Mean absolute step between neighbours at which a block counts as busy.
-constexpr float BusyActivity = 7.0f;
+constexpr float BusyActivity = 4.0f;
 
 // Where pixel `index` of `size` falls on a grid of `cells` chips, as the lower chip and the weight
 // of the next one; chip centres sit at (chip + 0.5) / cells of the frame.
@@ -18,6 +20,20 @@ void ChipPosition(int index, int size, int cells, int& lower, float& weight) {
     const float clamped = std::clamp(position, 0.0f, static_cast<float>(cells - 1));
     lower = std::min(static_cast<int>(clamped), cells - 2);
     weight = clamped - lower;
+}
+
+// Adds one row of the pattern (RMS 32) times the gain (strength * 128), in 1/4096ths of a code value,
+// rounded by the dither and clamped to the range. Values already outside the range (super-black,
+// say) are not pulled into it. Restrict lets the compiler vectorise it.
+void AddPatternRow(std::uint8_t* __restrict line, const std::int8_t* __restrict pattern,
+                   const std::uint16_t* __restrict dither, const std::int16_t* __restrict gain, int width,
+                   int low, int high) {
+    for (int x = 0; x < width; ++x) {
+        const int value = line[x];
+        const int delta = (pattern[x] * gain[x] + dither[x]) >> 12;
+        line[x] = static_cast<std::uint8_t>(
+            std::max(std::min(value + delta, std::max(high, value)), std::min(low, value)));
+    }
 }
 
 } // namespace
@@ -53,14 +69,15 @@ void TMarkEmbedder::PrepareSize(int width, int height) {
             energy += value * value;
         }
     }
-    const float scale = 64.0f / static_cast<float>(std::sqrt(energy / smooth.size()) + 1e-9);
+    const float scale = 32.0f / static_cast<float>(std::sqrt(energy / smooth.size()) + 1e-9);
     FPattern.resize(smooth.size());
-    FDither.resize(smooth.size());
+    FDither.resize(static_cast<std::size_t>(DitherRows) * width);
     std::uint32_t state = 0x9e3779b9u;
-    for (std::size_t i = 0; i < smooth.size(); ++i) {
-        FPattern[i] = static_cast<std::int16_t>(std::lround(smooth[i] * scale));
+    for (std::size_t i = 0; i < smooth.size(); ++i)
+        FPattern[i] = static_cast<std::int8_t>(std::lround(smooth[i] * scale));
+    for (std::uint16_t& d : FDither) {
         state = state * 1664525u + 1013904223u;
-        FDither[i] = static_cast<std::uint16_t>(state >> 20);
+        d = static_cast<std::uint16_t>(state >> 20);
     }
     FBlockColumns = (width + BlockSize - 1) / BlockSize;
     FBlockRows = (height + BlockSize - 1) / BlockSize;
@@ -69,24 +86,24 @@ void TMarkEmbedder::PrepareSize(int width, int height) {
 }
 
 void TMarkEmbedder::MeasureTexture(const std::uint8_t* plane, std::ptrdiff_t stride, float rangeScale) {
-    const float flat = FlatStrength * rangeScale * 64.0f;
-    const float busy = BusyStrength * rangeScale * 64.0f;
+    const float flat = FlatStrength * rangeScale * 128.0f;
+    const float busy = BusyStrength * rangeScale * 128.0f;
     for (int by = 0; by < FBlockRows; ++by) {
         const int y0 = by * BlockSize;
         const int y1 = std::min(y0 + BlockSize, FHeight - 1);
-        std::vector<int> sums(FBlockColumns, 0), counts(FBlockColumns, 0);
-        // Every other row is enough to tell flat from busy.
-        for (int y = y0; y < y1; y += 2) {
-            const std::uint8_t* line = plane + y * stride;
-            const std::uint8_t* next = line + stride;
-            for (int x = 0; x + 1 < FWidth; ++x) {
-                const int step = std::abs(line[x + 1] - line[x]) + std::abs(next[x] - line[x]);
-                sums[x / BlockSize] += step;
-                counts[x / BlockSize] += 2;
-            }
-        }
         for (int bx = 0; bx < FBlockColumns; ++bx) {
-            const float activity = counts[bx] ? static_cast<float>(sums[bx]) / counts[bx] : 0.0f;
+            const int x0 = bx * BlockSize;
+            const int x1 = std::min(x0 + BlockSize, FWidth - 1);
+            int sum = 0, count = 0;
+            // Every fourth row is enough to tell flat from busy.
+            for (int y = y0; y < y1; y += 4) {
+                const std::uint8_t* line = plane + y * stride;
+                const std::uint8_t* next = line + stride;
+                for (int x = x0; x < x1; ++x)
+                    sum += std::abs(line[x + 1] - line[x]) + std::abs(next[x] - line[x]);
+                count += 2 * (x1 - x0);
+            }
+            const float activity = count ? static_cast<float>(sum) / count : 0.0f;
             const float gain = flat + (busy - flat) * std::min(activity / BusyActivity, 1.0f);
             FBlockGain[by * FBlockColumns + bx] = static_cast<std::int16_t>(std::lround(gain));
         }
@@ -107,16 +124,8 @@ void TMarkEmbedder::Embed(std::uint8_t* plane, std::ptrdiff_t stride, int width,
                 FRowGain[x] = gains[x / BlockSize];
         }
         std::uint8_t* line = plane + y * stride;
-        const std::int16_t* pattern = &FPattern[static_cast<std::size_t>(y) * width];
-        const std::uint16_t* dither = &FDither[static_cast<std::size_t>(y) * width];
-        const std::int16_t* gain = FRowGain.data();
-        // Pattern (RMS 64) times gain (strength * 64) is in 1/4096ths of a code value.
-        for (int x = 0; x < width; ++x) {
-            // Values already outside the range (super-black, say) are not pulled into it.
-            const int value = line[x];
-            const int delta = (pattern[x] * gain[x] + dither[x]) >> 12;
-            line[x] = static_cast<std::uint8_t>(
-                std::max(std::min(value + delta, std::max(high, value)), std::min(low, value)));
-        }
+        const std::int8_t* pattern = &FPattern[static_cast<std::size_t>(y) * width];
+        AddPatternRow(line, pattern, &FDither[static_cast<std::size_t>(y % DitherRows) * width],
+                      FRowGain.data(), width, low, high);
     }
 }

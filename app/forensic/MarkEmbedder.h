@@ -27,10 +27,10 @@ private:
     std::vector<float> FChipValues;
     int FWidth = 0;
     int FHeight = 0;
-    std::vector<std::int16_t> FPattern; // per pixel, RMS 64
-    std::vector<std::uint16_t> FDither; // per pixel, 0..4095: rounds the fraction without a bias
+    std::vector<std::int8_t> FPattern;  // per pixel, RMS 32
+    std::vector<std::uint16_t> FDither; // a few rows of 0..4095: rounds the fraction without a bias
     int FBlockColumns = 0;
     int FBlockRows = 0;
-    std::vector<std::int16_t> FBlockGain; // per block, strength * 64
+    std::vector<std::int16_t> FBlockGain; // per block, strength * 128
     std::vector<std::int16_t> FRowGain;   // one row of block gains spread to pixels
 };

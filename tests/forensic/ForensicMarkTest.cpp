@@ -106,11 +106,8 @@ TEST(ForensicMarkTest, DetectsTheIdAfterAttacksAndNothingWithoutIt) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const TForensicDetection found = MarkAttackDetect(c.Width, c.Height, c.Attack, c.Marked, c.DetectKey);
-        std::printf(
-            "%-30s found %d id %016llx fp %.3g z %.1f bit errors %d candidates %lld scale %.3f,%.3f\n",
-            c.Name, found.Found, static_cast<unsigned long long>(found.Id), found.FalsePositive,
-            found.SyncScore, found.BitErrors, found.Candidates, found.Geometry.ScaleX, found.Geometry.ScaleY);
-        EXPECT_EQ(found.Found, c.Found) << found.Reason;
+        EXPECT_EQ(found.Found, c.Found)
+            << found.Reason << ", false positive " << found.FalsePositive << ", sync z " << found.SyncScore;
         if (c.Found) {
             EXPECT_EQ(found.Id, Id);
             EXPECT_LE(found.FalsePositive, TMarkDetector::MaxFalsePositive);
