@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -216,6 +217,30 @@ TScored TSearch::Refine(TScored start, double scaleStep, double centreStep, int 
     return best;
 }
 
+// Decodes the hard bits; when that fails, tries again with the least reliable bytes (those holding
+// the weakest soft bit) erased, which the code corrects twice as many of. At most half the parity
+// is spent on erasures, so a wrong codeword stays as unlikely as the detector's threshold.
+std::optional<std::vector<std::uint8_t>> DecodeWithErasures(const std::vector<std::uint8_t>& received,
+                                                            const std::vector<double>& soft) {
+    const TReedSolomon code(ParityBytes);
+    std::vector<std::pair<double, int>> reliability;
+    for (int byte = 0; byte < CodedBits / 8; ++byte) {
+        double weakest = std::fabs(soft[8 * byte]);
+        for (int bit = 1; bit < 8; ++bit)
+            weakest = std::min(weakest, std::fabs(soft[8 * byte + bit]));
+        reliability.push_back({weakest, byte});
+    }
+    std::sort(reliability.begin(), reliability.end());
+    for (int erased = 0; erased <= ParityBytes / 2; erased += 4) {
+        std::vector<int> erasures;
+        for (int i = 0; i < erased; ++i)
+            erasures.push_back(reliability[i].second);
+        if (auto message = code.Decode(received, erasures))
+            return message;
+    }
+    return std::nullopt;
+}
+
 void TSearch::ReadPayload(TForensicDetection& result) const {
     float xs[Columns], ys[Rows];
     Positions(result.Geometry, xs, ys);
@@ -228,7 +253,7 @@ void TSearch::ReadPayload(TForensicDetection& result) const {
         if (soft[bit] > 0)
             received[bit / 8] |= static_cast<std::uint8_t>(0x80 >> (bit % 8));
     result.Received = received;
-    const auto message = TReedSolomon(ParityBytes).Decode(received);
+    const auto message = DecodeWithErasures(received, soft);
     if (!message) {
         result.Reason = "the payload could not be decoded";
         return;

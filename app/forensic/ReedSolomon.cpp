@@ -80,10 +80,11 @@ std::vector<std::uint8_t> TReedSolomon::Encode(const std::vector<std::uint8_t>& 
     return codeword;
 }
 
-std::optional<std::vector<std::uint8_t>>
-TReedSolomon::Decode(const std::vector<std::uint8_t>& codeword) const {
+std::optional<std::vector<std::uint8_t>> TReedSolomon::Decode(const std::vector<std::uint8_t>& codeword,
+                                                              const std::vector<int>& erasures) const {
     const int length = static_cast<int>(codeword.size());
-    if (length <= FParity || length > 255)
+    const int erased = static_cast<int>(erasures.size());
+    if (length <= FParity || length > 255 || erased > FParity)
         return std::nullopt;
     // Byte k of the codeword is the coefficient of x^(length-1-k).
     std::vector<std::uint8_t> received(codeword.rbegin(), codeword.rend());
@@ -97,11 +98,25 @@ TReedSolomon::Decode(const std::vector<std::uint8_t>& codeword) const {
     if (clean)
         return message;
 
-    // Berlekamp-Massey: the error locator.
-    std::vector<std::uint8_t> locator{1}, previous{1};
-    int errors = 0, shift = 1;
+    // The erasures' locator, prod (1 - X x) with X = a^position.
+    std::vector<std::uint8_t> locator{1};
+    for (const int index : erasures) {
+        if (index < 0 || index >= length)
+            return std::nullopt;
+        const std::uint8_t x = Pow(length - 1 - index);
+        std::vector<std::uint8_t> next(locator.size() + 1, 0);
+        for (std::size_t i = 0; i < locator.size(); ++i) {
+            next[i] ^= locator[i];
+            next[i + 1] ^= Mul(locator[i], x);
+        }
+        locator = next;
+    }
+
+    // Berlekamp-Massey from the erasures' locator: the locator of errors and erasures together.
+    std::vector<std::uint8_t> previous = locator;
+    int errors = erased, shift = 1;
     std::uint8_t previousDiscrepancy = 1;
-    for (int n = 0; n < FParity; ++n) {
+    for (int n = erased; n < FParity; ++n) {
         std::uint8_t discrepancy = syndromes[n];
         for (int i = 1; i <= errors && i < static_cast<int>(locator.size()); ++i)
             discrepancy ^= Mul(locator[i], syndromes[n - i]);
@@ -115,9 +130,9 @@ TReedSolomon::Decode(const std::vector<std::uint8_t>& codeword) const {
             updated.resize(previous.size() + shift, 0);
         for (std::size_t i = 0; i < previous.size(); ++i)
             updated[i + shift] ^= Mul(scale, previous[i]);
-        if (2 * errors <= n) {
+        if (2 * errors <= n + erased) {
             previous = locator;
-            errors = n + 1 - errors;
+            errors = n + 1 + erased - errors;
             previousDiscrepancy = discrepancy;
             shift = 1;
         } else {
@@ -127,7 +142,7 @@ TReedSolomon::Decode(const std::vector<std::uint8_t>& codeword) const {
     }
     while (locator.size() > 1 && locator.back() == 0)
         locator.pop_back();
-    if (errors > MaxCorrectable() || static_cast<int>(locator.size()) - 1 != errors)
+    if (2 * (errors - erased) + erased > FParity || static_cast<int>(locator.size()) - 1 != errors)
         return std::nullopt;
 
     // Chien search: positions p where locator(a^-p) == 0.

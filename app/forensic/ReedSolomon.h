@@ -18,8 +18,11 @@ public:
     std::vector<std::uint8_t> Encode(const std::vector<std::uint8_t>& message) const;
 
     // The message bytes of a received codeword, or nothing when it holds more errors than the code
-    // can correct (seen as a decoder failure or a correction that does not check out).
-    std::optional<std::vector<std::uint8_t>> Decode(const std::vector<std::uint8_t>& codeword) const;
+    // can correct (seen as a decoder failure or a correction that does not check out). Bytes known
+    // to be unreliable may be named as erasures (indexes into the codeword): the code corrects e
+    // errors and f erasures while 2e + f <= Parity.
+    std::optional<std::vector<std::uint8_t>> Decode(const std::vector<std::uint8_t>& codeword,
+                                                    const std::vector<int>& erasures = {}) const;
 
 private:
     int FParity;
