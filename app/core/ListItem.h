@@ -37,8 +37,10 @@ struct TList_item {
     QString VideoCodec;       // codec word, e.g. "h264"
     int Width = 0;
     int Height = 0;
-    int64_t Duration = -1;   // microseconds, -1 when unknown
-    TVideoRunState RunState; // set by the conversion run
+    int64_t Duration = -1;      // microseconds, -1 when unknown
+    double FramesPerSecond = 0; // the video stream's frame rate; 0 when unknown
+    QString StartTimecode;      // "HH:MM:SS:FF" the source's first picture carries; empty: none
+    TVideoRunState RunState;    // set by the conversion run
 };
 
 // The videos to convert, in the order added.

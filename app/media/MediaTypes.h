@@ -38,6 +38,7 @@ struct TOutputOptions {
 struct THookInfo {
     TFastBMP HookFrame;
     int64_t HookTime = 0;
+    int HookTask = -1; // the encoder's task the picture belongs to; -1 from the player
     bool TouchedReported = false;
     std::vector<QRect> TouchedRects;
 };

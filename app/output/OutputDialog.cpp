@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
@@ -59,6 +60,11 @@ constexpr int FolderButtonWidth = 26;
 constexpr int BarX = 128;
 constexpr int ButtonWidth = 84;
 
+QString AskForRecipients(QWidget* parent) {
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Select recipients list"), QString(),
+                                        QStringLiteral("Recipients lists (*.csv);;All files (*)"));
+}
+
 QString AskForFolder(QWidget* parent, const QString& startFolder) {
     QFileDialog dialog(parent, QStringLiteral("Select output folder"), startFolder);
     dialog.setObjectName(QStringLiteral("FolderBrowseDlg1"));
@@ -95,8 +101,8 @@ QRect RightBox(int y, int width = RightBoxWidth) {
 TOutPut_form::TOutPut_form(std::function<int()> videoCount, const QString& programFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      ChooseFolder(AskForFolder), videoCount_(std::move(videoCount)), programFolder_(programFolder),
-      background_(MakeOutputBackground()) {
+      ChooseFolder(AskForFolder), ChooseRecipients(AskForRecipients), videoCount_(std::move(videoCount)),
+      programFolder_(programFolder), background_(MakeOutputBackground()) {
     setWindowTitle(QStringLiteral("Output Process"));
     setFixedSize(OutputSize);
     QFont small = font();
@@ -110,6 +116,7 @@ TOutPut_form::TOutPut_form(std::function<int()> videoCount, const QString& progr
     CreateAudioSettings();
     CreateProgress();
     CreateButtons();
+    CreateRecipients();
     FitToLongestItems();
     ReadRememberedFormat();
     ShowChoices();
@@ -189,6 +196,45 @@ void TOutPut_form::CreateAudioSettings() {
     text_check = new QCheckBox(QStringLiteral("Subtitle (if have subtitle)"), this);
     text_check->setGeometry(LeftCaptionX, 372, 300, 22);
     connect(text_check, &QCheckBox::clicked, this, [this](bool on) { choices_.Subtitles = on; });
+}
+
+// Below the subtitle box: the list of recipients a copy of every video is made for.
+void TOutPut_form::CreateRecipients() {
+    Recipients_button = new QPushButton(QStringLiteral("Recipients..."), this);
+    Recipients_button->setGeometry(LeftCaptionX, 398, 96, 22);
+    Recipients_label = AddCaption(this, QString(), QRect(LeftCaptionX + 102, 398, 250, 22));
+    NoRecipients_button = new QPushButton(QStringLiteral("Clear"), this);
+    NoRecipients_button->setGeometry(LeftCaptionX + 356, 398, 56, 22);
+    connect(Recipients_button, &QPushButton::clicked, this, &TOutPut_form::Recipients_buttonClick);
+    connect(NoRecipients_button, &QPushButton::clicked, this, [this] { ShowRecipients(QString(), 0); });
+    ShowRecipients(QString(), 0);
+}
+
+// A list is taken only whole: one that is refused names its faulty line and leaves the choice as
+// it was.
+void TOutPut_form::Recipients_buttonClick() {
+    const QString file = ChooseRecipients ? ChooseRecipients(this) : QString();
+    if (file.isEmpty() || !CountRecipients) {
+        return;
+    }
+    QString error;
+    const int count = CountRecipients(file, &error);
+    if (count < 0) {
+        Prompts().ShowMessage(this, error, QStringLiteral("Norvane Lumetra"), TPromptIcon::Warning);
+        return;
+    }
+    ShowRecipients(file, count);
+}
+
+void TOutPut_form::ShowRecipients(const QString& file, int count) {
+    recipientsFile_ = file;
+    Recipients_label->setText(file.isEmpty() ? QStringLiteral("One output per video")
+                                             : QStringLiteral("%1 recipient%2: %3")
+                                                   .arg(count)
+                                                   .arg(count == 1 ? "" : "s")
+                                                   .arg(QFileInfo(file).fileName()));
+    Recipients_label->setToolTip(file);
+    NoRecipients_button->setVisible(!file.isEmpty());
 }
 
 void TOutPut_form::CreateProgress() {
@@ -343,6 +389,8 @@ void TOutPut_form::DropDownChanged(TDropDown TOutputChoices::*choice, int index)
 void TOutPut_form::SetSettingsEnabled(bool enabled) {
     RadioButton1->setEnabled(enabled);
     RadioButton2->setEnabled(enabled);
+    Recipients_button->setEnabled(enabled);
+    NoRecipients_button->setEnabled(enabled);
     for (const TMirroredDropDown& dropDown : dropDowns_) {
         dropDown.Box->setEnabled(enabled);
     }

@@ -22,6 +22,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QPushButton;
 class QRadioButton;
 class TZemButton;
 
@@ -39,6 +40,12 @@ public:
     // Asks for a folder starting at `startFolder`; an empty answer means cancelled. A Qt folder
     // dialog by default; tests replace it.
     std::function<QString(QWidget* parent, const QString& startFolder)> ChooseFolder;
+    // Asks for a recipients list (CSV); an empty answer means cancelled. A Qt file dialog by
+    // default; tests replace it.
+    std::function<QString(QWidget* parent)> ChooseRecipients;
+    // Reads a recipients list: its number of recipients, or -1 with `error` naming the faulty line.
+    // Set by the program, which holds the list's reader; unset, no list can be chosen.
+    std::function<int(const QString& file, QString* error)> CountRecipients;
 
     // TRunView
     TOutputChoices& Choices() override;
@@ -51,6 +58,7 @@ public:
     void ShowPaused(bool paused) override { ShowRunOrPause(!paused); }
     QString ElapsedTimeText() const override { return clock_.ElapsedText(); }
     QString RemainingTimeText() const override { return clock_.RemainingText(); }
+    QString RecipientsFile() const override { return recipientsFile_; }
     bool RunAborted() const override { return runAborted_; }
     void SetRunAborted() override { runAborted_ = true; }
 
@@ -75,9 +83,12 @@ public:
     QComboBox* Audio_Encoder;
     QComboBox* Audio_SampleRate;
     QComboBox* AudioVolume;
-    QCheckBox* text_check; // "Subtitle (if have subtitle)"
-    QLabel* Label20;       // the clip
-    QProgressBar* Gauge;   // current task
+    QCheckBox* text_check;            // "Subtitle (if have subtitle)"
+    QPushButton* Recipients_button;   // "Recipients...": one copy of every video per recipient
+    QLabel* Recipients_label;         // the chosen list and its number of recipients
+    QPushButton* NoRecipients_button; // "Clear": back to one output per video
+    QLabel* Label20;                  // the clip
+    QProgressBar* Gauge;              // current task
     QProgressBar* Main_Gauge;
     QLabel* Label16; // elapsed time (hidden)
     QLabel* Label19; // remaining time
@@ -114,6 +125,9 @@ private:
     void CreateAudioSettings();
     void CreateProgress();
     void CreateButtons();
+    void CreateRecipients();
+    void Recipients_buttonClick();
+    void ShowRecipients(const QString& file, int count);
     QComboBox* AddDropDown(const QString& caption, const QRect& captionPlace, const QRect& place,
                            TDropDown TOutputChoices::*choice, TColumn column);
     // Widens each drop-down to its longest item under any format, moves the columns apart as far
@@ -153,5 +167,6 @@ private:
     double converted_ = 0; // the share of the list's playing time converted; negative: unknown
     bool setUpDone_ = false;
     bool runAborted_ = false;
+    QString recipientsFile_; // empty: no list
     QImage background_;
 };

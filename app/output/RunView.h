@@ -42,6 +42,9 @@ public:
     virtual QString ElapsedTimeText() const { return {}; }
     virtual QString RemainingTimeText() const { return {}; }
 
+    // The recipients list (CSV) the run makes a copy of every video for; empty: none.
+    virtual QString RecipientsFile() const { return {}; }
+
     // Set when a task failed or the user stopped the run; the after-done action is then skipped.
     virtual bool RunAborted() const = 0;
     virtual void SetRunAborted() = 0;
@@ -52,7 +55,7 @@ class TRunCommands {
 public:
     virtual ~TRunCommands() = default;
 
-    // The run button while nothing runs: build and start one task per listed video. The run
+    // The run button while nothing runs: build and start one task per listed video (and recipient). The run
     // reports a missing output folder and other refusals itself and leaves the dialog editable.
     virtual void StartTasks(TRunView& view) = 0;
     virtual void Pause() = 0;

@@ -134,8 +134,15 @@ bool ReadRecipients(const QString& fileName, TRecipientList* list, QString* erro
         *error = fileName + QStringLiteral(": ") + file.errorString();
         return false;
     }
+    // A device that never ends (such as /dev/zero) must not fill the memory.
+    const QByteArray bytes = file.read(kMaxRecipientListBytes + 1);
+    if (bytes.size() > kMaxRecipientListBytes) {
+        *error =
+            fileName + QStringLiteral(": the list is larger than %1 MB").arg(kMaxRecipientListBytes >> 20);
+        return false;
+    }
     QString parseError;
-    if (!ParseRecipients(QString::fromUtf8(file.readAll()), list, &parseError)) {
+    if (!ParseRecipients(QString::fromUtf8(bytes), list, &parseError)) {
         *error = fileName + QStringLiteral(": ") + parseError;
         return false;
     }

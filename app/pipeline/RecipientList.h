@@ -22,5 +22,8 @@ struct TRecipientList {
 
 // The list in `text`; false with `error` set ("line 4: 2 values for 3 columns") when it is refused.
 bool ParseRecipients(const QString& text, TRecipientList* list, QString* error);
-// The same for a file.
+// The largest list read: far more than a million rows of names and addresses.
+inline constexpr qint64 kMaxRecipientListBytes = 256 * 1024 * 1024;
+
+// The same for a file; a larger one than kMaxRecipientListBytes is refused.
 bool ReadRecipients(const QString& fileName, TRecipientList* list, QString* error);

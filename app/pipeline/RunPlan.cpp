@@ -4,6 +4,8 @@
 
 #include "output/FloatText.h"
 #include "output/OutputNaming.h"
+#include "pipeline/PersonalCopy.h"
+#include "pipeline/PersonalNames.h"
 
 namespace {
 
@@ -47,7 +49,46 @@ std::vector<TPlannedTask> PlanRun(const TLayerList& layers, const TEffectSetting
         if (video->AudioChannels < 1) {
             task.SilentTrackSeconds = SilentTrackLength(video->Duration);
         }
+        task.Fields = std::make_shared<const TTextFieldValues>(
+            FieldValuesOf(*video, nullptr, QDateTime::currentDateTime()));
         tasks.push_back(std::move(task));
+    }
+    return tasks;
+}
+
+std::optional<std::vector<TPlannedTask>>
+PlanPersonalRun(const TLayerList& layers, const TEffectSettings& effects, const TVideoList& videos,
+                const TRecipientsChoice& recipients, const QDateTime& runStarted, TOutputChoices& choices,
+                const TEncoderCapabilities& capabilities, int encoderThreads, QString* error) {
+    std::vector<TPlannedTask> perVideo =
+        PlanRun(layers, effects, videos, choices, capabilities, encoderThreads);
+    if (!recipients.List) {
+        for (TPlannedTask& task : perVideo) {
+            task.Fields =
+                std::make_shared<const TTextFieldValues>(FieldValuesOf(*task.Video, nullptr, runStarted));
+        }
+        return perVideo;
+    }
+    QStringList sources;
+    for (const auto& video : videos) {
+        sources << video->FileName;
+    }
+    const QString pattern = recipients.NamePattern.isEmpty() ? kDefaultNamePattern : recipients.NamePattern;
+    const std::optional<QStringList> names = PersonalOutputNames(
+        choices, sources, *recipients.List, pattern, runStarted, TExistingOutputs::PassOver, error);
+    if (!names) {
+        return std::nullopt;
+    }
+    std::vector<TPlannedTask> tasks;
+    for (const TPlannedTask& videoTask : perVideo) {
+        for (const TRecipient& recipient : recipients.List->Rows) {
+            TPlannedTask task = videoTask;
+            task.Output.FileName = (*names)[static_cast<qsizetype>(tasks.size())];
+            task.Recipient = &recipient;
+            task.Fields =
+                std::make_shared<const TTextFieldValues>(FieldValuesOf(*task.Video, &recipient, runStarted));
+            tasks.push_back(std::move(task));
+        }
     }
     return tasks;
 }

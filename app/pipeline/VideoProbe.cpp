@@ -35,6 +35,10 @@ void ReadProperties(const TFFDecoder& decoder, TList_item& item) {
     item.Width = video.Width;
     item.Height = video.Height;
     item.Duration = decoder.FileDuration();
+    if (video.FrameRateNum > 0 && video.FrameRateDen > 0) {
+        item.FramesPerSecond = static_cast<double>(video.FrameRateNum) / video.FrameRateDen;
+    }
+    item.StartTimecode = TextAfterKey(report, QStringLiteral("Timecode: "), QStringLiteral("\r"), 16);
 }
 
 // The frame at 10 % of the duration. A video whose picture cannot be had there gets a black

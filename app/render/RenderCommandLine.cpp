@@ -56,6 +56,14 @@ void AddOptions(QCommandLineParser& parser) {
         {"list", "Converts the videos this file names, one per line (relative to its folder).", "file"},
         {"slice", "Converts only slice K of N of the list (default: the array task's slice).", "K/N"},
         {"skip-existing", "Leaves out videos whose output is already complete."},
+        {"recipients",
+         "Makes one copy of every video per row of this CSV list (header: recipient,email,id,...); "
+         "its columns fill the text's fields, e.g. --text \"{recipient} {id}\".",
+         "file"},
+        {"name-pattern",
+         "Names each recipient's copy from fields, e.g. '{file}_{recipient}' (default "
+         "'{file}_{id}'; the format's extension follows).",
+         "pattern"},
     });
     for (const TChoiceName& name : DropDownNames()) {
         parser.addOption(
@@ -150,6 +158,8 @@ std::optional<TRenderCommand> ParseRenderCommand(const QStringList& arguments, Q
     command.Videos = parser.positionalArguments();
     command.ListFile = parser.value("list");
     command.SkipExisting = parser.isSet("skip-existing");
+    command.RecipientsFile = parser.value("recipients");
+    command.NamePattern = parser.value("name-pattern");
     if (parser.isSet("slice")) {
         command.Slice = ParseSlice(parser.value("slice"));
         if (!command.Slice) {
@@ -159,6 +169,8 @@ std::optional<TRenderCommand> ParseRenderCommand(const QStringList& arguments, Q
     }
     if (command.Slice && command.ListFile.isEmpty()) {
         *message = QStringLiteral("--slice needs a --list");
+    } else if (parser.isSet("name-pattern") && command.RecipientsFile.isEmpty()) {
+        *message = QStringLiteral("--name-pattern needs --recipients");
     } else if (command.OutputFolder.isEmpty()) {
         *message = QStringLiteral("--output-dir is required");
     } else if (command.ProjectFile.isEmpty() && !command.Quick.Any()) {

@@ -1,6 +1,7 @@
 // The renderer's command line: the project, the output folder, the output settings that override
 // the project's, the quick watermark flags, the number of files converted at once, the report
-// style, the videos and the list file with the slice of it this run converts. Main thread.
+// style, the videos and the list file with the slice of it this run converts, the recipients list
+// with the pattern that names their copies. Main thread.
 #pragma once
 
 #include <optional>
@@ -37,6 +38,8 @@ struct TRenderCommand {
     QString ListFile;            // more videos, one per line; empty: none
     std::optional<TSlice> Slice; // only this slice of the list; unset: the scheduler's, or all
     QStringList Videos;          // those given on the command line
+    QString RecipientsFile;      // one output per video and recipient of this list; empty: none
+    QString NamePattern;         // how those outputs are named; empty: the default
 };
 
 // The parsed command, or std::nullopt with `message` set: the usage text for --help or the name

@@ -11,6 +11,8 @@
 #include <QSocketNotifier>
 
 #include "media/MediaLibrary.h"
+#include "pipeline/PersonalNames.h"
+#include "pipeline/RecipientList.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RuntimeFolder.h"
 #include "render/RenderCommandLine.h"
@@ -64,15 +66,35 @@ int CannotStart(const QString& message) {
 // and this task's slice of the list (the command line's slice, else the array task's, else the
 // whole list). std::nullopt with `error` set when the list cannot be read.
 std::optional<TRunVideos> VideosOf(const TRenderCommand& command, const std::optional<TSlice>& slice,
-                                   QString* error) {
+                                   qsizetype copiesPerVideo, QString* error) {
     if (command.ListFile.isEmpty()) {
-        return RunVideosOf(command.Videos, {}, std::nullopt);
+        return RunVideosOf(command.Videos, {}, std::nullopt, copiesPerVideo);
     }
     const std::optional<QStringList> listed = ReadVideoList(command.ListFile, error);
     if (!listed) {
         return std::nullopt;
     }
-    return RunVideosOf(command.Videos, *listed, slice);
+    return RunVideosOf(command.Videos, *listed, slice, copiesPerVideo);
+}
+
+// The recipients list, checked whole with the name pattern before anything runs; nullptr without
+// one, and false with `error` set (naming the line) when it is refused.
+bool ReadRecipientsOf(const TRenderCommand& command, std::shared_ptr<const TRecipientList>* recipients,
+                      QString* error) {
+    if (command.RecipientsFile.isEmpty()) {
+        return true;
+    }
+    auto list = std::make_shared<TRecipientList>();
+    if (!ReadRecipients(command.RecipientsFile, list.get(), error)) {
+        return false;
+    }
+    const QString pattern = command.NamePattern.isEmpty() ? kDefaultNamePattern : command.NamePattern;
+    if (!CheckNamePattern(pattern, list->Columns, error)) {
+        *error = QStringLiteral("--name-pattern: ") + *error;
+        return false;
+    }
+    *recipients = std::move(list);
+    return true;
 }
 
 int Render(const TRenderCommand& command) {
@@ -81,7 +103,12 @@ int Render(const TRenderCommand& command) {
         command.ListFile.isEmpty() ? std::nullopt
                                    : (command.Slice ? command.Slice : SliceFromEnvironment(environment));
     QString error;
-    const std::optional<TRunVideos> videos = VideosOf(command, slice, &error);
+    std::shared_ptr<const TRecipientList> recipients;
+    if (!ReadRecipientsOf(command, &recipients, &error)) {
+        return CannotStart(error);
+    }
+    const qsizetype copies = recipients ? static_cast<qsizetype>(recipients->Rows.size()) : 1;
+    const std::optional<TRunVideos> videos = VideosOf(command, slice, copies, &error);
     if (!videos) {
         return CannotStart(error);
     }
@@ -106,6 +133,9 @@ int Render(const TRenderCommand& command) {
     }
     TRenderSession session(*engine, watermark, reporter, command.Jobs, dataFolder, command.SkipExisting);
     session.LimitProcessors(command.Processors);
+    if (recipients) {
+        session.MakeCopiesFor(recipients, command.NamePattern);
+    }
     QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
     int caught = 0;
     StopOnSignals(session, notifier, caught);

@@ -33,9 +33,24 @@ void PrintLine(FILE* out, const QJsonObject& object) {
     std::fflush(out);
 }
 
+// Adds whom the copy is for, in a run with a recipients list.
+QJsonObject WithRecipient(QJsonObject event, const TFileResult& result) {
+    if (!result.Recipient.isEmpty()) {
+        event.insert("recipient", result.Recipient);
+    }
+    return event;
+}
+
 QJsonObject FileEvent(const char* event, int file, const TFileResult& result) {
-    return {
-        {"event", QLatin1String(event)}, {"file", file}, {"input", result.Input}, {"output", result.Output}};
+    return WithRecipient(
+        {{"event", QLatin1String(event)}, {"file", file}, {"input", result.Input}, {"output", result.Output}},
+        result);
+}
+
+// The input as the terminal names it, with whom the copy is for.
+QString InputText(const TFileResult& result) {
+    return result.Recipient.isEmpty() ? result.Input
+                                      : QStringLiteral("%1 (for %2)").arg(result.Input, result.Recipient);
 }
 
 QString Bar(const QString& name, int percent) {
@@ -82,8 +97,8 @@ void TJsonLinesReporter::Progress(int file, const TFileResult& result, int perce
         return;
     }
     last->second = percent;
-    QJsonObject event{{"event", "progress"}, {"file", file}, {"input", result.Input}, {"percent", percent}};
-    Print(event);
+    Print(WithRecipient(
+        {{"event", "progress"}, {"file", file}, {"input", result.Input}, {"percent", percent}}, result));
 }
 
 void TJsonLinesReporter::Ended(int file, const TFileResult& result) {
@@ -139,7 +154,9 @@ void TTerminalReporter::DrawBars() {
 
 void TTerminalReporter::Started(int file, const TFileResult& result) {
     ClearBars();
-    bars_[file] = {QFileInfo(result.Input).fileName().left(40), 0};
+    const QString name = QFileInfo(result.Input).fileName().left(40);
+    bars_[file] = {
+        result.Recipient.isEmpty() ? name : name + QStringLiteral(" / ") + result.Recipient.left(20), 0};
     DrawBars();
 }
 
@@ -159,12 +176,12 @@ void TTerminalReporter::Ended(int file, const TFileResult& result) {
     if (result.Outcome == TFileOutcome::Failed) {
         const QString kept =
             result.OutputKept ? QStringLiteral(" (what was converted: %1)").arg(result.Output) : QString();
-        std::fprintf(errors_, "failed     %s: %s%s\n", qPrintable(result.Input), qPrintable(result.Error),
-                     qPrintable(kept));
+        std::fprintf(errors_, "failed     %s: %s%s\n", qPrintable(InputText(result)),
+                     qPrintable(result.Error), qPrintable(kept));
         std::fflush(errors_);
     } else {
         std::fprintf(out_, "%-10s %s -> %s\n", qPrintable(OutcomeName(result.Outcome)),
-                     qPrintable(result.Input), qPrintable(result.Output));
+                     qPrintable(InputText(result)), qPrintable(result.Output));
     }
     DrawBars();
     std::fflush(out_);
@@ -175,7 +192,7 @@ void TTerminalReporter::Finished(const std::vector<TFileResult>& results) {
     QStringList failed;
     for (const TFileResult& result : results) {
         if (result.Outcome != TFileOutcome::Converted && result.Outcome != TFileOutcome::Skipped) {
-            failed << result.Input;
+            failed << InputText(result);
         }
     }
     if (!failed.isEmpty()) {

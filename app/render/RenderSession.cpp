@@ -1,5 +1,7 @@
 #include "render/RenderSession.h"
 
+#include <map>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,6 +16,8 @@
 #include "output/EngineCapabilities.h"
 #include "output/OutputNaming.h"
 #include "pipeline/FrameHook.h"
+#include "pipeline/PersonalCopy.h"
+#include "pipeline/PersonalNames.h"
 #include "pipeline/ShellState.h"
 #include "pipeline/VideoProbe.h"
 
@@ -44,8 +48,12 @@ TRenderSession::~TRenderSession() {
 
 bool TRenderSession::Run(const TRunVideos& videos, QString* error) {
     RequireMainThread("TRenderSession::Run");
+    started_ = QDateTime::currentDateTime();
+    if (!NameOutputs(videos, error)) {
+        return false;
+    }
     ProbeVideos(videos);
-    PlanTasks(videos.Named);
+    PlanTasks();
     if (!WriteSilentTracks() || !CreateSlots(error)) {
         return error->isEmpty();
     }
@@ -58,6 +66,31 @@ bool TRenderSession::Run(const TRunVideos& videos, QString* error) {
     return true;
 }
 
+// The name of every output of every named video, so that a slice names its outputs as the whole
+// run does; with --skip-existing every output keeps its plain name, so that a rerun finds it.
+bool TRenderSession::NameOutputs(const TRunVideos& videos, QString* error) {
+    TWatermarkProject watermark = watermark_.NewCopy();
+    QStringList sources;
+    for (const QString& video : videos.Named) {
+        sources << QFileInfo(video).absoluteFilePath();
+    }
+    const TExistingOutputs existing = skipExisting_ ? TExistingOutputs::Keep : TExistingOutputs::PassOver;
+    copiesPerVideo_ = videos.CopiesPerVideo;
+    if (!recipients_.List) {
+        outputNames_ = RunOutputNames(watermark.Choices, sources, existing);
+        return true;
+    }
+    const QString pattern = recipients_.NamePattern.isEmpty() ? kDefaultNamePattern : recipients_.NamePattern;
+    const std::optional<QStringList> names = PersonalOutputNames(
+        watermark.Choices, sources, *recipients_.List, pattern, started_, existing, error);
+    if (!names) {
+        return false;
+    }
+    outputNames_ = *names;
+    return true;
+}
+
+// Each video once, however many copies of it are made.
 void TRenderSession::ProbeVideos(const TRunVideos& videos) {
     for (const QString& video : videos.Named) {
         if (const std::optional<TFileIdentity> input = IdentityOf(video)) {
@@ -65,36 +98,54 @@ void TRenderSession::ProbeVideos(const TRunVideos& videos) {
         }
     }
     std::unique_ptr<TFFDecoder> decoder = engine_.NewDecoder();
-    for (const qsizetype named : videos.Converted) {
+    std::map<qsizetype, std::pair<int, QString>> probed; // named video → its index in videos_ or why not
+    for (const qsizetype output : videos.Converted) {
+        const qsizetype named = output / copiesPerVideo_;
         const QString& video = videos.Named[named];
         const int file = static_cast<int>(results_.size());
         TFileResult result;
         result.Input = video;
+        if (recipients_.List) {
+            const TRecipient& recipient = recipients_.List->Rows[output % copiesPerVideo_];
+            const QString id = recipient.Values.value(QStringLiteral("id"));
+            result.Recipient = id.isEmpty() ? QStringLiteral("line %1").arg(recipient.Line) : id;
+        }
         results_.push_back(result);
-        namedOfFile_.push_back(named);
-        // The program lists videos by their full path; so does the renderer, so that both build
-        // the same tasks.
-        const QFileInfo info(video);
-        if (!info.exists()) {
-            Fail(file, QStringLiteral("not found"));
-            continue;
+        outputOfFile_.push_back(output);
+        videoOfFile_.push_back(-1);
+        auto known = probed.find(named);
+        if (known == probed.end()) {
+            known = probed.emplace(named, ProbeOne(*decoder, video)).first;
         }
-        std::unique_ptr<TList_item> item =
-            info.isFile() ? ProbeVideo(*decoder, info.absoluteFilePath()) : nullptr;
-        if (!item) {
-            Fail(file,
-                 info.isFile() ? QStringLiteral("cannot open it as a video") : QStringLiteral("not a file"));
-            continue;
+        if (known->second.first < 0) {
+            Fail(file, known->second.second);
+        } else {
+            videoOfFile_[file] = known->second.first;
         }
-        videos_.push_back(std::move(item));
-        fileOfVideo_.push_back(file);
     }
 }
 
-// The tasks, as the program's run builds them, with their outputs named from every named video so
-// that a slice names them as the whole run does. An output must lie in the output folder, and
-// neither it nor its partial file may be one of the inputs.
-void TRenderSession::PlanTasks(const QStringList& named) {
+// The probed video's index in videos_, or −1 and why it cannot be converted.
+std::pair<int, QString> TRenderSession::ProbeOne(TFFDecoder& decoder, const QString& video) {
+    // The program lists videos by their full path; so does the renderer, so that both build the
+    // same tasks.
+    const QFileInfo info(video);
+    if (!info.exists()) {
+        return {-1, QStringLiteral("not found")};
+    }
+    std::unique_ptr<TList_item> item = info.isFile() ? ProbeVideo(decoder, info.absoluteFilePath()) : nullptr;
+    if (!item) {
+        return {-1,
+                info.isFile() ? QStringLiteral("cannot open it as a video") : QStringLiteral("not a file")};
+    }
+    videos_.push_back(std::move(item));
+    return {static_cast<int>(videos_.size()) - 1, QString()};
+}
+
+// The tasks, as the program's run builds them, each with its output's name and field values. An
+// output must lie in the output folder, and neither it nor its partial file may be one of the
+// inputs.
+void TRenderSession::PlanTasks() {
     TWatermarkProject watermark = watermark_.NewCopy();
     TEncoderCapabilities capabilities = CapabilitiesOf(engine_);
     // Files converted side by side share the processors.
@@ -103,29 +154,30 @@ void TRenderSession::PlanTasks(const QStringList& named) {
     }
     const int threads = jobs_ > 1 || processors_ > 0 ? std::max(1, capabilities.ProcessorCount / jobs_) : 0;
     const QString folder = QDir(watermark.Choices.OutputFolder).absolutePath();
-    std::vector<TPlannedTask> planned =
+    const std::vector<TPlannedTask> planned =
         PlanRun(watermark.Layers, watermark.Effects, videos_, watermark.Choices, capabilities, threads);
-    QStringList sources;
-    for (const QString& video : named) {
-        sources << QFileInfo(video).absoluteFilePath();
-    }
-    // With --skip-existing every output keeps its plain name, so that a rerun finds it.
-    const QStringList names = RunOutputNames(
-        watermark.Choices, sources, skipExisting_ ? TExistingOutputs::Keep : TExistingOutputs::PassOver);
-    for (size_t i = 0; i < planned.size(); ++i) {
-        const int file = fileOfVideo_[i];
-        planned[i].Output.FileName = names[namedOfFile_[file]];
-        const QFileInfo output(planned[i].Output.FileName);
-        results_[file].Output = output.absoluteFilePath();
-        results_[file].Options = planned[i].Output.OptionText.trimmed();
-        const QString inTheWay = InputInTheWay(output.absoluteFilePath());
-        if (QDir(output.absolutePath()).absolutePath() != folder) {
-            Fail(file, QStringLiteral("the output would not be in the output folder"));
+    for (size_t file = 0; file < results_.size(); ++file) {
+        if (videoOfFile_[file] < 0) {
+            continue;
+        }
+        const qsizetype output = outputOfFile_[file];
+        TPlannedTask task = planned[static_cast<size_t>(videoOfFile_[file])];
+        task.Output.FileName = outputNames_[output];
+        task.Recipient = recipients_.List ? &recipients_.List->Rows[output % copiesPerVideo_] : nullptr;
+        task.Fields =
+            std::make_shared<const TTextFieldValues>(FieldValuesOf(*task.Video, task.Recipient, started_));
+        const QFileInfo info(task.Output.FileName);
+        results_[file].Output = info.absoluteFilePath();
+        results_[file].Options = task.Output.OptionText.trimmed();
+        const QString inTheWay = InputInTheWay(info.absoluteFilePath());
+        const int index = static_cast<int>(file);
+        if (QDir(info.absolutePath()).absolutePath() != folder) {
+            Fail(index, QStringLiteral("the output would not be in the output folder"));
         } else if (!inTheWay.isEmpty()) {
-            Fail(file, inTheWay);
-        } else if (!(skipExisting_ && SkipComplete(file))) {
-            tasks_.push_back(std::move(planned[i]));
-            fileOfTask_.push_back(file);
+            Fail(index, inTheWay);
+        } else if (!(skipExisting_ && SkipComplete(index))) {
+            tasks_.push_back(std::move(task));
+            fileOfTask_.push_back(index);
         }
     }
 }
@@ -213,6 +265,8 @@ void TRenderSession::StartNext(TSlot& slot) {
         const int file = fileOfTask_[task];
         TPlannedTask partial = tasks_[task];
         partial.Output.FileName = PartialName(tasks_[task].Output.FileName);
+        // The slot's encoder is idle: nothing draws its copy while it is made this output's.
+        PersonaliseWatermark(slot.State.LayerList, tasks_[task].Fields);
         slot.Clock.start();
         // The encoder opens the partial by its name: make sure that name is a new file of ours.
         QString error;

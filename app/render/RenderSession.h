@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include <QDateTime>
 #include <QEventLoop>
 #include <QString>
 #include <QTemporaryDir>
@@ -36,9 +37,10 @@ enum class TFileOutcome {
 };
 
 struct TFileResult {
-    QString Input;   // as given on the command line
-    QString Output;  // empty until the task is built
-    QString Options; // the output's converter options, as the run builder made them
+    QString Input;     // as given on the command line
+    QString Recipient; // whom the copy is for (the row's id, or its line); empty without a list
+    QString Output;    // empty until the task is built
+    QString Options;   // the output's converter options, as the run builder made them
     TFileOutcome Outcome = TFileOutcome::Waiting;
     QString Error;
     bool OutputKept = false; // stopped or failed, yet Output holds what was converted (hidden name)
@@ -66,10 +68,16 @@ public:
     // The encoders share `count` processors instead of all this process may use (a batch task
     // passes what it was given).
     void LimitProcessors(int count) { processors_ = count; }
+    // Makes a copy of every video per recipient of `list`, named by `namePattern` (empty: the
+    // default) and converted in the order of TRunVideos' outputs.
+    void MakeCopiesFor(std::shared_ptr<const TRecipientList> list, QString namePattern) {
+        recipients_ = {std::move(list), std::move(namePattern)};
+    }
 
-    // Converts `videos.Converted`, naming the outputs from all of `videos.Named`; returns once every
-    // file has ended or the session was stopped. False with `error` set when the run cannot start
-    // at all (e.g. the old-film clip is missing).
+    // Makes the outputs `videos.Converted`, naming them from all of `videos.Named`; returns once
+    // every output has ended or the session was stopped. False with `error` set when the run
+    // cannot start at all (two recipients' copies would get one name, the old-film clip is
+    // missing); nothing has been written then.
     bool Run(const TRunVideos& videos, QString* error);
     // Converts nothing more and stops what runs; Run() then returns. Main thread.
     void Stop();
@@ -80,8 +88,10 @@ public:
 private:
     struct TSlot;
 
+    bool NameOutputs(const TRunVideos& videos, QString* error);
     void ProbeVideos(const TRunVideos& videos);
-    void PlanTasks(const QStringList& named);
+    std::pair<int, QString> ProbeOne(TFFDecoder& decoder, const QString& video);
+    void PlanTasks();
     QString InputInTheWay(const QString& output) const;
     bool WriteSilentTracks();
     bool CreateSlots(QString* error);
@@ -101,12 +111,16 @@ private:
     int processors_ = 0; // 0: all this process may use
     QString dataFolder_;
     bool skipExisting_;
+    TRecipientsChoice recipients_;
+    QDateTime started_;       // when Run() began: what {date} and {time} show
+    QStringList outputNames_; // of every output of the named videos, by output index
+    qsizetype copiesPerVideo_ = 1;
 
     std::vector<TFileResult> results_;
-    std::vector<qsizetype> namedOfFile_; // each of results_' position among the named videos
-    std::vector<TFileIdentity> inputs_;  // the files every named video leads to
-    TVideoList videos_;                  // the probed videos
-    std::vector<int> fileOfVideo_;       // results_ index of each of videos_
+    std::vector<qsizetype> outputOfFile_; // each of results_' output index (TRunVideos)
+    std::vector<TFileIdentity> inputs_;   // the files every named video leads to
+    TVideoList videos_;                   // the probed videos
+    std::vector<int> videoOfFile_;        // each of results_' index in videos_; −1 when it failed
     std::vector<TPlannedTask> tasks_;
     std::vector<int> fileOfTask_;
     std::vector<QString> silentTracks_; // per task; empty when none

@@ -91,7 +91,7 @@ std::optional<QStringList> ReadVideoList(const QString& listFile, QString* error
 
 namespace {
 
-// Where slice `slice` of `total` videos begins and ends (one past its last).
+// Where slice `slice` of `total` videos (or outputs) begins and ends (one past its last).
 std::pair<qsizetype, qsizetype> SliceBounds(qsizetype total, const TSlice& slice) {
     return {total * (slice.Index - 1) / slice.Count, total * slice.Index / slice.Count};
 }
@@ -104,16 +104,19 @@ QStringList SliceOf(const QStringList& videos, const TSlice& slice) {
 }
 
 TRunVideos RunVideosOf(const QStringList& given, const QStringList& listed,
-                       const std::optional<TSlice>& slice) {
+                       const std::optional<TSlice>& slice, qsizetype copiesPerVideo) {
     TRunVideos run;
     run.Named = given + listed;
-    for (qsizetype i = 0; i < given.size(); ++i) {
+    run.CopiesPerVideo = std::max<qsizetype>(1, copiesPerVideo);
+    const qsizetype givenOutputs = given.size() * run.CopiesPerVideo;
+    for (qsizetype i = 0; i < givenOutputs; ++i) {
         run.Converted << i;
     }
+    const qsizetype listedOutputs = listed.size() * run.CopiesPerVideo;
     const auto [begin, end] =
-        slice ? SliceBounds(listed.size(), *slice) : std::pair{qsizetype(0), listed.size()};
+        slice ? SliceBounds(listedOutputs, *slice) : std::pair{qsizetype(0), listedOutputs};
     for (qsizetype i = begin; i < end; ++i) {
-        run.Converted << given.size() + i;
+        run.Converted << givenOutputs + i;
     }
     return run;
 }

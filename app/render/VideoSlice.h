@@ -37,15 +37,19 @@ std::optional<QStringList> ReadVideoList(const QString& listFile, QString* error
 // Slice `slice` of `videos`: consecutive, sizes differing by at most one, in list order.
 QStringList SliceOf(const QStringList& videos, const TSlice& slice);
 
-// The videos one run names, in order (the command line's, then the whole list's), and the
-// positions among them of those it converts (the command line's and its slice of the list). The
-// outputs are named from all of them, so that each slice names its outputs as the whole run would.
+// The videos one run names, in order (the command line's, then the whole list's), and the outputs
+// it makes of them: each video has `CopiesPerVideo` outputs (one per recipient; 1 without a
+// recipients list), output o being copy o % CopiesPerVideo of video o / CopiesPerVideo. The run
+// makes every output of the command line's videos and its slice of the list's outputs, so that an
+// array's slices share the copies of a long recipients list. The outputs are named from all the
+// named videos, so that each slice names its outputs as the whole run would.
 struct TRunVideos {
     QStringList Named;
-    QList<qsizetype> Converted;
+    QList<qsizetype> Converted; // the outputs made, in order
+    qsizetype CopiesPerVideo = 1;
 };
 TRunVideos RunVideosOf(const QStringList& given, const QStringList& listed,
-                       const std::optional<TSlice>& slice);
+                       const std::optional<TSlice>& slice, qsizetype copiesPerVideo = 1);
 
 // The task's name in reports: "<job>_<task>" inside an array job, otherwise "K/N", or empty for a
 // run that is no slice of anything.

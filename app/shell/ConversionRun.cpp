@@ -1,8 +1,10 @@
 #include "shell/ConversionRun.h"
 
+#include <map>
 #include <utility>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -11,6 +13,7 @@
 #include "core/ThreadCheck.h"
 #include "output/RunClock.h"
 #include "pipeline/FrameHook.h"
+#include "pipeline/PersonalCopy.h"
 #include "pipeline/RunPlan.h"
 #include "platform/PowerControl.h"
 #include "platform/UserPrompts.h"
@@ -100,10 +103,27 @@ TList_item* TConversionRun::Record(int task) {
     return nullptr;
 }
 
+// A video with copies for several recipients shows them as one: the share of its copies done
+// while they convert, done once its last copy is, and failed from the first that failed on.
 void TConversionRun::MarkVideo(int task, TVideoRunState::TStage stage, int percent, const QString& reason) {
     TList_item* record = Record(task);
     if (record == nullptr) {
         return;
+    }
+    const TCopy copy = task < static_cast<int>(copies_.size()) ? copies_[task] : TCopy{};
+    if (record->RunState.Stage == TVideoRunState::Failed && copy.Index > 0 &&
+        stage != TVideoRunState::Failed) {
+        return;
+    }
+    if (copy.Count > 1) {
+        if (stage == TVideoRunState::Converting && percent >= 0) {
+            percent = (copy.Index * 100 + percent) / copy.Count;
+        } else if (stage == TVideoRunState::Done && copy.Index + 1 < copy.Count) {
+            stage = TVideoRunState::Converting;
+            percent = (copy.Index + 1) * 100 / copy.Count;
+        } else if (stage == TVideoRunState::Waiting && copy.Index > 0) {
+            return;
+        }
     }
     record->RunState = {stage, percent, reason};
     if (hooks_.ListChanged) {
@@ -147,18 +167,54 @@ bool TConversionRun::Prepare(TRunView& view) {
     return AddAllTasks(view);
 }
 
+// The run's tasks, with the recipients list read again now (it may have changed since it was
+// chosen); std::nullopt once the user has been told why there are none.
+std::optional<std::vector<TPlannedTask>> TConversionRun::PlanTasks(TRunView& view) {
+    recipients_.reset();
+    QString error;
+    const QString listFile = view.RecipientsFile();
+    if (!listFile.isEmpty()) {
+        auto list = std::make_shared<TRecipientList>();
+        if (!ReadRecipients(listFile, list.get(), &error)) {
+            Tell(QStringLiteral("Cannot do Run, error: ") + error);
+            return std::nullopt;
+        }
+        recipients_ = std::move(list);
+    }
+    std::optional<std::vector<TPlannedTask>> tasks =
+        PlanPersonalRun(watermark_->Layers, watermark_->Effects, state_.VideoList, {recipients_, QString()},
+                        QDateTime::currentDateTime(), view.Choices(), capabilities_, 0, &error);
+    if (!tasks) {
+        Tell(QStringLiteral("Cannot do Run, error: ") + error);
+    }
+    return tasks;
+}
+
 bool TConversionRun::AddAllTasks(TRunView& view) {
     silentTracks_ = std::make_unique<QTemporaryDir>();
     videos_.clear();
     records_.clear();
     durations_.clear();
-    const std::vector<TPlannedTask> tasks =
-        PlanRun(watermark_->Layers, watermark_->Effects, state_.VideoList, view.Choices(), capabilities_);
+    copies_.clear();
+    fields_.clear();
+    const std::optional<std::vector<TPlannedTask>> planned = PlanTasks(view);
+    if (!planned) {
+        return false;
+    }
+    const std::vector<TPlannedTask>& tasks = *planned;
     const int count = static_cast<int>(tasks.size());
+    const int copiesPerVideo = recipients_ ? static_cast<int>(recipients_->Rows.size()) : 1;
+    std::map<const TList_item*, QString> silentTrackOf; // a video's copies share its track
     for (int i = 0; i < count; ++i) {
         const TPlannedTask& task = tasks[i];
-        const QString silentTrack =
-            task.SilentTrackSeconds.isEmpty() ? QString() : WriteSilentTrack(i, task.SilentTrackSeconds);
+        QString silentTrack;
+        if (!task.SilentTrackSeconds.isEmpty()) {
+            auto [written, added] = silentTrackOf.try_emplace(task.Video);
+            if (added) {
+                written->second = WriteSilentTrack(i, task.SilentTrackSeconds);
+            }
+            silentTrack = written->second;
+        }
         if (preparationStopped_) {
             encoder_.ClearTasks();
             return false;
@@ -167,6 +223,14 @@ bool TConversionRun::AddAllTasks(TRunView& view) {
         videos_.push_back(task.Video->FileName);
         records_.push_back(task.Video);
         durations_.push_back(task.Video->Duration);
+        QString recipient;
+        if (task.Recipient != nullptr) {
+            const QString id = task.Recipient->Values.value(QStringLiteral("id"));
+            recipient = QStringLiteral("line %1").arg(task.Recipient->Line) +
+                        (id.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(id));
+        }
+        copies_.push_back({i % copiesPerVideo, copiesPerVideo, recipient});
+        fields_.push_back(task.Fields);
         if (!AddJob(task, silentTrack)) {
             return false;
         }
@@ -218,7 +282,14 @@ bool TConversionRun::Launch(TRunView& view) {
     view.ShowProgress(0, 0);
     state_.LastOutputFile.clear();
     TRunWatermark* drawn = watermark_.get();
-    encoder_.SetOnVideoInputHook([drawn](THookInfo& info) {
+    // The worker makes the copy each task's own before drawing its first picture; the copy is
+    // the worker's alone while the run lasts.
+    encoder_.SetOnVideoInputHook([drawn, fields = fields_, personalised = -1](THookInfo& info) mutable {
+        if (info.HookTask != personalised && info.HookTask >= 0 &&
+            info.HookTask < static_cast<int>(fields.size())) {
+            PersonaliseWatermark(drawn->Layers, fields[info.HookTask]);
+            personalised = info.HookTask;
+        }
         RunFrameHook(drawn->Layers, drawn->Effects, drawn->Pass, info, TEffectTurn::Wait);
     });
     for (int task = 0; task < static_cast<int>(records_.size()); ++task) {
@@ -238,6 +309,7 @@ void TConversionRun::ReleaseRun() {
     encoder_.SetOnVideoInputHook(nullptr);
     watermark_.reset();
     silentTracks_.reset();
+    fields_.clear();
 }
 
 // --- while running -------------------------------------------------------------------------------
@@ -329,9 +401,13 @@ void TConversionRun::TaskFailed(const TTerminateInfo& info) {
     const bool known = info.EndedTask >= 0 && info.EndedTask < encoder_.TaskCount();
     const QString output = known ? encoder_.OutputOptions(info.EndedTask).FileName : QString();
     const bool sourceKnown = info.EndedTask >= 0 && info.EndedTask < static_cast<int>(videos_.size());
-    failedFiles_.push_back({sourceKnown ? videos_[info.EndedTask] : output, info.FailureMessage,
-                            info.OutputKept ? output : QString()});
-    MarkVideo(info.EndedTask, TVideoRunState::Failed, -1, info.FailureMessage);
+    const QString recipient = sourceKnown ? copies_[info.EndedTask].Recipient : QString();
+    const QString failure = recipient.isEmpty()
+                                ? info.FailureMessage
+                                : QStringLiteral("for %1: %2").arg(recipient, info.FailureMessage);
+    failedFiles_.push_back(
+        {sourceKnown ? videos_[info.EndedTask] : output, failure, info.OutputKept ? output : QString()});
+    MarkVideo(info.EndedTask, TVideoRunState::Failed, -1, failure);
     const QString reason = info.FailureMessage;
     Later([reason] { Tell(reason, kAppTitle, TPromptIcon::Warning); });
     if (info.EndedTask >= 0) {

@@ -1,4 +1,7 @@
-// The conversion run: one encoder task per listed video, with a silent sound track for videos
+// The conversion run: one encoder task per listed video (or, with a recipients list, per video and
+// recipient, each drawing its recipient's copy of the fields; a video's row in the list then shows
+// its copies together: converting with the share of them done, done once the last is, failed when
+// any failed), with a silent sound track for videos
 // that have none, the watermarks drawn from the encoder's per-frame hook, the progress shown in
 // the output dialog (through TRunView) and the tray, failures reported, and the after-done action
 // at the end. No window of its own: the shell, the output dialog and the benchmark drive it alike.
@@ -16,6 +19,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QObject>
@@ -26,13 +30,14 @@
 #include "media/SilentTrack.h"
 #include "output/OptionBuilder.h"
 #include "output/RunView.h"
+#include "pipeline/RecipientList.h"
+#include "pipeline/RunPlan.h"
 #include "pipeline/RunWatermark.h"
 #include "pipeline/ShellState.h"
 #include "settings/OptionPreferences.h"
 #include "shell/RunProgress.h"
 
 class TPowerControl;
-struct TPlannedTask;
 
 // What the run asks of the rest of the program. Unset functions are skipped (a run without a
 // tray, or without a program to close).
@@ -93,6 +98,7 @@ public:
 private:
     bool Prepare(TRunView& view);
     bool AddAllTasks(TRunView& view);
+    std::optional<std::vector<TPlannedTask>> PlanTasks(TRunView& view);
     QString WriteSilentTrack(int index, const QString& seconds);
     bool AddJob(const TPlannedTask& task, const QString& silentTrack);
     bool Launch(TRunView& view);
@@ -129,7 +135,17 @@ private:
     std::vector<QString> videos_;                 // the source of each task, by task index
     std::vector<const TList_item*> records_;      // the listed record of each task (compared only)
     std::vector<qint64> durations_;               // the length of each task's video; ≤ 0 unknown
-    TRunView* view_ = nullptr;                    // the dialog of the run in progress
+    // With a recipients list each video has a task per recipient: the list, and for each task its
+    // copy's number among its video's copies, their count, whom it is for and its field values.
+    std::shared_ptr<const TRecipientList> recipients_;
+    struct TCopy {
+        int Index = 0;
+        int Count = 1;
+        QString Recipient; // "line 3 (A17)"; empty without a list
+    };
+    std::vector<TCopy> copies_;
+    std::vector<std::shared_ptr<const TTextFieldValues>> fields_;
+    TRunView* view_ = nullptr; // the dialog of the run in progress
     std::vector<TFailedFile> failedFiles_;
     bool preparing_ = false;          // the tasks are being added
     bool preparationStopped_ = false; // Stop() came while they were

@@ -14,6 +14,7 @@
 #include "media/MediaEngine.h"
 #include "media/MediaLibrary.h"
 #include "output/OutputDialog.h"
+#include "pipeline/RecipientList.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserPrompts.h"
 #include "settings/OptionForm.h"
@@ -95,6 +96,10 @@ void CreateWindows(TProgramWindows& windows, TMediaEngine& engine, const QString
     }
     windows.Output = std::make_unique<TOutPut_form>(
         [&state] { return static_cast<int>(state.VideoList.size()); }, programFolder);
+    windows.Output->CountRecipients = [](const QString& file, QString* error) {
+        TRecipientList list;
+        return ReadRecipients(file, &list, error) ? static_cast<int>(list.Rows.size()) : -1;
+    };
     windows.Info = std::make_unique<TINFO_form>(main.State(), main.Decoder());
     windows.Effect = std::make_unique<Teffect_form>(
         TEffectDialogSources{state.EffectSettings, state.EffectPass, main.Decoder(),

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -382,4 +383,46 @@ TEST_F(OutputDialogTest, FormatAndTypedFolderAreRememberedForTheNextStart) {
     QTest::keyClicks(second.Edit1, dir.path() + "/not there");
     second.close();
     EXPECT_EQ(TOutPut_form([] { return 1; }, programFolder).Edit1->text(), typed);
+}
+
+// "Recipients..." takes a list only whole: a good one shows its count and goes to the run, a bad
+// one is refused with the reader's message (naming the line) and leaves the choice as it was;
+// "Clear" goes back to one output per video; both are locked while a run goes.
+TEST_F(OutputDialogTest, RecipientsListIsShownWithItsCountOrRefused) {
+    QString chosen;
+    form.ChooseRecipients = [&chosen](QWidget*) { return chosen; };
+    form.CountRecipients = [](const QString& file, QString* error) {
+        if (file.endsWith("bad.csv")) {
+            *error = file + ": line 3: 2 values for 3 columns";
+            return -1;
+        }
+        return 12;
+    };
+    form.show();
+    EXPECT_EQ(form.RecipientsFile(), "");
+    EXPECT_EQ(form.Recipients_label->text(), "One output per video");
+    EXPECT_FALSE(form.NoRecipients_button->isVisible());
+
+    chosen = dir.path() + "/screeners.csv";
+    QTest::mouseClick(form.Recipients_button, Qt::LeftButton);
+    EXPECT_EQ(form.RecipientsFile(), chosen);
+    EXPECT_EQ(form.Recipients_label->text(), "12 recipients: screeners.csv");
+
+    chosen = dir.path() + "/bad.csv";
+    QTest::mouseClick(form.Recipients_button, Qt::LeftButton);
+    EXPECT_EQ(prompts.Messages, QStringList{chosen + ": line 3: 2 values for 3 columns"});
+    EXPECT_EQ(form.RecipientsFile(), dir.path() + "/screeners.csv");
+
+    StartRun();
+    EXPECT_FALSE(form.Recipients_button->isEnabled());
+    EXPECT_FALSE(form.NoRecipients_button->isEnabled());
+    run.working = false;
+    form.Finish();
+    QTRY_VERIFY(!form.isVisible());
+    form.show(); // the next showing: the list is still chosen, and may be cleared
+    EXPECT_EQ(form.RecipientsFile(), dir.path() + "/screeners.csv");
+    ASSERT_TRUE(form.NoRecipients_button->isEnabled());
+    QTest::mouseClick(form.NoRecipients_button, Qt::LeftButton);
+    EXPECT_EQ(form.RecipientsFile(), "");
+    EXPECT_EQ(form.Recipients_label->text(), "One output per video");
 }

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "GeneratedMedia.h"
 #include "PromptRecorder.h"
 #include "ShellFixtures.h"
 #include "TestFiles.h"
@@ -33,6 +34,7 @@
 #include "output/EngineCapabilities.h"
 #include "pipeline/VideoProbe.h"
 #include "pipeline/WatermarkProject.h"
+#include "render/RenderWatermark.h"
 #include "settings/ProductInfo.h"
 #include "shell/ConversionRun.h"
 
@@ -51,7 +53,9 @@ public:
     void Finish() override { finished = true; }
     bool RunAborted() const override { return aborted_; }
     void SetRunAborted() override { aborted_ = true; }
+    QString RecipientsFile() const override { return recipients; }
     bool finished = false;
+    QString recipients;
 
 private:
     TOutputChoices choices_;
@@ -523,6 +527,197 @@ TEST(RendererTest, ListsFromPipesAndListsRefused) {
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
                   row.exitCode == 0 ? QStringList{"red_(new).mkv"} : QStringList{});
     }
+}
+
+// A solid grey clip, large enough that a line of text leaves most rows untouched.
+QString GreyClip(const QString& name, const QStringList& extra = {}) {
+    return GeneratedMedia(QStringLiteral("lumetra-recipient-clips-" LUMETRA_FIXTURE_TAG), name,
+                          QStringList{"-f", "lavfi", "-i", "color=c=gray:size=160x96:rate=25:duration=0.4",
+                                      "-c:v", "mpeg4", "-q:v", "2"} +
+                              extra);
+}
+
+// Runs the renderer to its end; its exit code.
+int Render(const QStringList& arguments, QByteArray* errors = nullptr) {
+    QProcess renderer;
+    renderer.start(kRenderer, arguments);
+    EXPECT_TRUE(renderer.waitForFinished(120000));
+    const QByteArray printed = renderer.readAllStandardError();
+    if (errors != nullptr) {
+        *errors = printed;
+    }
+    EXPECT_EQ(renderer.exitStatus(), QProcess::NormalExit) << printed.toStdString();
+    return renderer.exitCode();
+}
+
+// Whether two files' decoded pictures are the same, naming the first that differs.
+testing::AssertionResult SameFrames(const QString& file, const QString& other) {
+    const std::vector<QByteArray> frames = DecodedFrames(file), others = DecodedFrames(other);
+    if (frames.empty() || frames.size() != others.size()) {
+        return testing::AssertionFailure() << frames.size() << " and " << others.size() << " pictures";
+    }
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i] != others[i]) {
+            return testing::AssertionFailure() << "picture " << i << " differs";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// The rows of 24-bit `frame` (of `width`) in which it differs from `other`.
+std::pair<int, int> DifferingRows(const QByteArray& frame, const QByteArray& other, int width) {
+    const qsizetype stride = static_cast<qsizetype>(width) * 3;
+    int first = -1, last = -1;
+    for (qsizetype row = 0; row * stride < frame.size(); ++row) {
+        if (frame.mid(row * stride, stride) != other.mid(row * stride, stride)) {
+            first = first < 0 ? static_cast<int>(row) : first;
+            last = static_cast<int>(row);
+        }
+    }
+    return {first, last};
+}
+
+// Two recipients × two clips: four outputs named by the pattern, each showing its recipient's
+// values — the very pixels of a run whose text is written out — so the copies differ only in the
+// rows of the text.
+TEST(RendererTest, OneCopyPerVideoAndRecipientWithTheFieldsFilledIn) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::copy(GreyClip("grey.avi"), folder.filePath("intro.avi")));
+    ASSERT_TRUE(QFile::copy(GreyClip("grey.avi"), folder.filePath("reel.avi")));
+    const QStringList clips = {folder.filePath("intro.avi"), folder.filePath("reel.avi")};
+    WriteTestFile(folder.filePath("list.csv"),
+                  "recipient,email,id\nAna,ana@example.org,A7\n\"Bo, Jr\",bo@x,B8\n");
+    const QStringList common = {"--position", "5,85", "--format", "MKV", "-j", "2", "--json"};
+
+    ASSERT_EQ(Render(common +
+                     QStringList{"--text", "{recipient} {id}", "--output-dir", folder.filePath("out"),
+                                 "--recipients", folder.filePath("list.csv"), "--name-pattern",
+                                 "{file}_{recipient}"} +
+                     clips),
+              0);
+    EXPECT_EQ(QDir(folder.filePath("out")).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"intro_Ana.mkv", "intro_Bo, Jr.mkv", "reel_Ana.mkv", "reel_Bo, Jr.mkv"}));
+    for (const auto& [text, name] : {std::pair{"Ana A7", "Ana"}, std::pair{"Bo, Jr B8", "Bo, Jr"}}) {
+        const QString literal = folder.filePath(QLatin1String(name) + "-literal");
+        ASSERT_EQ(Render(common + QStringList{"--text", text, "--output-dir", literal, clips[0]}), 0);
+        for (const char* clip : {"intro", "reel"}) {
+            SCOPED_TRACE(QStringLiteral("%1 for %2").arg(clip, name).toStdString());
+            EXPECT_TRUE(SameFrames(folder.filePath(QStringLiteral("out/%1_%2.mkv").arg(clip, name)),
+                                   QDir(literal).filePath("intro_(new).mkv")));
+        }
+    }
+    const std::vector<QByteArray> ana = DecodedFrames(folder.filePath("out/intro_Ana.mkv"));
+    const std::vector<QByteArray> bo = DecodedFrames(folder.filePath("out/intro_Bo, Jr.mkv"));
+    ASSERT_EQ(ana.size(), bo.size());
+    for (size_t i = 0; i < ana.size(); ++i) {
+        // The text's baseline is at row 81 of 96 and its letters reach some 22 rows up; the
+        // codec's blocks spread a change a few rows further, never to the top half.
+        const auto [first, last] = DifferingRows(ana[i], bo[i], 160);
+        EXPECT_GE(first, 44) << "frame " << i;
+        EXPECT_GT(last, first) << "frame " << i;
+    }
+}
+
+// The program's run makes the same copies: one task per recipient, each drawn with its own values
+// (the hook learns which task a picture belongs to), and the video's row done once its last copy is.
+TEST(RendererTest, TheProgramsRunMakesTheSameCopies) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::copy(GreyClip("grey.avi"), folder.filePath("intro.avi")));
+    WriteTestFile(folder.filePath("list.csv"), "recipient,id\nAna,A7\nBo,B8\n");
+    const QStringList common = {"--text", "{recipient} {id}", "--position", "5,85", "--format", "MKV"};
+    ASSERT_EQ(Render(common + QStringList{"--output-dir", folder.filePath("rendered"), "--recipients",
+                                          folder.filePath("list.csv"), folder.filePath("intro.avi")}),
+              0);
+
+    TShellState state;
+    TRenderCommand command;
+    command.Quick.Text = "{recipient} {id}";
+    command.Quick.Y = 85;
+    command.Quick.X = 5;
+    AddQuickLayers(state.LayerList, command.Quick);
+    std::unique_ptr<TFFDecoder> decoder = LoadedEngine().NewDecoder();
+    state.VideoList.push_back(ProbeVideo(*decoder, folder.filePath("intro.avi")));
+    TOutputChoices choices = DesignTimeChoices(folder.filePath("program"));
+    ChangeFormat(choices, ofMkv);
+    choices.ToNewFolder = true;
+    QDir().mkpath(choices.OutputFolder);
+    TProjectRunView view(choices);
+    view.recipients = folder.filePath("list.csv");
+    std::unique_ptr<TFFEncoder> encoder = LoadedEngine().NewEncoder();
+    TPromptRecorder prompts;
+    TRunHooks hooks;
+    hooks.Options = [] {
+        TOptionValues options;
+        options.AfterDone = AfterDoneNothing;
+        options.SoundOn = false;
+        return options;
+    };
+    {
+        TConversionRun run(LoadedEngine(), *encoder, state, hooks, CapabilitiesOf(LoadedEngine()));
+        run.BeginRun();
+        run.StartTasks(view);
+        WaitUntil([&] { return view.finished; });
+        EXPECT_EQ(run.FailedJobs(), 0);
+    }
+    EXPECT_EQ(state.VideoList[0]->RunState.Stage, TVideoRunState::Done);
+    EXPECT_EQ(QDir(folder.filePath("program")).entryList(QDir::Files),
+              (QStringList{"intro_A7.mkv", "intro_B8.mkv"}));
+    for (const char* name : {"intro_A7.mkv", "intro_B8.mkv"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(SameFrames(QDir(folder.filePath("program")).filePath(name),
+                               QDir(folder.filePath("rendered")).filePath(name)));
+    }
+    EXPECT_FALSE(
+        SameFrames(folder.filePath("program/intro_A7.mkv"), folder.filePath("program/intro_B8.mkv")));
+}
+
+// A list or pattern that cannot make every copy is refused before anything runs, naming what is
+// wrong; nothing is written.
+TEST(RendererTest, RecipientListsAndPatternsRefusedBeforeAnythingRuns) {
+    const struct {
+        const char* list;
+        const char* pattern; // empty: the default
+        const char* message;
+    } rows[] = {
+        {"recipient,email,id\nAna,a@x,1\nBo,b@x\n", "", "line 3: 2 values for 3 columns"},
+        {"recipient,id\nAna,1\nBo,1\n", "", "line 3: the id \"1\" is used twice"},
+        {"recipient,id\nAna,1\nAna,2\n", "{file}_{recipient}", "would both be named grey_Ana.mkv"},
+        {"recipient,id\nAna,1\n", "{file}_{nmae}", "--name-pattern: the name pattern uses {nmae}"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.list);
+        QTemporaryDir folder;
+        WriteTestFile(folder.filePath("list.csv"), row.list);
+        QStringList arguments = {"--text",
+                                 "{recipient}",
+                                 "--format",
+                                 "MKV",
+                                 "--output-dir",
+                                 folder.filePath("out"),
+                                 "--recipients",
+                                 folder.filePath("list.csv"),
+                                 GreyClip("grey.avi")};
+        if (*row.pattern != '\0') {
+            arguments << "--name-pattern" << row.pattern;
+        }
+        QByteArray errors;
+        EXPECT_EQ(Render(arguments, &errors), 2);
+        EXPECT_TRUE(errors.contains(row.message)) << errors.toStdString();
+        EXPECT_TRUE(QDir(folder.filePath("out")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+// The start timecode a file carries is read when it is probed, so {timecode} counts on from it.
+TEST(RendererTest, ProbingReadsTheStartTimecode) {
+    std::unique_ptr<TFFDecoder> decoder = LoadedEngine().NewDecoder();
+    const std::unique_ptr<TList_item> stamped =
+        ProbeVideo(*decoder, GreyClip("timecode.mov", {"-timecode", "01:00:00:10"}));
+    ASSERT_TRUE(stamped);
+    EXPECT_EQ(stamped->StartTimecode, "01:00:00:10");
+    EXPECT_EQ(stamped->FramesPerSecond, 25);
+    const std::unique_ptr<TList_item> plain = ProbeVideo(*decoder, GreyClip("grey.avi"));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->StartTimecode, "");
 }
 
 } // namespace

@@ -40,6 +40,29 @@ TEST(VideoSliceTest, SlicesCoverTheListOnceInOrder) {
     }
 }
 
+// With a recipients list an array shares the copies: the slices cover every (video, recipient)
+// output of the list once, in order, so one video for many recipients still spreads over tasks.
+TEST(VideoSliceTest, SlicesShareTheCopiesOfEveryVideo) {
+    const QStringList listed = {"a", "b"};
+    constexpr qsizetype kCopies = 3;
+    for (const int count : {1, 4, 6, 9}) {
+        SCOPED_TRACE(count);
+        QList<qsizetype> joined;
+        qsizetype smallest = 100, largest = 0;
+        for (int index = 1; index <= count; ++index) {
+            const TRunVideos run = RunVideosOf({"given"}, listed, TSlice{index, count}, kCopies);
+            EXPECT_EQ(run.Named, QStringList({"given", "a", "b"}));
+            EXPECT_EQ(run.Converted.mid(0, kCopies), (QList<qsizetype>{0, 1, 2})); // the given video's copies
+            const QList<qsizetype> slice = run.Converted.mid(kCopies);
+            joined += slice;
+            smallest = std::min(smallest, slice.size());
+            largest = std::max(largest, slice.size());
+        }
+        EXPECT_EQ(joined, (QList<qsizetype>{3, 4, 5, 6, 7, 8}));
+        EXPECT_LE(largest - smallest, 1);
+    }
+}
+
 TEST(VideoSliceTest, SliceTextAndArrayVariables) {
     const struct {
         QString text;

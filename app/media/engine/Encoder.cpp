@@ -286,6 +286,9 @@ bool Encoder::HookAttached() {
 
 void Encoder::CallHook(THookInfo& info) {
     std::lock_guard lock(hookMutex_);
+    // Tasks run one at a time, so the running one is the picture's: a run drawing a copy per
+    // output learns from it which copy to draw.
+    info.HookTask = currentTask_;
     if (hook_) {
         hook_(info);
     }

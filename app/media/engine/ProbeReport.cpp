@@ -93,6 +93,19 @@ std::string StreamLine(const AVFormatContext* format, unsigned index) {
     return line;
 }
 
+// The start timecode a container or one of its streams carries (a MOV or MP4 timecode track, MXF,
+// ...); empty when none does, or when the tag is not written like one.
+std::string StartTimecode(const AVFormatContext* format) {
+    const AVDictionaryEntry* tag = av_dict_get(format->metadata, "timecode", nullptr, 0);
+    for (unsigned i = 0; tag == nullptr && i < format->nb_streams; ++i) {
+        tag = av_dict_get(format->streams[i]->metadata, "timecode", nullptr, 0);
+    }
+    const std::string text = tag != nullptr ? tag->value : "";
+    const bool shaped =
+        !text.empty() && text.size() <= 16 && text.find_first_not_of("0123456789:;.") == std::string::npos;
+    return shaped ? text : std::string();
+}
+
 } // namespace
 
 std::string DurationText(int64_t microseconds) {
@@ -124,6 +137,9 @@ std::string ProbeReportText(const AVFormatContext* format, const std::string& fi
     report +=
         ", bitrate: " + (format->bit_rate > 0 ? std::to_string(format->bit_rate / 1000) + " kb/s" : "N/A");
     report += "\r";
+    if (const std::string timecode = StartTimecode(format); !timecode.empty()) {
+        report += "  Timecode: " + timecode + "\r";
+    }
     for (unsigned i = 0; i < format->nb_streams; ++i) {
         report += StreamLine(format, i) + "\r";
     }
