@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include "layers/MovingMarkLayer.h"
 #include "layers/TextLayer.h"
 
 TTextFieldValues FieldValuesOf(const TList_item& video, const TRecipient* recipient,
@@ -39,8 +40,12 @@ int64_t TimecodeFrames(const QString& timecode, double framesPerSecond) {
     return seconds * perSecond + match.captured(4).toLongLong();
 }
 
-void PersonaliseWatermark(const TLayerList& layers, const std::shared_ptr<const TTextFieldValues>& values) {
+void PersonaliseWatermark(const TLayerList& layers, const std::shared_ptr<const TTextFieldValues>& values,
+                          int64_t durationUs, QSize frameSize) {
+    // The texts first: a mark is measured with the recipient's own text in it.
     SetTextFieldValues(layers, values);
-    // Moving marks are planned again here from the recipient's id (values->Fixed["id"]), so that
-    // each copy moves its own way and a leaked copy can be matched to its recipient.
+    // Each copy's marks move their own way, seeded by the recipient's id, and fit this video's
+    // length and pictures (the editor planned them for the video it showed).
+    const QString recipientId = values ? values->Fixed.value(QStringLiteral("id")) : QString();
+    PlanMovingMarks(layers, recipientId, durationUs, frameSize);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include <QDateTime>
+#include <QSize>
 #include <QString>
 
 #include "core/ListItem.h"
@@ -29,6 +30,9 @@ TTextFieldValues FieldValuesOf(const TList_item& video, const TRecipient* recipi
 // is no timecode or the rate is unknown. Any thread.
 int64_t TimecodeFrames(const QString& timecode, double framesPerSecond);
 
-// Makes `layers` — a run's own copy, never the program's — draw the output `values` describe.
-// Called between outputs by the thread that draws the copy (no picture of it is being drawn).
-void PersonaliseWatermark(const TLayerList& layers, const std::shared_ptr<const TTextFieldValues>& values);
+// Makes `layers` — a run's own copy, never the program's — draw the output `values` describe: its
+// texts' fields filled in, and its moving marks planned again for a video of `durationUs` with
+// pictures of `frameSize`, seeded by the recipient's id when there is one. Called by the thread
+// that draws the copy before the output's first picture (no picture of it is being drawn).
+void PersonaliseWatermark(const TLayerList& layers, const std::shared_ptr<const TTextFieldValues>& values,
+                          int64_t durationUs, QSize frameSize);

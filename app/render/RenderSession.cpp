@@ -30,6 +30,11 @@ struct TRenderSession::TSlot {
     QString PartialOutput;         // what the encoder writes, renamed to the output when complete
     TFileIdentity PartialIdentity; // the partial file as it was created
     QElapsedTimer Clock;           // since the file started
+    // The output being made: what its texts show and its video's length, given to the copy of
+    // the watermark at its first picture (the moving marks are planned on the picture's size).
+    std::shared_ptr<const TTextFieldValues> Fields;
+    int64_t DurationUs = -1;
+    bool Personalised = false;
 };
 
 TRenderSession::TRenderSession(TMediaEngine& engine, const TRenderWatermark& watermark,
@@ -250,8 +255,14 @@ bool TRenderSession::CreateSlots(QString* error) {
         }
         slot->Encoder = engine_.NewEncoder();
         TSlot* raw = slot.get();
-        slot->Encoder->SetOnVideoInputHook(
-            [raw](THookInfo& info) { RunFrameHook(raw->State, info, TEffectTurn::Wait); });
+        slot->Encoder->SetOnVideoInputHook([raw](THookInfo& info) {
+            if (!raw->Personalised) {
+                PersonaliseWatermark(raw->State.LayerList, raw->Fields, raw->DurationUs,
+                                     QSize(info.HookFrame.Width(), info.HookFrame.Height()));
+                raw->Personalised = true;
+            }
+            RunFrameHook(raw->State, info, TEffectTurn::Wait);
+        });
         slot->Encoder->SetOnProgress([this, raw](const TProgressInfo& info) { OnProgress(*raw, info); });
         slot->Encoder->SetOnTerminate([this, raw](const TTerminateInfo& info) { OnTerminate(*raw, info); });
         slots_.push_back(std::move(slot));
@@ -265,8 +276,10 @@ void TRenderSession::StartNext(TSlot& slot) {
         const int file = fileOfTask_[task];
         TPlannedTask partial = tasks_[task];
         partial.Output.FileName = PartialName(tasks_[task].Output.FileName);
-        // The slot's encoder is idle: nothing draws its copy while it is made this output's.
-        PersonaliseWatermark(slot.State.LayerList, tasks_[task].Fields);
+        // The slot's encoder is idle: its hook reads these only once the task has started.
+        slot.Fields = tasks_[task].Fields;
+        slot.DurationUs = tasks_[task].Video->Duration;
+        slot.Personalised = false;
         slot.Clock.start();
         // The encoder opens the partial by its name: make sure that name is a new file of ours.
         QString error;

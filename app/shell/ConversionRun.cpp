@@ -284,10 +284,16 @@ bool TConversionRun::Launch(TRunView& view) {
     TRunWatermark* drawn = watermark_.get();
     // The worker makes the copy each task's own before drawing its first picture; the copy is
     // the worker's alone while the run lasts.
-    encoder_.SetOnVideoInputHook([drawn, fields = fields_, personalised = -1](THookInfo& info) mutable {
+    std::vector<int64_t> durations;
+    for (const TList_item* record : records_) {
+        durations.push_back(record->Duration);
+    }
+    encoder_.SetOnVideoInputHook([drawn, fields = fields_, durations = std::move(durations),
+                                  personalised = -1](THookInfo& info) mutable {
         if (info.HookTask != personalised && info.HookTask >= 0 &&
             info.HookTask < static_cast<int>(fields.size())) {
-            PersonaliseWatermark(drawn->Layers, fields[info.HookTask]);
+            PersonaliseWatermark(drawn->Layers, fields[info.HookTask], durations[info.HookTask],
+                                 QSize(info.HookFrame.Width(), info.HookFrame.Height()));
             personalised = info.HookTask;
         }
         RunFrameHook(drawn->Layers, drawn->Effects, drawn->Pass, info, TEffectTurn::Wait);
