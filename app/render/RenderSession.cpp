@@ -80,7 +80,7 @@ void TRenderSession::ProbeVideos(const TRunVideos& videos) {
             continue;
         }
         std::unique_ptr<TList_item> item =
-            info.isFile() ? ProbeVideo(*decoder, info.absoluteFilePath()) : nullptr;
+            info.isFile() ? ProbeVideo(*decoder, info.absoluteFilePath(), TProbeThumbnail::Skip) : nullptr;
         if (!item) {
             Fail(file,
                  info.isFile() ? QStringLiteral("cannot open it as a video") : QStringLiteral("not a file"));
