@@ -1,5 +1,7 @@
 #include "media/engine/DrawingStage.h"
 
+#include <exception>
+
 DrawingStage::~DrawingStage() {
     if (!thread_.joinable()) {
         return;
@@ -40,6 +42,25 @@ FramePtr DrawingStage::Take(std::string* error) {
     return std::move(picture_);
 }
 
+std::string DrawingStage::Drawn(FramePtr& picture, int64_t timeUs) {
+    std::string error;
+    FramePtr replacement;
+    try {
+        if (!bridge_.Apply(picture.get(), timeUs, replacement, &error)) {
+            return error.empty() ? "cannot draw on the picture" : error;
+        }
+    } catch (const std::exception& failure) {
+        // On the worker this ended the task with the reason; it must not end the program here.
+        return std::string("drawing failed: ") + failure.what();
+    }
+    if (replacement != nullptr) {
+        replacement->pts = picture->pts;
+        replacement->sample_aspect_ratio = picture->sample_aspect_ratio;
+        picture = std::move(replacement);
+    }
+    return {};
+}
+
 void DrawingStage::Loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -51,15 +72,7 @@ void DrawingStage::Loop() {
         FramePtr picture = std::move(picture_);
         const int64_t timeUs = timeUs_;
         lock.unlock();
-        std::string error;
-        FramePtr replacement;
-        if (!bridge_.Apply(picture.get(), timeUs, replacement, &error)) {
-            error = error.empty() ? "cannot draw on the picture" : error;
-        } else if (replacement != nullptr) {
-            replacement->pts = picture->pts;
-            replacement->sample_aspect_ratio = picture->sample_aspect_ratio;
-            picture = std::move(replacement);
-        }
+        std::string error = Drawn(picture, timeUs);
         lock.lock();
         picture_ = std::move(picture);
         error_ = std::move(error);

@@ -30,6 +30,9 @@ public:
 
 private:
     void Loop();
+    // Draws on `picture` (replaced by the drawn bitmap where that goes on instead); the reason
+    // when it failed, else empty.
+    std::string Drawn(FramePtr& picture, int64_t timeUs);
 
     HookBridge& bridge_;
     std::thread thread_;
