@@ -4,7 +4,8 @@
 Usage: bench/watermark_bench.py BUILD_DIR [ROUNDS] [options]   (e.g. bench/watermark_bench.py build 3)
   --size 720p|1080p|2160p  frame size of the clips (default 720p; 1080p and 2160p clips last 5 s)
   --seconds S              length of the clips (default 10 s at 720p, else 5 s)
-  --scenarios LIST         which of A,B,C,D,T to run, comma-separated (default A,B,C,D; T is opt-in)
+  --scenarios LIST         which of A,B,C,D,T to run, comma-separated (default A,B,C,D; T is opt-in;
+                           "" for the renderer alone)
   --renderer-clips N       how many 1 s clips the renderer converts in one run (default 8; 0: none)
   --before BUILD_DIR       an older build timed side by side on A-C and the renderer (where it has
                            bench/watermark_convert and program/lumetra-render)
@@ -35,9 +36,10 @@ Scenario D's ffmpeg filters do what our effects do, as near as its filters allow
 A plain ffmpeg re-encode of each clip is timed too, as the floor both sides stand on, and our
 driver reports how long the per-frame hook (drawing the layers) took of its time.
 
-The renderer on short clips: N 1 s 1280x720 clips converted by one `lumetra-render` with the static
-watermark of A (as a project), against ffmpeg run once per clip with overlay + drawtext and the
-renderer's own output options (from its JSON report): the fixed cost of each file.
+The renderer on short clips (R): N 1 s 1280x720 clips converted by one `lumetra-render` with the
+static watermark of A (as a project), and by one `lumetra-render` per clip ("each"), against ffmpeg
+run once per clip with overlay + drawtext and the renderer's own output options (from its JSON
+report): the fixed cost of each file.
 
 Wall and CPU time (user + system, all threads) and peak memory (maximum resident set size) are of
 the whole command; the medians are printed, and the last lines give our figures as multiples of
@@ -172,6 +174,8 @@ def renderer_options(renderer, project, clip, work):
 
 def scenario_commands(args, work, tool_of, logo, textfile):
     """{scenario: {side: [command, ...]}} for the conversions of one clip each."""
+    if not args.scenarios:
+        return {}, os.path.join(work, "ours")
     size = SIZES[args.size]
     tool = tool_of("after")
     tiled = os.path.join(work, "tiled.png")
@@ -225,6 +229,8 @@ def renderer_commands(args, work, logo, textfile):
              f"drawtext={DRAWTEXT_STYLE}:textfile={textfile}:x={0.3 * width:g}:y={0.4 * height:g}-ascent[v]")
     sides = {side: [[renderer(side), "--project", project, "--output-dir", out] + clips] for side in args.ours
              if os.path.exists(renderer(side))}
+    # One renderer per clip as well: every file then pays the program's start too, as ffmpeg's do.
+    sides["each"] = [[renderer("after"), "--project", project, "--output-dir", out, clip] for clip in clips]
     sides["ffmpeg"] = [["ffmpeg", "-v", "error", "-y", "-i", clip, "-i", logo, "-filter_complex", graph, "-map",
                         "[v]", "-map", "0:a"] + options + [os.path.join(out, f"ffmpeg{index}.mp4")]
                        for index, clip in enumerate(clips)]
@@ -264,7 +270,7 @@ def report(args, times, hook_seconds, frames):
           f"(R: {args.renderer_clips} clips of 1 s 1280x720); wall clock, CPU time, peak memory:")
     for name, sides in times.items():
         for side, samples in sides.items():
-            label = {"after": "ours", "before": "before"}.get(side, side)
+            label = {"after": "ours"}.get(side, side)
             print(f"  {name} {label:7s} {median(samples, 0):7.2f} s wall {median(samples, 1):7.2f} s CPU "
                   f"{median(samples, 2):7.1f} MiB")
         if hook_seconds[name]:
@@ -277,7 +283,7 @@ def report(args, times, hook_seconds, frames):
                   f" (CPU), {median(theirs, 0) / median(plain, 0):.3f} (wall)")
     for name, sides in times.items():
         theirs = sides["ffmpeg"]
-        for side in (side for side in args.ours if side in sides):
+        for side in (side for side in args.ours + ["each"] if side in sides):
             ours = sides[side]
             label = "" if side == "after" else f" ({side})"
             print(f"scenario {name}{label}: {median(ours, 1) / median(theirs, 1):.3f} x ffmpeg (CPU), "
@@ -298,7 +304,7 @@ def parse_arguments():
     args.seconds = args.seconds or (10 if args.size == "720p" else 5)
     args.scenarios = [name.strip().upper() for name in args.scenarios.split(",") if name.strip()]
     unknown = [name for name in args.scenarios if name not in SCENARIO_LAYERS]
-    if unknown or not args.scenarios:
+    if unknown or not (args.scenarios or args.renderer_clips > 0):
         parser.error(f"unknown scenarios {unknown}; choose from {','.join(SCENARIO_LAYERS)}")
     args.ours = ["after"] + (["before"] if args.before else [])
     return args
