@@ -1,18 +1,21 @@
 // Converts one video the way the output dialog does, without windows, for bench/watermark_bench.py:
-//   watermark_convert INPUT OUTPUT_FOLDER static|moving|tiled|timecode PNG
-//     probes INPUT into the video list and hands it to the conversion run with the output dialog's
-//     choices set to MP4/H.264 into OUTPUT_FOLDER; the run builds the options, starts the media
-//     engine's encoder and draws the layers from the shared per-frame hook. The layers of the
-//     scenario: "static" the two-line text and the PNG as a picture layer, "moving" the same with
-//     key frames moving both every frame, "tiled" the text tiled over the frame at 30 degrees.
-//     "timecode" the two-line text alone, its second line "TC {timecode}" filled in for every
-//     picture at 25 pictures a second (the tool draws its own layers with those values).
+//   watermark_convert INPUT OUTPUT_FOLDER static|moving|tiled|effects|ten|timecode PNG
+//     probes INPUT into the video list (without the thumbnail: the list made that when the file was
+//     added) and hands it to the conversion run with the output dialog's choices set to MP4/H.264
+//     into OUTPUT_FOLDER; the run builds the options, starts the media engine's encoder and draws
+//     the layers from the shared per-frame hook. The layers of the scenario: "static" the two-line
+//     text and the PNG as a picture layer, "moving" the same with key frames moving both every
+//     frame, "tiled" the text tiled over the frame at 30 degrees, "ten" five such texts and five
+//     PNGs side by side, static; "effects" draws no layer but runs the whole-frame effects
+//     contrast 64, sharpen 2 and noise 40; "timecode" the two-line text alone, its second line
+//     "TC {timecode}" filled in for every picture at 25 pictures a second (the tool draws its own
+//     layers with those values).
 //     The builder's bit rate is swapped for x264's crf 23 at the veryfast preset on the way to the
 //     encoder. Prints the option text it converts with, writes OUTPUT_FOLDER/<name>_(new).mp4,
 //     then prints how long the hook took in all.
 //   watermark_convert --render-tiled WIDTH HEIGHT PNG
 //     saves the tiled layer of "tiled" alone, with its transparency, as a full-frame picture.
-//   watermark_convert --layer-geometry WIDTH HEIGHT static|moving|timecode
+//   watermark_convert --layer-geometry WIDTH HEIGHT static|moving|ten|timecode
 //     prints where the layers sit, for drawing the same watermark with other tools.
 // Not part of the test run.
 #include <cstdio>
@@ -31,7 +34,6 @@
 #include "output/EngineCapabilities.h"
 #include "output/OptionBuilder.h"
 #include "output/RunView.h"
-#include "pipeline/FrameHook.h"
 #include "pipeline/ShellState.h"
 #include "pipeline/VideoProbe.h"
 #include "platform/UserPrompts.h"
@@ -50,6 +52,18 @@ constexpr TTrack kTextTrack{5, 20, 50, 90};
 constexpr TTrack kPictureTrack{70, 5, 5, 80};
 constexpr TTrack kTextStill{30, 40, 30, 40};
 constexpr TTrack kPictureStill{70, 70, 70, 70};
+// "ten": five rows of a text on the left and a picture on the right, apart from each other.
+constexpr int kTenRows = 5;
+TTrack TenTextTrack(int row) {
+    const double y = 4 + 19.0 * row;
+    return {5, y, 5, y};
+}
+TTrack TenPictureTrack(int row) {
+    const double y = 3 + 19.0 * row;
+    return {65, y, 65, y};
+}
+// The effects of "effects", in the effect dialog's units.
+constexpr int kContrast = 64, kSharpen = 2, kNoise = 40;
 
 template <class Layer> void PlaceOnTrack(Layer& layer, const TTrack& track, bool moving) {
     layer.X = track.x0;
@@ -66,18 +80,18 @@ template <class Layer> void PlaceOnTrack(Layer& layer, const TTrack& track, bool
 }
 
 // The picture as it is, opaque where its own alpha says so, unscaled.
-TLayerPtr PictureLayer(const QString& pngFile, bool moving) {
+TLayerPtr PictureLayer(const QString& pngFile, const TTrack& track, bool moving) {
     const TFastBMP none;
     auto layer = std::make_unique<TImageLayer>(none, pngFile, none);
     layer->ScaleW = layer->ScaleH = 100;
     layer->Opacity = 255;
-    PlaceOnTrack(*layer, moving ? kPictureTrack : kPictureStill, moving);
+    PlaceOnTrack(*layer, track, moving);
     return TLayerPtr(layer.release());
 }
 
-TLayerPtr TextLayer(bool moving) {
+TLayerPtr TextLayer(const TTrack& track, bool moving) {
     auto layer = TwoLineTextLayer();
-    PlaceOnTrack(*layer, moving ? kTextTrack : kTextStill, moving);
+    PlaceOnTrack(*layer, track, moving);
     return TLayerPtr(layer.release());
 }
 
@@ -98,49 +112,32 @@ TLayerPtr TimecodeTextLayer() {
     auto layer = TwoLineTextLayer();
     layer->Lines = QStringList{"Lumetra watermark", "TC {timecode}"};
     PlaceOnTrack(*layer, kTextStill, false);
-    auto values = std::make_shared<TTextFieldValues>();
-    values->FramesPerSecond = 25;
-    layer->FieldValues = values;
     return TLayerPtr(layer.release());
 }
 
-void AddScenarioLayers(TLayerList& layers, const QString& scenario, const QString& pngFile) {
+void AddScenarioLayers(TShellState& state, const QString& scenario, const QString& pngFile) {
+    TLayerList& layers = state.LayerList;
     if (scenario == QLatin1String("timecode")) {
         InsertNewLayer(layers, TimecodeTextLayer());
         return;
     }
     if (scenario == QLatin1String("tiled")) {
         InsertNewLayer(layers, TiledTextLayer());
-        return;
-    }
-    const bool moving = scenario == QLatin1String("moving");
-    InsertNewLayer(layers, PictureLayer(pngFile, moving));
-    InsertNewLayer(layers, TextLayer(moving));
-}
-
-// The run draws a copy of the layers made through the project format, which carries no field
-// values (each output gets its own); this encoder draws the tool's own layers, values and all,
-// through the same per-frame hook instead.
-class TOwnLayersEncoder : public TBenchEncoder {
-public:
-    TOwnLayersEncoder(TFFEncoder& encoder, std::function<QString(const QString&)> rewrite,
-                      const TLayerList& layers)
-        : TBenchEncoder(encoder, std::move(rewrite)), layers_(layers) {}
-
-    void SetOnVideoInputHook(std::function<void(THookInfo&)> hook) override {
-        if (!hook) {
-            TBenchEncoder::SetOnVideoInputHook(nullptr);
-            return;
+    } else if (scenario == QLatin1String("effects")) {
+        state.EffectSettings.Contrast = kContrast;
+        state.EffectSettings.Sharpen = kSharpen;
+        state.EffectSettings.Noise = kNoise;
+    } else if (scenario == QLatin1String("ten")) {
+        for (int row = 0; row < kTenRows; ++row) {
+            InsertNewLayer(layers, PictureLayer(pngFile, TenPictureTrack(row), false));
+            InsertNewLayer(layers, TextLayer(TenTextTrack(row), false));
         }
-        TBenchEncoder::SetOnVideoInputHook(
-            [this](THookInfo& info) { RunFrameHook(layers_, effects_, pass_, info, TEffectTurn::Wait); });
+    } else {
+        const bool moving = scenario == QLatin1String("moving");
+        InsertNewLayer(layers, PictureLayer(pngFile, moving ? kPictureTrack : kPictureStill, moving));
+        InsertNewLayer(layers, TextLayer(moving ? kTextTrack : kTextStill, moving));
     }
-
-private:
-    const TLayerList& layers_;
-    TEffectSettings effects_;
-    TEffectPass pass_{effects_};
-};
+}
 
 // The output dialog as the run sees it: the choices, and the end of the run.
 class TBenchRunView : public TRunView {
@@ -195,8 +192,9 @@ int Convert(const QString& input, const QString& folder, const QString& scenario
     SetPrompts(&prompts);
     TMediaEngine& engine = *MediaEngineInstance();
     TShellState state;
-    AddScenarioLayers(state.LayerList, scenario, pngFile);
-    std::unique_ptr<TList_item> source = ProbeVideo(*engine.NewDecoder(), input);
+    AddScenarioLayers(state, scenario, pngFile);
+    // The list made the record (and its thumbnail) when the file was added; a run starts from it.
+    std::unique_ptr<TList_item> source = ProbeVideo(*engine.NewDecoder(), input, TProbeThumbnail::Skip);
     if (!source) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(input));
         return 2;
@@ -204,13 +202,7 @@ int Convert(const QString& input, const QString& folder, const QString& scenario
     state.VideoList.push_back(std::move(source));
 
     std::unique_ptr<TFFEncoder> realEncoder = engine.NewEncoder();
-    TLayerList ownLayers;
-    if (scenario == QLatin1String("timecode")) {
-        AddScenarioLayers(ownLayers, scenario, pngFile);
-    }
-    TOwnLayersEncoder ownLayersEncoder(*realEncoder, WithX264Quality, ownLayers);
-    TBenchEncoder plainEncoder(*realEncoder, WithX264Quality);
-    TBenchEncoder& encoder = ownLayers.empty() ? plainEncoder : ownLayersEncoder;
+    TBenchEncoder encoder(*realEncoder, WithX264Quality);
     TRunHooks hooks;
     hooks.Options = [] {
         TOptionValues options;
@@ -269,8 +261,15 @@ int PrintGeometry(int width, int height, const QString& scenario) {
         std::printf("%s %.1f %.1f %.1f %.1f\n", name, track.x0 * width / 100, track.y0 * height / 100,
                     track.x1 * width / 100, track.y1 * height / 100);
     };
-    print("text", moving ? kTextTrack : kTextStill);
-    print("picture", moving ? kPictureTrack : kPictureStill);
+    if (scenario == QLatin1String("ten")) {
+        for (int row = 0; row < kTenRows; ++row) {
+            print("text", TenTextTrack(row));
+            print("picture", TenPictureTrack(row));
+        }
+    } else {
+        print("text", moving ? kTextTrack : kTextStill);
+        print("picture", moving ? kPictureTrack : kPictureStill);
+    }
     std::printf("seconds %.1f\n", kMoveEndUs / 1e6);
     return 0;
 }
@@ -289,9 +288,10 @@ int main(int argc, char* argv[]) {
         return PrintGeometry(std::atoi(argv[2]), std::atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
     }
     if (argc != 5) {
-        std::fprintf(stderr, "usage: watermark_convert INPUT OUTPUT_FOLDER static|moving|tiled PNG\n"
-                             "       watermark_convert --render-tiled WIDTH HEIGHT PNG\n"
-                             "       watermark_convert --layer-geometry WIDTH HEIGHT static|moving\n");
+        std::fprintf(stderr,
+                     "usage: watermark_convert INPUT OUTPUT_FOLDER static|moving|tiled|effects|ten|timecode PNG\n"
+                     "       watermark_convert --render-tiled WIDTH HEIGHT PNG\n"
+                     "       watermark_convert --layer-geometry WIDTH HEIGHT static|moving|ten|timecode\n");
         return 2;
     }
     return Convert(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),

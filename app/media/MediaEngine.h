@@ -58,7 +58,8 @@ public:
 
 // Conversion tasks, run one after another on the encoder's worker thread. Every call is made from
 // the thread that created the encoder (the main thread); the progress and termination handlers
-// run there too, posted through its Qt event loop. The hook runs on the worker thread.
+// run there too, posted through its Qt event loop. The hook runs beside the worker, on one
+// drawing thread per task (started by the worker), one picture at a time and in order.
 class TFFEncoder {
 public:
     virtual ~TFFEncoder() = default;
@@ -89,8 +90,8 @@ public:
     virtual bool IsPaused() const = 0;
     // 0 idle, 1 lowest, 2 below normal, 3 normal, 4 above normal, 5 highest; mapped to nice
     // levels of the worker thread. The worker takes its level before it opens a task's codecs, so
-    // the codec threads it starts inherit it; a change during a run reaches the worker at once and
-    // the codec threads with the next task. A level the user may not take is ignored.
+    // the codec threads and the drawing thread it starts inherit it; a change during a run reaches
+    // the worker at once and the other threads with the next task. A level the user may not take is ignored.
     virtual void SetThreadPriority(int priority) = 0;
     virtual int ThreadPriority() const = 0;
 

@@ -58,7 +58,7 @@ TFastBMP MakeThumbnail(TFFDecoder& decoder, int64_t duration) {
 
 } // namespace
 
-std::unique_ptr<TList_item> ProbeVideo(TFFDecoder& decoder, const QString& path) {
+std::unique_ptr<TList_item> ProbeVideo(TFFDecoder& decoder, const QString& path, TProbeThumbnail thumbnail) {
     if (!IsReadableVideo(decoder, path)) {
         decoder.Close();
         return nullptr;
@@ -67,7 +67,11 @@ std::unique_ptr<TList_item> ProbeVideo(TFFDecoder& decoder, const QString& path)
     item->FileName = path;
     item->ShortName = ShortenPath(path, kShortNameLimit);
     ReadProperties(decoder, *item);
-    item->Thumbnail = MakeThumbnail(decoder, item->Duration);
+    if (thumbnail == TProbeThumbnail::Make) {
+        item->Thumbnail = MakeThumbnail(decoder, item->Duration);
+    } else {
+        decoder.SetOutputDepth(24); // as a thumbnail would have left it
+    }
     decoder.Close();
     return item;
 }

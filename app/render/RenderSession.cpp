@@ -138,7 +138,8 @@ std::pair<int, QString> TRenderSession::ProbeOne(TFFDecoder& decoder, const QStr
     if (!info.exists()) {
         return {-1, QStringLiteral("not found")};
     }
-    std::unique_ptr<TList_item> item = info.isFile() ? ProbeVideo(decoder, info.absoluteFilePath()) : nullptr;
+    std::unique_ptr<TList_item> item =
+        info.isFile() ? ProbeVideo(decoder, info.absoluteFilePath(), TProbeThumbnail::Skip) : nullptr;
     if (!item) {
         return {-1,
                 info.isFile() ? QStringLiteral("cannot open it as a video") : QStringLiteral("not a file")};

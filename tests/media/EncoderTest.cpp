@@ -203,38 +203,51 @@ TEST(Encoder, AskedFrameRateKeepsTheLastPicture) {
     }
 }
 
-TEST(Encoder, HookDrawingReachesTheOutput) {
+// The hook draws beside the decoder and the encoder: every picture still gets its own drawing,
+// in order. Each one is marked with its place in the run (a grey of 10 per picture).
+TEST(Encoder, HookDrawingReachesTheOutputInOrder) {
     QTemporaryDir folder;
     const QString output = folder.filePath("hooked.avi");
     const QString input = Fixture(QStringLiteral("silent.mp4"));
     auto encoder = Engine().NewEncoder();
     std::vector<int64_t> times;
-    encoder->SetOnVideoInputHook([&times](THookInfo& info) {
-        times.push_back(info.HookTime);
+    const auto fill = [](TFastBMP& bitmap, int left, uint8_t blue, uint8_t green, uint8_t red) {
         for (int y = 8; y < 24; ++y) {
-            for (int x = 8; x < 24; ++x) {
-                uint8_t* pixel = info.HookFrame.Pixel(x, y);
-                pixel[0] = pixel[1] = 0;
-                pixel[2] = 255;
+            for (int x = left; x < left + 16; ++x) {
+                uint8_t* pixel = bitmap.Pixel(x, y);
+                pixel[0] = blue;
+                pixel[1] = green;
+                pixel[2] = red;
             }
         }
+    };
+    encoder->SetOnVideoInputHook([&](THookInfo& info) {
+        const auto grey = static_cast<uint8_t>(10 * times.size());
+        times.push_back(info.HookTime);
+        fill(info.HookFrame, 8, 0, 0, 255);
+        fill(info.HookFrame, 40, grey, grey, grey);
     });
     const int task = encoder->AddTask(input, {input, {}});
     ASSERT_GE(encoder->SetOutput(task, output, {output, " -c:v mpeg4 -qscale 2", true, 32}), 0);
     ASSERT_FALSE(RunToEnd(*encoder).empty());
     ASSERT_EQ(times.size(), 25u);
-    EXPECT_EQ(times[0], 0);
-    EXPECT_EQ(times[24], 960000);
+    for (size_t i = 0; i < times.size(); ++i) {
+        EXPECT_EQ(times[i], static_cast<int64_t>(i) * 40000) << i;
+    }
 
     auto decoder = Engine().NewDecoder();
     ASSERT_TRUE(decoder->Open(output));
-    ASSERT_TRUE(decoder->DecodeNextVideoFrame());
-    TFastBMP picture;
-    ASSERT_TRUE(decoder->CopyPicture(picture));
-    const uint8_t* painted = picture.Pixel(16, 16);
-    EXPECT_GT(painted[2], 200);
-    EXPECT_LT(painted[1], 60);
-    EXPECT_LT(painted[0], 60);
+    for (int picture = 0; picture < 25; ++picture) {
+        ASSERT_TRUE(decoder->DecodeNextVideoFrame()) << picture;
+        TFastBMP bitmap;
+        ASSERT_TRUE(decoder->CopyPicture(bitmap));
+        const uint8_t* painted = bitmap.Pixel(16, 16);
+        EXPECT_GT(painted[2], 200) << picture;
+        EXPECT_LT(painted[1], 60) << picture;
+        EXPECT_LT(painted[0], 60) << picture;
+        EXPECT_NEAR(bitmap.Pixel(48, 16)[1], 10 * picture, 4) << picture;
+    }
+    EXPECT_FALSE(decoder->DecodeNextVideoFrame());
 }
 
 TEST(Encoder, SilentTrackGivesASilentVideoItsSound) {

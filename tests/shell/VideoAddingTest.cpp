@@ -7,12 +7,13 @@
 
 #include "ForwardingDecoder.h"
 #include "ShellFixtures.h"
+#include "pipeline/VideoProbe.h"
 #include "shell/VideoAdding.h"
 #include "shell/VideoSelection.h"
 
 namespace {
 
-// Counts the files the list asks the decoder to open.
+// Counts the files the list asks the decoder to open, and its seeks and decoded pictures.
 class CountingDecoder : public TForwardingDecoder {
 public:
     using TForwardingDecoder::TForwardingDecoder;
@@ -20,8 +21,18 @@ public:
         Opened << fileName;
         return TForwardingDecoder::Open(fileName, formatName);
     }
+    bool Seek(int64_t timeUs) override {
+        ++Seeks;
+        return TForwardingDecoder::Seek(timeUs);
+    }
+    bool DecodeFrame() override {
+        ++Decoded;
+        return TForwardingDecoder::DecodeFrame();
+    }
 
     QStringList Opened;
+    int Seeks = 0;
+    int Decoded = 0;
 };
 
 class VideoAddingTest : public ::testing::Test {
@@ -66,6 +77,28 @@ TEST_F(VideoAddingTest, ProbedVideosBecomeRecords) {
     EXPECT_EQ(second.AudioChannels, -1);
     EXPECT_EQ(second.AudioCodec, "");
     EXPECT_EQ(second.AudioBitrateText, "128");
+}
+
+// A run without a list (the renderer) probes the same record without the thumbnail: one open,
+// one decoded picture to know the file is readable, no seek.
+TEST_F(VideoAddingTest, ProbingWithoutAThumbnailDecodesOnePicture) {
+    const QString clip = GeneratedClip("video_audio.mp4");
+    const std::unique_ptr<TList_item> listed = ProbeVideo(decoder, clip);
+    decoder.Opened.clear();
+    decoder.Seeks = decoder.Decoded = 0;
+    const std::unique_ptr<TList_item> run = ProbeVideo(decoder, clip, TProbeThumbnail::Skip);
+    ASSERT_TRUE(listed && run);
+    EXPECT_EQ(decoder.Opened.size(), 1);
+    EXPECT_EQ(decoder.Seeks, 0);
+    EXPECT_EQ(decoder.Decoded, 1);
+    EXPECT_TRUE(run->Thumbnail.IsEmpty());
+    EXPECT_EQ(listed->Thumbnail.Width(), 100);
+    EXPECT_EQ(run->Duration, listed->Duration);
+    EXPECT_EQ(run->DurationText, listed->DurationText);
+    EXPECT_EQ(run->FrameRateText, listed->FrameRateText);
+    EXPECT_EQ(run->VideoCodec, listed->VideoCodec);
+    EXPECT_EQ(run->Width, listed->Width);
+    EXPECT_EQ(run->AudioChannels, listed->AudioChannels);
 }
 
 // A clip shown turned (as phones record upright video) is listed with its shown size and an

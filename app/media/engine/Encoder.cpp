@@ -23,6 +23,23 @@ int64_t NowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Why the container of `fileName` cannot be opened; empty when it can. Only its header is read:
+// the streams are analysed (which decodes pictures) once, by the task that converts the file.
+std::string ContainerError(const std::string& fileName, const std::string& formatName) {
+    InstallLogCapture();
+    const AVInputFormat* format = nullptr;
+    if (!formatName.empty() && (format = av_find_input_format(formatName.c_str())) == nullptr) {
+        return "unknown input format '" + formatName + "'";
+    }
+    AVFormatContext* raw = nullptr;
+    const int result = avformat_open_input(&raw, fileName.c_str(), format, nullptr);
+    if (result < 0) {
+        return fileName + ": " + ErrorText(result);
+    }
+    InputContextPtr opened(raw); // closed on return
+    return {};
+}
+
 } // namespace
 
 Encoder::Encoder() : eventTarget_(std::make_unique<QObject>()) {}
@@ -59,7 +76,7 @@ bool Encoder::CheckInput(const QString& fileName, const TInputOptions& input) {
             error = "no PCM source is registered as '" + fileName.toStdString() + "'";
         }
     } else if (settings) {
-        OpenInputFile(fileName.toStdString(), settings->formatName, &error);
+        error = ContainerError(fileName.toStdString(), settings->formatName);
     }
     if (!error.empty()) {
         Fail(QString::fromStdString(error));

@@ -92,6 +92,9 @@ bool HookBridge::Apply(AVFrame* frame, int64_t timeUs, FramePtr& replacement, st
         }
     }
     hookReportsAreas_ = info.TouchedReported;
+    if (hookReportsAreas_) {
+        before_.reset(); // no longer compared with: a whole picture less for the rest of the run
+    }
     lastTouched_ = info.TouchedReported ? std::optional(info.TouchedRects) : std::nullopt;
     return WriteBack(info.HookFrame, info, frame, error);
 }

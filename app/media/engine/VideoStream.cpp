@@ -72,6 +72,7 @@ bool VideoStream::Open(std::string* error) {
         orientation.Shown({decoder_->width, decoder_->height, decoder_->sample_aspect_ratio});
     if (setup_.hookBytesPerPixel > 0) {
         hook_ = std::make_unique<HookBridge>(*setup_.control, setup_.hookBytesPerPixel);
+        stage_ = std::make_unique<DrawingStage>(*hook_);
         if (!PictureConverter::CanWriteArea(sourceFormat_)) {
             sourceFormat_ = hook_->BitmapFormat(); // the drawn bitmap itself goes on
         }
@@ -156,32 +157,39 @@ bool VideoStream::Deliver(AVFrame* frame, std::string* error) {
     if ((frame = shown_->Show(frame, prepared, error)) == nullptr) {
         return false;
     }
-    FramePtr replacement;
-    if (hook_ != nullptr) {
-        const int64_t timeUs = frame->pts == AV_NOPTS_VALUE
-                                   ? 0
-                                   : av_rescale_q(frame->pts, setup_.input->time_base, AV_TIME_BASE_Q);
-        if (!hook_->Apply(frame, timeUs, replacement, error)) {
-            return false;
-        }
-        if (replacement != nullptr) {
-            replacement->pts = frame->pts;
-            replacement->sample_aspect_ratio = frame->sample_aspect_ratio;
-            frame = replacement.get();
-        }
+    if (stage_ == nullptr) {
+        return Pass(frame, error);
     }
+    // The stage draws this picture while the previous one is encoded and the next one decoded.
+    const int64_t timeUs =
+        frame->pts == AV_NOPTS_VALUE ? 0 : av_rescale_q(frame->pts, setup_.input->time_base, AV_TIME_BASE_Q);
+    FramePtr handed = NewFrame();
+    if (handed == nullptr) {
+        *error = "out of memory";
+        return false;
+    }
+    av_frame_move_ref(handed.get(), frame);
+    FramePtr previous;
+    if (stage_->Busy() && (previous = stage_->Take(error)) == nullptr) {
+        return false;
+    }
+    stage_->Draw(std::move(handed), timeUs);
+    return previous == nullptr || Pass(previous.get(), error);
+}
+
+bool VideoStream::Pass(AVFrame* frame, std::string* error) {
     if (graph_ == nullptr) {
         return Encode(frame, setup_.input->time_base, error);
     }
     if (!graph_->Push(frame, error)) {
         if (error->empty()) {
-            Finish(error); // the chain takes no more: the duration limit is reached
+            Close(error); // the chain takes no more: the duration limit is reached
         }
         return false;
     }
     const int pulled = EncodeFiltered(error);
     if (pulled == -1) {
-        Finish(error);
+        Close(error);
     }
     return pulled == 0;
 }
@@ -214,6 +222,22 @@ bool VideoStream::Encode(AVFrame* frame, AVRational timeBase, std::string* error
 }
 
 bool VideoStream::Finish(std::string* error) {
+    if (finished_) {
+        return true;
+    }
+    if (stage_ != nullptr && stage_->Busy()) {
+        const FramePtr last = stage_->Take(error);
+        if (last == nullptr) {
+            return false;
+        }
+        if (!Pass(last.get(), error)) {
+            return error->empty(); // closed already when the chain took no more
+        }
+    }
+    return Close(error);
+}
+
+bool VideoStream::Close(std::string* error) {
     if (finished_) {
         return true;
     }

@@ -1,9 +1,11 @@
 // A video stream that is decoded, drawn on by the hook, filtered (user filters, size, frame
-// rate, duration, pixel format) and encoded. Worker thread.
+// rate, duration, pixel format) and encoded. Worker thread; the hook draws on a drawing stage's
+// thread beside it, one picture behind the decoder.
 #pragma once
 
 #include <memory>
 
+#include "media/engine/DrawingStage.h"
 #include "media/engine/FilterGraph.h"
 #include "media/engine/HookBridge.h"
 #include "media/engine/Orientation.h"
@@ -19,17 +21,23 @@ public:
 
 private:
     bool Deliver(AVFrame* frame, std::string* error);
+    // Filters and encodes a picture that is ready (drawn on where there is a hook).
+    bool Pass(AVFrame* frame, std::string* error);
     bool Encode(AVFrame* frame, AVRational timeBase, std::string* error);
     // Encodes every picture the filter chain has ready. Returns the chain's last answer: 0 wants
     // more input, -1 ended; below -1 when filtering or encoding failed.
     int EncodeFiltered(std::string* error);
+    // The end of the input: passes the picture still being drawn on, then closes.
     bool Finish(std::string* error);
+    // Flushes the filter chain and the encoder; nothing is passed after it.
+    bool Close(std::string* error);
     int64_t ShownDuration(const AVFrame* frame) const;
     std::string FilterChain(AVPixelFormat target) const;
 
     StreamSetup setup_;
     CodecContextPtr decoder_;
     std::unique_ptr<HookBridge> hook_;
+    std::unique_ptr<DrawingStage> stage_;  // draws with hook_; declared after it, so it ends first
     std::unique_ptr<ShownPictures> shown_; // the pictures as viewers see them
     std::unique_ptr<FilterGraph> graph_;   // none when frames go to the encoder as decoded
     EncodedOutput encoder_;
