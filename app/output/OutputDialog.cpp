@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include "output/SizeEstimate.h"
 #include "platform/UserPrompts.h"
 #include "settings/Settings.h"
 #include "settings/SettingsWriteGuard.h"
@@ -163,7 +164,8 @@ void TOutPut_form::CreateVideoSettings() {
     VBR_CHECK->setFont(underlined);
     connect(VBR_CHECK, &QCheckBox::clicked, this, [this](bool on) {
         choices_.Vbr = on;
-        VideoBitrate->setEnabled(!on);
+        ShowRateEnabling();
+        ShowEstimate();
     });
     Video_Encoder = AddDropDown(QStringLiteral("Encoder:"), LeftCaption(196), LeftBox(196),
                                 &TOutputChoices::VideoEncoder, TColumn::Left);
@@ -189,6 +191,8 @@ void TOutPut_form::CreateAudioSettings() {
     text_check = new QCheckBox(QStringLiteral("Subtitle (if have subtitle)"), this);
     text_check->setGeometry(LeftCaptionX, 372, 300, 22);
     connect(text_check, &QCheckBox::clicked, this, [this](bool on) { choices_.Subtitles = on; });
+    EstimateLabel = AddCaption(this, QString(), QRect(LeftCaptionX, 396, 412, 22));
+    EstimateLabel->setObjectName(QStringLiteral("EstimateLabel"));
 }
 
 void TOutPut_form::CreateProgress() {
@@ -301,6 +305,7 @@ void TOutPut_form::PlaceAcross(int width) {
     openfolderbutton->move(folderButtonX, openfolderbutton->y());
     Edit1->setGeometry(Edit1->x(), Edit1->y(), folderButtonX - 7 - Edit1->x(), Edit1->height());
     Label20->setGeometry(LeftCaptionX, Label20->y(), width - 2 * Margin, Label20->height());
+    EstimateLabel->setGeometry(LeftCaptionX, EstimateLabel->y(), width - 2 * Margin, EstimateLabel->height());
     for (QProgressBar* bar : {Gauge, Main_Gauge}) {
         bar->setGeometry(BarX, bar->y(), width - Margin - BarX, bar->height());
     }
@@ -334,10 +339,27 @@ void TOutPut_form::DropDownChanged(TDropDown TOutputChoices::*choice, int index)
         ChangeFormat(choices_, index);
         ShowChoices();
         cboFrameSize->setEnabled(true);
+        ShowRateEnabling();
         RememberFormat();
+        ShowEstimate();
         return;
     }
     (choices_.*choice).Index = index;
+    ShowEstimate();
+}
+
+void TOutPut_form::ShowRateEnabling() {
+    if (!ComboBox_format->isEnabled()) {
+        return; // a run holds every setting
+    }
+    const bool modern = IsModernFormat(choices_.Format.Index);
+    VBR_CHECK->setEnabled(!modern);
+    VideoBitrate->setEnabled(modern || !choices_.Vbr);
+}
+
+void TOutPut_form::ShowEstimate() {
+    EstimateLabel->setText(commands_ != nullptr ? EstimateText(commands_->EstimatedOutputBytes(choices_))
+                                                : QString());
 }
 
 void TOutPut_form::SetSettingsEnabled(bool enabled) {
@@ -348,7 +370,7 @@ void TOutPut_form::SetSettingsEnabled(bool enabled) {
     }
     if (enabled) {
         ShowDestinationEnabling();
-        VideoBitrate->setEnabled(!choices_.Vbr);
+        ShowRateEnabling();
     } else {
         Edit1->setEnabled(false);
         openfolderbutton->setEnabled(false);
@@ -395,6 +417,7 @@ void TOutPut_form::SetUp() {
     back_button->setEnabled(false);
     ShowChoices();
     SetSettingsEnabled(true);
+    ShowEstimate();
     VBR_CHECK->setToolTip(VbrHint);
     VBR_CHECK->setToolTipDuration(TooltipMilliseconds);
 }

@@ -34,7 +34,10 @@ public:
                           QWidget* parent = nullptr);
 
     // The run behind the buttons; the caller keeps ownership. Without one the buttons do nothing.
-    void SetRunCommands(TRunCommands* commands) { commands_ = commands; }
+    void SetRunCommands(TRunCommands* commands) {
+        commands_ = commands;
+        ShowEstimate();
+    }
 
     // Asks for a folder starting at `startFolder`; an empty answer means cancelled. A Qt folder
     // dialog by default; tests replace it.
@@ -76,6 +79,7 @@ public:
     QComboBox* Audio_SampleRate;
     QComboBox* AudioVolume;
     QCheckBox* text_check; // "Subtitle (if have subtitle)"
+    QLabel* EstimateLabel; // the outputs' expected size, "Estimated size: about 48.2 MB"
     QLabel* Label20;       // the clip
     QProgressBar* Gauge;   // current task
     QProgressBar* Main_Gauge;
@@ -132,6 +136,10 @@ private:
     void DropDownChanged(TDropDown TOutputChoices::*choice, int index);
     void SetSettingsEnabled(bool enabled);
     void ShowDestinationEnabling();
+    // The VBR check box is for the bit-rate formats; the formats of today's players choose a
+    // quality in the bit rate's drop-down instead.
+    void ShowRateEnabling();
+    void ShowEstimate();
     void ShowBar(QProgressBar* bar, int percent);
     void ShowRunOrPause(bool running);
 

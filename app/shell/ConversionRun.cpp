@@ -9,7 +9,9 @@
 #include <QUrl>
 
 #include "core/ThreadCheck.h"
+#include "output/OptionBuilder.h"
 #include "output/RunClock.h"
+#include "output/SizeEstimate.h"
 #include "pipeline/FrameHook.h"
 #include "pipeline/RunPlan.h"
 #include "platform/PowerControl.h"
@@ -100,15 +102,25 @@ TList_item* TConversionRun::Record(int task) {
     return nullptr;
 }
 
-void TConversionRun::MarkVideo(int task, TVideoRunState::TStage stage, int percent, const QString& reason) {
+void TConversionRun::MarkVideo(int task, TVideoRunState::TStage stage, int percent, const QString& reason,
+                               int64_t outputBytes) {
     TList_item* record = Record(task);
     if (record == nullptr) {
         return;
     }
-    record->RunState = {stage, percent, reason};
+    record->RunState = {stage, percent, reason, outputBytes};
     if (hooks_.ListChanged) {
         hooks_.ListChanged();
     }
+}
+
+std::vector<int64_t> TConversionRun::EstimatedOutputBytes(const TOutputChoices& choices) const {
+    const bool hooked = NeedsVideoHook(state_.LayerList, state_.EffectSettings);
+    std::vector<int64_t> bytes;
+    for (const std::unique_ptr<TList_item>& item : state_.VideoList) {
+        bytes.push_back(::EstimatedOutputBytes(choices, *item, hooked, capabilities_));
+    }
+    return bytes;
 }
 
 void TConversionRun::MarkVideos(TVideoRunState::TStage from, TVideoRunState::TStage to) {
@@ -345,8 +357,9 @@ void TConversionRun::TaskFailed(const TTerminateInfo& info) {
 
 void TConversionRun::TaskCompleted(int task) {
     view_->ShowProgress(100, lastTotal_);
-    MarkVideo(task, TVideoRunState::Done);
     state_.LastOutputFile = encoder_.OutputOptions(task).FileName;
+    const QFileInfo output(state_.LastOutputFile);
+    MarkVideo(task, TVideoRunState::Done, -1, {}, output.isFile() ? output.size() : -1);
     const TOptionValues options = Options();
     if (options.SoundOn && hooks_.PlaySound) {
         hooks_.PlaySound(options.SoundPath);
