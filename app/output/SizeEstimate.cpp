@@ -124,7 +124,9 @@ int64_t EstimatedOutputBytes(const TOutputChoices& choices, const TList_item& so
 QString FileSizeText(int64_t bytes) {
     constexpr double kKilo = 1024;
     if (bytes < kKilo * kKilo) {
-        return QStringLiteral("%1 KB").arg(std::max<int64_t>(1, std::llround(bytes / kKilo)));
+        // A file of a few bytes is not shown as empty.
+        return QStringLiteral("%1 KB").arg(bytes == 0 ? 0
+                                                      : std::max<int64_t>(1, std::llround(bytes / kKilo)));
     }
     if (bytes < kKilo * kKilo * kKilo) {
         return QStringLiteral("%1 MB").arg(bytes / (kKilo * kKilo), 0, 'f', 1);
