@@ -345,7 +345,18 @@ void TOutPut_form::DropDownChanged(TDropDown TOutputChoices::*choice, int index)
         return;
     }
     (choices_.*choice).Index = index;
+    if (choice == &TOutputChoices::VideoBitrate) {
+        RememberQuality();
+    }
     ShowEstimate();
+}
+
+// A quality is kept for the next start (bit rates never were); a bit rate chosen forgets it.
+void TOutPut_form::RememberQuality() {
+    const QString quality = QualityChosen(choices_) ? choices_.VideoBitrate.Text() : QString();
+    GuardSettingsWrite(this, [this, &quality] {
+        TSettingsStore(programFolder_).Write(SettingKeys::OutputQuality, quality);
+    });
 }
 
 void TOutPut_form::ShowRateEnabling() {
@@ -517,6 +528,12 @@ void TOutPut_form::ReadRememberedFormat() {
     const int format = TSettingsStore(programFolder_).Read(SettingKeys::OutputFormat);
     if (format >= 0 && format < kOutputFormatCount) {
         ChangeFormat(choices_, format);
+    }
+    const QString quality = TSettingsStore(programFolder_).Read(SettingKeys::OutputQuality);
+    const int qualityIndex =
+        quality.isEmpty() ? -1 : static_cast<int>(choices_.VideoBitrate.Items.indexOf(quality));
+    if (qualityIndex >= 0) {
+        choices_.VideoBitrate.Index = qualityIndex;
     }
 }
 

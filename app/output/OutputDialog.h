@@ -128,6 +128,7 @@ private:
     // format are kept for the next start.
     void RememberDestination();
     void RememberFormat();
+    void RememberQuality();
     void ReadRememberedFormat();
     TZemButton* AddPictureButton(const QString& label, const QRect& place);
 

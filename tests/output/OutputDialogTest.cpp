@@ -414,4 +414,14 @@ TEST_F(OutputDialogTest, ModernFormatsChooseAQualityAndShowTheExpectedSize) {
     form.ComboBox_format->setCurrentIndex(ofWmv);
     EXPECT_EQ(form.VideoBitrate->currentText(), "Keep Original");
     EXPECT_FALSE(form.VideoBitrate->findText("High") >= 0);
+
+    // The quality last chosen comes back at the next start, with the format.
+    form.ComboBox_format->setCurrentIndex(ofWebmAv1);
+    form.VideoBitrate->setCurrentIndex(form.VideoBitrate->findText("Small"));
+    TOutPut_form next([] { return 1; }, programFolder);
+    EXPECT_EQ(next.ComboBox_format->currentIndex(), ofWebmAv1);
+    EXPECT_EQ(next.VideoBitrate->currentText(), "Small");
+    form.VideoBitrate->setCurrentIndex(form.VideoBitrate->findText("1500"));
+    TOutPut_form third([] { return 1; }, programFolder);
+    EXPECT_EQ(third.VideoBitrate->currentText(), "Same as source");
 }
