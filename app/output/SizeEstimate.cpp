@@ -13,10 +13,12 @@ namespace {
 constexpr double kContainerShare = 1.01;
 // The disc targets' fixed rates (kbit/s): Video CD video and sound, DVD sound.
 constexpr double kVcdVideoKbits = 1150, kVcdAudioKbits = 224, kDvdAudioKbits = 448;
-// MPEG-4 part 2 and the older codecs at a fixed quantiser: kbit/s at quantiser 6 on the
-// benchmark's 1280x720 25 fps picture; the rate goes about with the quantiser's inverse.
-constexpr double kQuantiserReferenceKbits = 1400;
+// MPEG-4 part 2 (and, roughly, the older codecs) at a fixed quantiser, measured with ffmpeg's
+// mpeg4 encoder on the same 1280x720 25 fps test picture as the quality encoders: 4416 kbit/s at
+// quantiser 6, 7086 at 3, so the rate goes with the quantiser to the power -0.68.
+constexpr double kQuantiserReferenceKbits = 4416;
 constexpr double kQuantiserReference = 6;
+constexpr double kQuantiserExponent = 0.68;
 
 // The option text's words with their values: "-b:v" → "1500k". A quoted value keeps its blanks.
 QHash<QString, QString> OptionValues(const QString& text) {
@@ -79,8 +81,9 @@ double VideoKbits(const QHash<QString, QString>& options, const TList_item& sour
     }
     if (options.contains("-qscale")) {
         TQualityEncoder perQuantiser{"", 0, 0, 0, 0, 0, kQuantiserReferenceKbits, 0, 1};
-        return ExpectedKbits(perQuantiser, 0, pictures) * kQuantiserReference /
-               std::max(1.0, options.value("-qscale").toDouble());
+        const double quantiser = std::max(1.0, options.value("-qscale").toDouble());
+        return ExpectedKbits(perQuantiser, 0, pictures) *
+               std::pow(kQuantiserReference / quantiser, kQuantiserExponent);
     }
     return IntegerOr(source.VideoBitrateText, 0);
 }
