@@ -34,6 +34,7 @@
 #include "output/EngineCapabilities.h"
 #include "output/OptionBuilder.h"
 #include "output/RunView.h"
+#include "pipeline/ProjectChoices.h"
 #include "pipeline/ShellState.h"
 #include "pipeline/VideoProbe.h"
 #include "platform/UserPrompts.h"
@@ -202,7 +203,24 @@ int Convert(const QString& input, const QString& folder, const QString& scenario
     state.VideoList.push_back(std::move(source));
 
     std::unique_ptr<TFFEncoder> realEncoder = engine.NewEncoder();
-    TBenchEncoder encoder(*realEncoder, WithX264Quality);
+    // LUMETRA_BENCH_FORMAT=HEVC (any format's short name): that format at its defaults, its options
+    // as the builder writes them (bench/format_bench.py).
+    const QString format = qEnvironmentVariable("LUMETRA_BENCH_FORMAT");
+    TOutputChoices choices = Mp4H264Choices(folder);
+    QString error;
+    if (!format.isEmpty() && !SelectFormat(choices, format, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    std::function<QString(const QString&)> rewrite = WithX264Quality;
+    if (!format.isEmpty()) {
+        rewrite = [](const QString& optionText) {
+            std::printf("options:%s\n", qPrintable(optionText));
+            std::fflush(stdout);
+            return optionText;
+        };
+    }
+    TBenchEncoder encoder(*realEncoder, rewrite);
     TRunHooks hooks;
     hooks.Options = [] {
         TOptionValues options;
@@ -211,7 +229,7 @@ int Convert(const QString& input, const QString& folder, const QString& scenario
         return options;
     };
     QEventLoop loop;
-    TBenchRunView view(Mp4H264Choices(folder), loop);
+    TBenchRunView view(choices, loop);
     {
         TConversionRun run(engine, encoder, state, std::move(hooks), CapabilitiesOf(engine));
         run.BeginRun();

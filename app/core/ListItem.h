@@ -16,8 +16,9 @@
 struct TVideoRunState {
     enum TStage { NotRun, Waiting, Converting, Done, Failed, Stopped };
     TStage Stage = NotRun;
-    int Percent = -1; // while converting: 0 … 100; -1 while the video's length is unknown
-    QString Reason;   // why it failed, as the encoder said it
+    int Percent = -1;         // while converting: 0 … 100; -1 while the video's length is unknown
+    QString Reason;           // why it failed, as the encoder said it
+    int64_t OutputBytes = -1; // once done: the output file's size; -1 when unknown
 };
 
 struct TList_item {

@@ -75,7 +75,9 @@ TOutputOptions BuildOutputOptions(TOutputChoices& choices, const TList_item& sou
     ChooseVideoEncoder(w);
     ChooseVideoCopy(w, videoHook);
     ApplyFormatRules(w);
+    ApplyModernFormatRules(w);
     AddCodecOptions(w);
+    AddVideoQuality(w);
     ApplyDiscNaming(w);
     AddPadForSize(w);
     AddAspectAndScale(w);

@@ -66,6 +66,13 @@ void ApplyFormatRules(TOptionWork& w); // rate, acodec, vcodec, channels, size; 
 void AddCodecOptions(TOptionWork& w);  // -ac -ar -r -c:a -astrict -c:v
 void ApplyDiscNaming(TOptionWork& w);  // ext
 
+// Quality and the formats of today's players (QualitySteps.cpp).
+// Called where the bit rate is chosen: true when a quality replaces the bit rate (its rate factor
+// follows later, or an older encoder's -qscale is added now).
+bool QualityStepTakesOver(TOptionWork& w);
+void ApplyModernFormatRules(TOptionWork& w); // vcodec, acodec; filters (even sides)
+void AddVideoQuality(TOptionWork& w);        // the encoder's speed, -pix_fmt, -crf
+
 // Resizing (ResizeSteps.cpp).
 void AddPadForSize(TOptionWork& w);     // aspect, filters (pad), size
 void AddAspectAndScale(TOptionWork& w); // -aspect, filters (scale)

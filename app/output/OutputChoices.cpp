@@ -1,5 +1,7 @@
 #include "output/OutputChoices.h"
 
+#include <algorithm>
+
 namespace {
 
 struct TFormatRow {
@@ -7,6 +9,7 @@ struct TFormatRow {
     QStringList videoEncoders;
     QStringList audioEncoders;
     int normIndex;
+    const char* extension = nullptr; // the files' extension when it is not the item's first word
 };
 
 const TFormatRow& FormatRow(int index) {
@@ -29,6 +32,10 @@ const TFormatRow& FormatRow(int index) {
         {"SWF  (*.swf) ShockWave Flash", {"Auto", "FLV"}, {"Auto", "MP3"}, 0},
         {"VCD  (*.mpg) Video compact disc", {"Auto"}, {"Auto"}, 1},
         {"DVD  (*.vob) Video object", {"Auto"}, {"Auto"}, 1},
+        {"WEBM (*.webm) WebM (VP9 + Opus) for the web", {"Auto"}, {"Auto"}, 0, ".webm"},
+        {"HEVC (*.mp4) MP4 HEVC (H.265), small files", {"Auto"}, {"Auto"}, 0, ".mp4"},
+        {"AV1  (*.mp4) MP4 AV1, the smallest files", {"Auto"}, {"Auto"}, 0, ".mp4"},
+        {"WEBM-AV1 (*.webm) WebM AV1 for the web", {"Auto"}, {"Auto"}, 0, ".webm"},
     };
     return rows[index];
 }
@@ -41,6 +48,28 @@ QStringList DesignTimeFrameSizes() {
     return {"Keep Original", "128x96",   "160x120",   "176x144",  "320x200",   "320x240",   "352x288",
             "640x350",       "640x480",  "704x576",   "720x480",  "720x576",   "800x600",   "852x480",
             "1024x768",      "1280x720", "1280x1024", "1366x768", "1600x1024", "1600x1200", "1920x1080"};
+}
+
+QStringList DesignTimeVideoBitrates() {
+    return {"Keep Original", "64",    "128",   "256",   "384",   "512",   "640",   "768",   "900",
+            "1200",          "1500",  "2000",  "2500",  "3000",  "4000",  "6000",  "8000",  "10000",
+            "12000",         "15000", "20000", "25000", "30000", "35000", "40000", "45000", "50000"};
+}
+
+// Formats whose encoder list offers x264, which encodes at a quality as well as at a bit rate.
+bool OffersX264(int formatIndex) {
+    return formatIndex == ofAvi || formatIndex == ofMp4 || formatIndex == ofMkv || formatIndex == ofMov;
+}
+
+// The "Bit Rate(Quality):" items of a format: the bit rates, and the qualities where its encoder
+// has one; the formats of today's players start at "Same as source".
+QStringList VideoBitratesOf(int formatIndex) {
+    QStringList items = DesignTimeVideoBitrates();
+    if (IsModernFormat(formatIndex)) {
+        items.removeFirst(); // "Keep Original": the source's quality is "Same as source"
+        return QualityItems() + items;
+    }
+    return OffersX264(formatIndex) ? items + QualityItems() : items;
 }
 
 QStringList FormatItems() {
@@ -57,10 +86,7 @@ TOutputChoices DesignTimeChoices(const QString& outputFolder) {
     TOutputChoices c;
     c.Format.Items = FormatItems();
     c.FrameSize.Items = DesignTimeFrameSizes();
-    c.VideoBitrate.Items = {"Keep Original", "64",    "128",   "256",   "384",   "512",   "640",
-                            "768",           "900",   "1200",  "1500",  "2000",  "2500",  "3000",
-                            "4000",          "6000",  "8000",  "10000", "12000", "15000", "20000",
-                            "25000",         "30000", "35000", "40000", "45000", "50000"};
+    c.VideoBitrate.Items = DesignTimeVideoBitrates();
     c.VideoEncoder.Items = {"Auto", "DivX", "XviD", "H264", "MPEG4"};
     c.FrameRate.Items = DesignTimeFrameRates();
     c.AspectRatio.Items = {"Auto", "4:3", "16:9", "37:20", "47:20"};
@@ -97,6 +123,11 @@ void ChangeFormat(TOutputChoices& choices, int formatIndex) {
     choices.Format.Index = formatIndex;
     choices.VideoEncoder = {row.videoEncoders, 0};
     choices.AudioEncoder = {row.audioEncoders, 0};
+    // The chosen rate or quality stays when the new format offers it too.
+    const QString chosenRate = choices.VideoBitrate.Text();
+    choices.VideoBitrate.Items = VideoBitratesOf(formatIndex);
+    choices.VideoBitrate.Index =
+        std::max(0, static_cast<int>(choices.VideoBitrate.Items.indexOf(chosenRate)));
     if (formatIndex == ofVcd || formatIndex == ofDvd) {
         choices.Norm = {{"PAL", "NTSC"}, row.normIndex};
         choices.FrameRate = {{"Auto"}, 0};
@@ -113,5 +144,18 @@ void ChangeFormat(TOutputChoices& choices, int formatIndex) {
 }
 
 QString TargetExtension(const QString& formatItem) {
+    for (int i = 0; i < kOutputFormatCount; ++i) {
+        if (FormatRow(i).extension != nullptr && formatItem == QLatin1String(FormatRow(i).item)) {
+            return FormatRow(i).extension;
+        }
+    }
     return "." + formatItem.section(' ', 0, 0, QString::SectionSkipEmpty).toLower();
+}
+
+bool IsModernFormat(int formatIndex) {
+    return formatIndex >= ofWebm && formatIndex < kOutputFormatCount;
+}
+
+bool QualityChosen(const TOutputChoices& choices) {
+    return QualityItems().contains(choices.VideoBitrate.Text());
 }

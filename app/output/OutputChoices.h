@@ -1,4 +1,4 @@
-// The choices of the output dialog as plain data: the twelve output formats, the items of every
+// The choices of the output dialog as plain data: the sixteen output formats, the items of every
 // settings drop-down with the selected index, the check boxes and the destination. The dialog
 // mirrors this record in its controls; the option builder reads it. Main thread.
 #pragma once
@@ -20,8 +20,20 @@ enum TOutputFormatIndex : int {
     ofSwf = 9,
     ofVcd = 10,
     ofDvd = 11,
+    // The formats of today's players, each encoded at a chosen quality rather than a bit rate.
+    ofWebm = 12,    // VP9 + Opus in WebM
+    ofHevc = 13,    // HEVC (H.265) + AAC in MP4
+    ofAv1 = 14,     // AV1 + AAC in MP4
+    ofWebmAv1 = 15, // AV1 + Opus in WebM
 };
-inline constexpr int kOutputFormatCount = 12;
+inline constexpr int kOutputFormatCount = 16;
+
+// The "Bit Rate(Quality):" items that ask for a quality instead of a bit rate, best first after
+// "Same as source" (as large a file as the source's).
+inline const QStringList& QualityItems() {
+    static const QStringList items = {"Same as source", "High", "Medium", "Small"};
+    return items;
+}
 
 // One drop-down: its items and the selected one (index 0 is the first item).
 struct TDropDown {
@@ -35,7 +47,7 @@ struct TDropDown {
 struct TOutputChoices {
     TDropDown Format;        // ComboBox_format, "Output Format :"
     TDropDown FrameSize;     // cboFrameSize, "Resolution:"
-    TDropDown VideoBitrate;  // VideoBitrate, "Bit Rate(Quality):" (kbit/s)
+    TDropDown VideoBitrate;  // VideoBitrate, "Bit Rate(Quality):" (kbit/s, or a quality item)
     TDropDown VideoEncoder;  // Video_Encoder
     TDropDown FrameRate;     // grpFrameRate
     TDropDown AspectRatio;   // grpAspectRatio
@@ -63,5 +75,11 @@ QStringList EveryItemOf(TDropDown TOutputChoices::*choice);
 // (encoders, norm, frame rates, frame sizes), each at its first item except the 3GP frame sizes.
 void ChangeFormat(TOutputChoices& choices, int formatIndex);
 
-// The target extension of a format item: "." and its first word in lower case (".avi", ".vcd").
+// The target extension of a format item: "." and its first word in lower case (".avi", ".vcd");
+// for the formats of today's players the extension of their files (".webm", ".mp4").
 QString TargetExtension(const QString& formatItem);
+
+// True for the formats of today's players (WebM, HEVC, AV1): quality first, no VBR switch.
+bool IsModernFormat(int formatIndex);
+// True when the selected "Bit Rate(Quality):" item is a quality rather than a bit rate.
+bool QualityChosen(const TOutputChoices& choices);

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include "output/SizeEstimate.h"
 #include "platform/UserPrompts.h"
 #include "settings/Settings.h"
 #include "settings/SettingsWriteGuard.h"
@@ -59,6 +60,8 @@ constexpr int FormatBoxX = 118;
 constexpr int FolderButtonWidth = 26;
 constexpr int BarX = 128;
 constexpr int ButtonWidth = 84;
+// How far the progress and the buttons sit below where they were before the copies group.
+constexpr int CopiesShift = OutputCopiesShift;
 
 QString AskForRecipients(QWidget* parent) {
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Select recipients list"), QString(),
@@ -170,7 +173,8 @@ void TOutPut_form::CreateVideoSettings() {
     VBR_CHECK->setFont(underlined);
     connect(VBR_CHECK, &QCheckBox::clicked, this, [this](bool on) {
         choices_.Vbr = on;
-        VideoBitrate->setEnabled(!on);
+        ShowRateEnabling();
+        ShowEstimate();
     });
     Video_Encoder = AddDropDown(QStringLiteral("Encoder:"), LeftCaption(196), LeftBox(196),
                                 &TOutputChoices::VideoEncoder, TColumn::Left);
@@ -196,15 +200,17 @@ void TOutPut_form::CreateAudioSettings() {
     text_check = new QCheckBox(QStringLiteral("Subtitle (if have subtitle)"), this);
     text_check->setGeometry(LeftCaptionX, 372, 300, 22);
     connect(text_check, &QCheckBox::clicked, this, [this](bool on) { choices_.Subtitles = on; });
+    EstimateLabel = AddCaption(this, QString(), QRect(LeftCaptionX, 444, 412, 22));
+    EstimateLabel->setObjectName(QStringLiteral("EstimateLabel"));
 }
 
 // Below the subtitle box: the list of recipients a copy of every video is made for.
 void TOutPut_form::CreateRecipients() {
     Recipients_button = new QPushButton(QStringLiteral("Recipients..."), this);
-    Recipients_button->setGeometry(LeftCaptionX, 398, 96, 22);
-    Recipients_label = AddCaption(this, QString(), QRect(LeftCaptionX + 102, 398, 250, 22));
+    Recipients_button->setGeometry(LeftCaptionX, 422, 96, 22);
+    Recipients_label = AddCaption(this, QString(), QRect(LeftCaptionX + 102, 422, 250, 22));
     NoRecipients_button = new QPushButton(QStringLiteral("Clear"), this);
-    NoRecipients_button->setGeometry(LeftCaptionX + 356, 398, 56, 22);
+    NoRecipients_button->setGeometry(LeftCaptionX + 356, 422, 56, 22);
     connect(Recipients_button, &QPushButton::clicked, this, &TOutPut_form::Recipients_buttonClick);
     connect(NoRecipients_button, &QPushButton::clicked, this, [this] { ShowRecipients(QString(), 0); });
     ShowRecipients(QString(), 0);
@@ -228,6 +234,7 @@ void TOutPut_form::Recipients_buttonClick() {
 
 void TOutPut_form::ShowRecipients(const QString& file, int count) {
     recipientsFile_ = file;
+    recipientsCount_ = count;
     Recipients_label->setText(file.isEmpty() ? QStringLiteral("One output per video")
                                              : QStringLiteral("%1 recipient%2: %3")
                                                    .arg(count)
@@ -235,16 +242,18 @@ void TOutPut_form::ShowRecipients(const QString& file, int count) {
                                                    .arg(QFileInfo(file).fileName()));
     Recipients_label->setToolTip(file);
     NoRecipients_button->setVisible(!file.isEmpty());
+    ShowEstimate();
 }
 
 void TOutPut_form::CreateProgress() {
-    Label20 = AddCaption(this, QStringLiteral("Current Clip [1/1]:"), QRect(LeftCaptionX, 424, 412, 22));
-    AddCaption(this, QStringLiteral("Current Progress:"), QRect(LeftCaptionX, 450, 110, 22));
+    Label20 = AddCaption(this, QStringLiteral("Current Clip [1/1]:"),
+                         QRect(LeftCaptionX, CopiesShift + 424, 412, 22));
+    AddCaption(this, QStringLiteral("Current Progress:"), QRect(LeftCaptionX, CopiesShift + 450, 110, 22));
     Gauge = new QProgressBar(this);
-    Gauge->setGeometry(128, 450, 300, 22);
-    AddCaption(this, QStringLiteral("Total Progress:"), QRect(LeftCaptionX, 478, 110, 22));
+    Gauge->setGeometry(128, CopiesShift + 450, 300, 22);
+    AddCaption(this, QStringLiteral("Total Progress:"), QRect(LeftCaptionX, CopiesShift + 478, 110, 22));
     Main_Gauge = new QProgressBar(this);
-    Main_Gauge->setGeometry(128, 478, 300, 22);
+    Main_Gauge->setGeometry(128, CopiesShift + 478, 300, 22);
     for (QProgressBar* bar : {Gauge, Main_Gauge}) {
         bar->setRange(0, FullBar);
         bar->setTextVisible(true);
@@ -252,19 +261,19 @@ void TOutPut_form::CreateProgress() {
         bar->setAlignment(Qt::AlignCenter);
     }
     // The elapsed time is counted but not shown.
-    AddCaption(this, QStringLiteral("Elapsed time:"), QRect(LeftCaptionX, 506, 90, 22))->hide();
-    Label16 = AddCaption(this, QStringLiteral("00:00:00"), QRect(110, 506, 60, 22));
+    AddCaption(this, QStringLiteral("Elapsed time:"), QRect(LeftCaptionX, CopiesShift + 506, 90, 22))->hide();
+    Label16 = AddCaption(this, QStringLiteral("00:00:00"), QRect(110, CopiesShift + 506, 60, 22));
     Label16->hide();
-    AddCaption(this, QStringLiteral("/"), QRect(172, 506, 8, 22))->hide();
-    AddCaption(this, QStringLiteral("Remaining time:"), QRect(LeftCaptionX, 506, 110, 22));
-    Label19 = AddCaption(this, QStringLiteral("00:00:00"), QRect(128, 506, 120, 22));
+    AddCaption(this, QStringLiteral("/"), QRect(172, CopiesShift + 506, 8, 22))->hide();
+    AddCaption(this, QStringLiteral("Remaining time:"), QRect(LeftCaptionX, CopiesShift + 506, 110, 22));
+    Label19 = AddCaption(this, QStringLiteral("00:00:00"), QRect(128, CopiesShift + 506, 120, 22));
 }
 
 void TOutPut_form::CreateButtons() {
-    back_button = AddPictureButton(QStringLiteral("Back"), QRect(16, 558, 84, 30));
-    run_button = AddPictureButton(QStringLiteral("Run"), QRect(180, 558, 84, 30));
-    pause = AddPictureButton(QStringLiteral("Pause"), QRect(180, 558, 84, 30));
-    ZemButton2 = AddPictureButton(QStringLiteral("Stop"), QRect(344, 558, 84, 30));
+    back_button = AddPictureButton(QStringLiteral("Back"), QRect(16, CopiesShift + 558, 84, 30));
+    run_button = AddPictureButton(QStringLiteral("Run"), QRect(180, CopiesShift + 558, 84, 30));
+    pause = AddPictureButton(QStringLiteral("Pause"), QRect(180, CopiesShift + 558, 84, 30));
+    ZemButton2 = AddPictureButton(QStringLiteral("Stop"), QRect(344, CopiesShift + 558, 84, 30));
     pause->hide();
     connect(back_button, &TZemButton::Click, this, &TOutPut_form::back_buttonClick);
     connect(run_button, &TZemButton::Click, this, &TOutPut_form::run_buttonClick);
@@ -347,6 +356,7 @@ void TOutPut_form::PlaceAcross(int width) {
     openfolderbutton->move(folderButtonX, openfolderbutton->y());
     Edit1->setGeometry(Edit1->x(), Edit1->y(), folderButtonX - 7 - Edit1->x(), Edit1->height());
     Label20->setGeometry(LeftCaptionX, Label20->y(), width - 2 * Margin, Label20->height());
+    EstimateLabel->setGeometry(LeftCaptionX, EstimateLabel->y(), width - 2 * Margin, EstimateLabel->height());
     for (QProgressBar* bar : {Gauge, Main_Gauge}) {
         bar->setGeometry(BarX, bar->y(), width - Margin - BarX, bar->height());
     }
@@ -380,10 +390,47 @@ void TOutPut_form::DropDownChanged(TDropDown TOutputChoices::*choice, int index)
         ChangeFormat(choices_, index);
         ShowChoices();
         cboFrameSize->setEnabled(true);
+        ShowRateEnabling();
         RememberFormat();
+        ShowEstimate();
         return;
     }
     (choices_.*choice).Index = index;
+    if (choice == &TOutputChoices::VideoBitrate) {
+        RememberQuality();
+    }
+    ShowEstimate();
+}
+
+// A quality is kept for the next start (bit rates never were); a bit rate chosen forgets it.
+void TOutPut_form::RememberQuality() {
+    const QString quality = QualityChosen(choices_) ? choices_.VideoBitrate.Text() : QString();
+    GuardSettingsWrite(this, [this, &quality] {
+        TSettingsStore(programFolder_).Write(SettingKeys::OutputQuality, quality);
+    });
+}
+
+void TOutPut_form::ShowRateEnabling() {
+    if (!ComboBox_format->isEnabled()) {
+        return; // a run holds every setting
+    }
+    const bool modern = IsModernFormat(choices_.Format.Index);
+    VBR_CHECK->setEnabled(!modern);
+    VideoBitrate->setEnabled(modern || !choices_.Vbr);
+}
+
+void TOutPut_form::ShowEstimate() {
+    if (commands_ == nullptr) {
+        EstimateLabel->setText(QString());
+        return;
+    }
+    std::vector<int64_t> bytes = commands_->EstimatedOutputBytes(choices_);
+    if (!recipientsFile_.isEmpty()) { // one copy of each video per recipient
+        for (int64_t& size : bytes) {
+            size = size < 0 ? size : size * recipientsCount_;
+        }
+    }
+    EstimateLabel->setText(EstimateText(bytes));
 }
 
 void TOutPut_form::SetSettingsEnabled(bool enabled) {
@@ -396,7 +443,7 @@ void TOutPut_form::SetSettingsEnabled(bool enabled) {
     }
     if (enabled) {
         ShowDestinationEnabling();
-        VideoBitrate->setEnabled(!choices_.Vbr);
+        ShowRateEnabling();
     } else {
         Edit1->setEnabled(false);
         openfolderbutton->setEnabled(false);
@@ -443,6 +490,7 @@ void TOutPut_form::SetUp() {
     back_button->setEnabled(false);
     ShowChoices();
     SetSettingsEnabled(true);
+    ShowEstimate();
     VBR_CHECK->setToolTip(VbrHint);
     VBR_CHECK->setToolTipDuration(TooltipMilliseconds);
 }
@@ -542,6 +590,12 @@ void TOutPut_form::ReadRememberedFormat() {
     const int format = TSettingsStore(programFolder_).Read(SettingKeys::OutputFormat);
     if (format >= 0 && format < kOutputFormatCount) {
         ChangeFormat(choices_, format);
+    }
+    const QString quality = TSettingsStore(programFolder_).Read(SettingKeys::OutputQuality);
+    const int qualityIndex =
+        quality.isEmpty() ? -1 : static_cast<int>(choices_.VideoBitrate.Items.indexOf(quality));
+    if (qualityIndex >= 0) {
+        choices_.VideoBitrate.Index = qualityIndex;
     }
 }
 

@@ -35,7 +35,10 @@ public:
                           QWidget* parent = nullptr);
 
     // The run behind the buttons; the caller keeps ownership. Without one the buttons do nothing.
-    void SetRunCommands(TRunCommands* commands) { commands_ = commands; }
+    void SetRunCommands(TRunCommands* commands) {
+        commands_ = commands;
+        ShowEstimate();
+    }
 
     // Asks for a folder starting at `startFolder`; an empty answer means cancelled. A Qt folder
     // dialog by default; tests replace it.
@@ -87,6 +90,7 @@ public:
     QPushButton* Recipients_button;   // "Recipients...": one copy of every video per recipient
     QLabel* Recipients_label;         // the chosen list and its number of recipients
     QPushButton* NoRecipients_button; // "Clear": back to one output per video
+    QLabel* EstimateLabel;            // the outputs' expected size, "Estimated size: about 48.2 MB"
     QLabel* Label20;                  // the clip
     QProgressBar* Gauge;              // current task
     QProgressBar* Main_Gauge;
@@ -138,6 +142,7 @@ private:
     // format are kept for the next start.
     void RememberDestination();
     void RememberFormat();
+    void RememberQuality();
     void ReadRememberedFormat();
     TZemButton* AddPictureButton(const QString& label, const QRect& place);
 
@@ -146,6 +151,10 @@ private:
     void DropDownChanged(TDropDown TOutputChoices::*choice, int index);
     void SetSettingsEnabled(bool enabled);
     void ShowDestinationEnabling();
+    // The VBR check box is for the bit-rate formats; the formats of today's players choose a
+    // quality in the bit rate's drop-down instead.
+    void ShowRateEnabling();
+    void ShowEstimate();
     void ShowBar(QProgressBar* bar, int percent);
     void ShowRunOrPause(bool running);
 
@@ -167,6 +176,7 @@ private:
     double converted_ = 0; // the share of the list's playing time converted; negative: unknown
     bool setUpDone_ = false;
     bool runAborted_ = false;
-    QString recipientsFile_; // empty: no list
+    QString recipientsFile_;  // empty: no list
+    int recipientsCount_ = 0; // its recipients: each video is made that many times
     QImage background_;
 };

@@ -5,6 +5,9 @@
 // run implements. Main thread only.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <QString>
 
 #include "output/OutputChoices.h"
@@ -70,4 +73,7 @@ public:
     virtual bool IsPaused() const = 0;
     // The back button: the whole program goes to the tray.
     virtual void SendToTray() = 0;
+    // The expected size in bytes of each listed video's output with `choices` (-1: unknown), shown
+    // before the run starts; empty when the run cannot tell.
+    virtual std::vector<int64_t> EstimatedOutputBytes(const TOutputChoices& /*choices*/) const { return {}; }
 };

@@ -144,8 +144,11 @@ void ChooseAspect(TOptionWork& w) {
 
 void AddVideoBitrate(TOptionWork& w) {
     const TOutputChoices& c = w.choices;
-    if (c.Vbr) {
+    if (c.Vbr && !IsModernFormat(c.Format.Index)) {
         w.Add("-qscale 6");
+        return;
+    }
+    if (QualityStepTakesOver(w)) {
         return;
     }
     if (w.ext == ".vcd") {
@@ -155,8 +158,9 @@ void AddVideoBitrate(TOptionWork& w) {
         return;
     }
     // A rate the user chose is theirs; one derived from the source never goes below the least.
-    int kbits = c.VideoBitrate.Index != 0 ? IntegerOr(c.VideoBitrate.Text(), 0)
-                                          : std::max(SuggestedVideoKbits(w), LeastVideoKbits(w));
+    const bool rateChosen = c.VideoBitrate.Index != 0 && !QualityChosen(c);
+    int kbits = rateChosen ? IntegerOr(c.VideoBitrate.Text(), 0)
+                           : std::max(SuggestedVideoKbits(w), LeastVideoKbits(w));
     if (w.ext == ".dvd") {
         kbits = std::min(kbits, kDvdPeakKbits); // the encoder refuses a mean above the disc's peak
     }

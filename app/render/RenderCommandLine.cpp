@@ -40,7 +40,10 @@ void AddOptions(QCommandLineParser& parser) {
     parser.addOptions({
         {"project", "The watermark project (.lumetra) to draw.", "file"},
         {"output-dir", "The folder the outputs are written to (created when missing).", "folder"},
-        {"format", "Output format: AVI, MPG, MP4, WMV, MKV, MOV, RM, 3GP, FLV, SWF, VCD or DVD.", "name"},
+        {"format",
+         "Output format: AVI, MPG, MP4, WMV, MKV, MOV, RM, 3GP, FLV, SWF, VCD, DVD, WEBM (VP9), HEVC, AV1 "
+         "(in MP4) or WEBM-AV1.",
+         "name"},
         {"vbr", "Fixed quality instead of a bit rate."},
         {"no-vbr", "A bit rate instead of fixed quality."},
         {"no-subtitles", "Leave subtitles out."},

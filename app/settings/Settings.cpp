@@ -35,6 +35,7 @@ const TTextSetting logo{"logo", [](const QString&) { return QString(); }};
 const TTextSetting AddFilesDIR{"AddFilesDIR", [](const QString&) { return QString(); }};
 const TTextSetting AddFolderDIR{"AddFolderDIR", [](const QString&) { return QString(); }};
 const TIntegerSetting OutputFormat{"OutputFormat", -1};
+const TTextSetting OutputQuality{"OutputQuality", [](const QString&) { return QString(); }};
 } // namespace SettingKeys
 
 QString DefaultFolder(const QString& programFolder, const QString& subfolder,

@@ -49,6 +49,7 @@ extern const TTextSetting logo;          // last picture used for an image water
 extern const TTextSetting AddFilesDIR;     // the folder "Add Files" last chose in; empty: none
 extern const TTextSetting AddFolderDIR;    // the folder "Add Folder" last added; empty: none
 extern const TIntegerSetting OutputFormat; // the output dialog's format index; -1: as built
+extern const TTextSetting OutputQuality;   // the quality last chosen for the video ("High"); empty: none
 } // namespace SettingKeys
 
 // program folder + subfolder + separator when that folder exists, else the program folder; for a

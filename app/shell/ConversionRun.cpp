@@ -11,7 +11,9 @@
 #include <QUrl>
 
 #include "core/ThreadCheck.h"
+#include "output/OptionBuilder.h"
 #include "output/RunClock.h"
+#include "output/SizeEstimate.h"
 #include "pipeline/FrameHook.h"
 #include "pipeline/PersonalCopy.h"
 #include "pipeline/RunPlan.h"
@@ -105,7 +107,8 @@ TList_item* TConversionRun::Record(int task) {
 
 // A video with copies for several recipients shows them as one: the share of its copies done
 // while they convert, done once its last copy is, and failed from the first that failed on.
-void TConversionRun::MarkVideo(int task, TVideoRunState::TStage stage, int percent, const QString& reason) {
+void TConversionRun::MarkVideo(int task, TVideoRunState::TStage stage, int percent, const QString& reason,
+                               int64_t outputBytes) {
     TList_item* record = Record(task);
     if (record == nullptr) {
         return;
@@ -125,10 +128,22 @@ void TConversionRun::MarkVideo(int task, TVideoRunState::TStage stage, int perce
             return;
         }
     }
-    record->RunState = {stage, percent, reason};
+    // The size shown once done is that of all the video's copies: each copy done adds its own.
+    const int64_t earlierCopies = copy.Index > 0 ? record->RunState.OutputBytes : -1;
+    const int64_t bytes = outputBytes < 0 ? earlierCopies : std::max<int64_t>(0, earlierCopies) + outputBytes;
+    record->RunState = {stage, percent, reason, bytes};
     if (hooks_.ListChanged) {
         hooks_.ListChanged();
     }
+}
+
+std::vector<int64_t> TConversionRun::EstimatedOutputBytes(const TOutputChoices& choices) const {
+    const bool hooked = NeedsVideoHook(state_.LayerList, state_.EffectSettings);
+    std::vector<int64_t> bytes;
+    for (const std::unique_ptr<TList_item>& item : state_.VideoList) {
+        bytes.push_back(::EstimatedOutputBytes(choices, *item, hooked, capabilities_));
+    }
+    return bytes;
 }
 
 void TConversionRun::MarkVideos(TVideoRunState::TStage from, TVideoRunState::TStage to) {
@@ -427,8 +442,9 @@ void TConversionRun::TaskFailed(const TTerminateInfo& info) {
 
 void TConversionRun::TaskCompleted(int task) {
     view_->ShowProgress(100, lastTotal_);
-    MarkVideo(task, TVideoRunState::Done);
     state_.LastOutputFile = encoder_.OutputOptions(task).FileName;
+    const QFileInfo output(state_.LastOutputFile);
+    MarkVideo(task, TVideoRunState::Done, -1, {}, output.isFile() ? output.size() : -1);
     const TOptionValues options = Options();
     if (options.SoundOn && hooks_.PlaySound) {
         hooks_.PlaySound(options.SoundPath);

@@ -94,6 +94,7 @@ public:
     bool IsWorking() const override { return encoder_.IsWorking(); }
     bool IsPaused() const override { return encoder_.IsPaused(); }
     void SendToTray() override;
+    std::vector<int64_t> EstimatedOutputBytes(const TOutputChoices& choices) const override;
 
 private:
     bool Prepare(TRunView& view);
@@ -119,7 +120,8 @@ private:
 
     // The listed record of `task`; nullptr when it has left the list since.
     TList_item* Record(int task);
-    void MarkVideo(int task, TVideoRunState::TStage stage, int percent = -1, const QString& reason = {});
+    void MarkVideo(int task, TVideoRunState::TStage stage, int percent = -1, const QString& reason = {},
+                   int64_t outputBytes = -1);
     // Every listed video in stage `from` goes to `to`.
     void MarkVideos(TVideoRunState::TStage from, TVideoRunState::TStage to);
     void ShowConvertedAfter(int task, double taskFraction);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "layers/Rounding.h"
+#include "output/SizeEstimate.h"
 #include "pipeline/ShortenPath.h"
 
 namespace {
@@ -85,7 +86,8 @@ QString RunStateText(const TVideoRunState& state) {
         return state.Percent < 0 ? QStringLiteral("Converting")
                                  : QStringLiteral("Converting %1 %").arg(state.Percent);
     case TVideoRunState::Done:
-        return QStringLiteral("Done");
+        return state.OutputBytes < 0 ? QStringLiteral("Done")
+                                     : QStringLiteral("Done %1").arg(FileSizeText(state.OutputBytes));
     case TVideoRunState::Failed:
         return QStringLiteral("Failed");
     case TVideoRunState::Stopped:

@@ -48,7 +48,8 @@ struct TFailedFile {
 QStringList FailureReportLines(const std::vector<TFailedFile>& failed);
 
 // A video's state as the list shows it: "Waiting", "Converting 42 %" ("Converting" while its length
-// is unknown), "Done", "Failed", "Stopped"; empty when it was not part of a run.
+// is unknown), "Done" (with the output's size, "Done 12.3 MB"), "Failed", "Stopped"; empty when it was not
+// part of a run.
 QString RunStateText(const TVideoRunState& state);
 // The hint over a failed video: "Failed: " and the reason; empty for the other states.
 QString RunStateTip(const TVideoRunState& state);

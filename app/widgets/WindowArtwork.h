@@ -12,7 +12,9 @@ inline constexpr QSize SplashSize(420, 160);
 inline constexpr QSize AboutSize(431, 267);
 inline constexpr QSize RunTipSize(550, 356);
 inline constexpr QSize OptionSize(444, 352);
-inline constexpr QSize OutputSize(444, 598);
+// The output dialog grew by the group of its copies (recipients and expected size).
+inline constexpr int OutputCopiesShift = 68;
+inline constexpr QSize OutputSize(444, 598 + OutputCopiesShift);
 
 // The "Version:" caption of the about box's picture; the version label stands right after it.
 inline constexpr QRect AboutVersionCaption(150, 112, 72, 24);
@@ -31,14 +33,15 @@ inline constexpr std::array<TOptionGroup, 4> OptionGroups{{
 inline constexpr QRect OptionBottomBar(0, 306, 444, 46);
 
 // The framed groups of the output dialog's picture, top to bottom, and its bottom bar.
-inline constexpr std::array<TOptionGroup, 5> OutputGroups{{
+inline constexpr std::array<TOptionGroup, 6> OutputGroups{{
     {"Destination", QRect(8, 14, 428, 70)},
     {"Output Format", QRect(8, 96, 428, 44)},
     {"Video Settings", QRect(8, 152, 428, 106)},
     {"Audio Settings", QRect(8, 270, 428, 130)},
-    {"Progress", QRect(8, 412, 428, 124)},
+    {"Copies", QRect(8, 412, 428, 56)},
+    {"Progress", QRect(8, 412 + OutputCopiesShift, 428, 124)},
 }};
-inline constexpr QRect OutputBottomBar(0, 548, 444, 50);
+inline constexpr QRect OutputBottomBar(0, 548 + OutputCopiesShift, 444, 50);
 
 QImage MakeSplashPicture();
 QImage MakeAboutBackground(const QString& makerName);

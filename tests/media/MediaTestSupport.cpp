@@ -180,6 +180,8 @@ ProbedFile Probe(const QString& file) {
         entry.codec = stream["codec_name"].toString();
         entry.profile = stream["profile"].toString();
         entry.pixelFormat = stream["pix_fmt"].toString();
+        entry.codecTag = stream["codec_tag_string"].toString();
+        entry.sampleAspect = stream["sample_aspect_ratio"].toString();
         entry.width = stream["width"].toInt();
         entry.height = stream["height"].toInt();
         entry.sampleRate = stream["sample_rate"].toString().toInt();

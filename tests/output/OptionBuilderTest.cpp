@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -11,6 +12,8 @@
 #include "output/FloatText.h"
 #include "output/OptionBuilder.h"
 #include "output/OutputNaming.h"
+#include "output/QualityModel.h"
+#include "output/SizeEstimate.h"
 
 namespace {
 
@@ -431,6 +434,86 @@ const OptionCase kOptionCases[] = {
      {},
      {"-b:v 64k"}},
     {"subtitles off", -1, [](auto& c, auto&) { c.Subtitles = false; }, {}, {"-sn"}},
+    // A quality instead of a bit rate: the encoder's constant quality, never a -b:v.
+    {"WebM starts at the source's quality",
+     ofWebm,
+     kNoChange,
+     {},
+     {"-c:a libopus", "-c:v libvpx-vp9", "-deadline good -cpu-used 4 -row-mt 1 -pix_fmt yuv420p -crf "},
+     {"-b:v"}},
+    {"HEVC at High",
+     ofHevc,
+     [](auto& c, auto&) { Select(c.VideoBitrate, "High"); },
+     {},
+     {"-c:a aac", "-c:v libx265", "-tag:v hvc1", "-pix_fmt yuv420p -crf 22"},
+     {"-b:v"}},
+    {"AV1 at Small",
+     ofAv1,
+     [](auto& c, auto&) { Select(c.VideoBitrate, "Small"); },
+     {},
+     {"-c:a aac", "-c:v libsvtav1 -preset 8 -pix_fmt yuv420p -crf 42"},
+     {"-b:v"}},
+    {"WebM AV1 at a chosen bit rate",
+     ofWebmAv1,
+     [](auto& c, auto&) { Select(c.VideoBitrate, "1500"); },
+     {},
+     {"-b:v 1500k", "-c:a libopus", "-c:v libsvtav1"},
+     {"-crf"}},
+    {"MP4 H.264 at Medium is x264's crf",
+     ofMp4,
+     [](auto& c, auto&) { Select(c.VideoBitrate, "Medium"); },
+     {},
+     {"-crf 23"},
+     {"-b:v", "-qscale"}},
+    {"MKV at High",
+     ofMkv,
+     [](auto& c, auto&) { Select(c.VideoBitrate, "High"); },
+     {},
+     {"-c:v libx264", "-crf 20"},
+     {"-b:v"}},
+    {"AVI's MPEG-4 at Small takes a fixed quantiser",
+     ofAvi,
+     [](auto& c, auto&) { Select(c.VideoBitrate, "Small"); },
+     {},
+     {"-qscale 8"},
+     {"-b:v", "-crf"}},
+    {"VBR still wins over a quality in MP4",
+     ofMp4,
+     [](auto& c, auto&) {
+         Select(c.VideoBitrate, "High");
+         c.Vbr = true;
+     },
+     {},
+     {"-qscale 6"},
+     {"-crf", "-b:v"}},
+    {"VP9 pictures are copied into WebM when nothing is drawn",
+     ofWebm,
+     [](auto&, auto& s) {
+         s.FileName = "/videos/clip.webm";
+         s.VideoCodec = "vp9";
+         s.AudioCodec = "opus";
+     },
+     {},
+     {"-c:a copy", "-c:v copy"},
+     {"-crf", "-pix_fmt"}},
+    {"but not into WebM AV1",
+     ofWebmAv1,
+     [](auto&, auto& s) {
+         s.FileName = "/videos/clip.webm";
+         s.VideoCodec = "vp9";
+         s.AudioCodec = "vorbis";
+     },
+     {},
+     {"-c:a libopus", "-c:v libsvtav1"},
+     {"copy"}},
+    {"odd sides lose their last column and row",
+     ofHevc,
+     [](auto&, auto& s) {
+         s.Width = 185;
+         s.Height = 64;
+     },
+     {},
+     {"-vf \"crop=trunc(iw/2)*2:trunc(ih/2)*2:0:0\""}},
 };
 
 TEST(OptionBuilder, EdgeCasesOfTheRules) {
@@ -483,8 +566,9 @@ TEST(OptionBuilder, FormatChangesReplaceTheDependentLists) {
     EXPECT_EQ(choices.FrameSize.Items.size(), 21);
     EXPECT_EQ(choices.VideoEncoder.Items, (QStringList{"Auto", "MPEG1VIDEO", "MPEG2VIDEO"}));
 
-    const QString extensions[kOutputFormatCount] = {".avi", ".mpg", ".mp4", ".wmv", ".mkv", ".mov",
-                                                    ".rm",  ".3gp", ".flv", ".swf", ".vcd", ".dvd"};
+    const QString extensions[kOutputFormatCount] = {".avi",  ".mpg", ".mp4", ".wmv", ".mkv", ".mov",
+                                                    ".rm",   ".3gp", ".flv", ".swf", ".vcd", ".dvd",
+                                                    ".webm", ".mp4", ".mp4", ".webm"};
     for (int i = 0; i < kOutputFormatCount; ++i) {
         EXPECT_EQ(TargetExtension(choices.Format.Items[i]), extensions[i]);
     }
@@ -593,3 +677,51 @@ TEST(OutputNaming, RunNamesAreUniquePerBaseAcrossTheWholeList) {
 }
 
 } // namespace
+
+// The size told before a run: the bit rates of the option text, or the encoder's expected rate at
+// its rate factor, over the source's length (plus the container's share); unknown without one.
+TEST(SizeEstimate, FollowsTheRateOrTheQualityOverTheLength) {
+    TList_item source = AviSource();
+    source.Duration = 10'000'000;
+    const auto bytesFor = [&source](int format, const QString& rate) {
+        TOutputChoices choices = Choices(format);
+        Select(choices.VideoBitrate, rate);
+        return EstimatedOutputBytes(choices, source, true, Capabilities());
+    };
+    const auto bytesOf = [](double kbits) { return kbits * 1000 / 8 * 10 * 1.01; };
+    EXPECT_NEAR(bytesFor(ofMp4, "1500"), bytesOf(1500 + 128), 1);
+    const TQualityEncoder& x264 = *QualityEncoder("libx264");
+    EXPECT_NEAR(bytesFor(ofMp4, "High"), bytesOf(ExpectedKbits(x264, x264.High, {640, 480, 25}) + 128), 1);
+    const TQualityEncoder& svt = *QualityEncoder("libsvtav1");
+    EXPECT_NEAR(bytesFor(ofAv1, "Small"), bytesOf(ExpectedKbits(svt, svt.Small, {640, 480, 25}) + 128), 1);
+    EXPECT_GT(bytesFor(ofAv1, "High"), bytesFor(ofAv1, "Medium"));
+    source.Duration = -1;
+    EXPECT_EQ(bytesFor(ofMp4, "1500"), -1);
+
+    EXPECT_EQ(EstimateText({}), "");
+    EXPECT_EQ(EstimateText({-1}), "Estimated size: unknown");
+    EXPECT_EQ(EstimateText({2 * 1024 * 1024, 512 * 1024}), "Estimated size: about 2.5 MB");
+    EXPECT_EQ(EstimateText({3LL << 30, -1}),
+              "Estimated size: about 3.00 GB (1 of 2 videos of unknown length)");
+}
+
+// "Same as source" picks the rate factor whose expected bit rate is the source's, within the
+// encoder's range.
+TEST(QualityModel, SameAsSourceAimsAtTheSourcesRate) {
+    for (const char* name : {"libx264", "libx265", "libvpx-vp9", "libsvtav1"}) {
+        SCOPED_TRACE(name);
+        const TQualityEncoder& encoder = *QualityEncoder(name);
+        const TPictureRate hd{1280, 720, 25};
+        const double middle = ExpectedKbits(encoder, (encoder.LeastCrf + encoder.MostCrf) / 2, hd);
+        for (const double source : {middle, middle * 1.7, middle / 2.3}) {
+            const int crf = CrfFor(encoder, "Same as source", source, hd);
+            EXPECT_LE(std::abs(std::log2(ExpectedKbits(encoder, crf, hd) / source)),
+                      0.5 / encoder.CrfPerHalving + 1e-9);
+        }
+        EXPECT_EQ(CrfFor(encoder, "Same as source", 1, hd), encoder.MostCrf);
+        EXPECT_EQ(CrfFor(encoder, "Same as source", 1e9, hd), encoder.LeastCrf);
+        EXPECT_EQ(CrfFor(encoder, "Same as source", 0, hd), encoder.Medium); // unmeasured
+        EXPECT_EQ(CrfFor(encoder, "High", middle, hd), encoder.High);
+    }
+    EXPECT_EQ(QualityEncoder("mpeg4"), nullptr);
+}

@@ -56,12 +56,18 @@ public:
     bool IsWorking() const override { return working; }
     bool IsPaused() const override { return paused; }
     void SendToTray() override { Calls << "tray"; }
+    std::vector<int64_t> EstimatedOutputBytes(const TOutputChoices& choices) const override {
+        EstimatedFor << choices.VideoBitrate.Text();
+        return Estimates;
+    }
 
     QStringList Calls;
     bool working = false;
     bool paused = false;
     std::function<void()> WhilePreparing; // what happens while the tasks are being added
     bool refuse = false;                  // the preparation is given up
+    std::vector<int64_t> Estimates;       // what the run expects the outputs to weigh
+    mutable QStringList EstimatedFor;     // the bit rate or quality of each estimate asked for
 };
 
 void ClickButton(TZemButton* button) {
@@ -425,4 +431,40 @@ TEST_F(OutputDialogTest, RecipientsListIsShownWithItsCountOrRefused) {
     QTest::mouseClick(form.NoRecipients_button, Qt::LeftButton);
     EXPECT_EQ(form.RecipientsFile(), "");
     EXPECT_EQ(form.Recipients_label->text(), "One output per video");
+}
+
+// The formats of today's players choose a quality where the others choose a bit rate: no VBR
+// switch, "Same as source" first; the expected size follows every choice.
+TEST_F(OutputDialogTest, ModernFormatsChooseAQualityAndShowTheExpectedSize) {
+    run.Estimates = {3 * 1024 * 1024, 1024 * 1024};
+    form.show();
+    form.VBR_CHECK->click();
+    EXPECT_FALSE(form.VideoBitrate->isEnabled());
+    EXPECT_EQ(form.EstimateLabel->text(), "Estimated size: about 4.0 MB");
+
+    form.ComboBox_format->setCurrentIndex(ofHevc);
+    EXPECT_EQ(form.VideoBitrate->currentText(), "Same as source");
+    EXPECT_EQ(form.VideoBitrate->itemText(3), "Small");
+    EXPECT_FALSE(form.VBR_CHECK->isEnabled());
+    EXPECT_TRUE(form.VideoBitrate->isEnabled());
+    form.VideoBitrate->setCurrentIndex(1);
+    EXPECT_EQ(run.EstimatedFor.last(), "High");
+
+    form.ComboBox_format->setCurrentIndex(ofMp4); // x264 offers the qualities too
+    EXPECT_EQ(form.VideoBitrate->currentText(), "High");
+    EXPECT_TRUE(form.VBR_CHECK->isEnabled());
+    EXPECT_FALSE(form.VideoBitrate->isEnabled()); // VBR is still checked
+    form.ComboBox_format->setCurrentIndex(ofWmv);
+    EXPECT_EQ(form.VideoBitrate->currentText(), "Keep Original");
+    EXPECT_FALSE(form.VideoBitrate->findText("High") >= 0);
+
+    // The quality last chosen comes back at the next start, with the format.
+    form.ComboBox_format->setCurrentIndex(ofWebmAv1);
+    form.VideoBitrate->setCurrentIndex(form.VideoBitrate->findText("Small"));
+    TOutPut_form next([] { return 1; }, programFolder);
+    EXPECT_EQ(next.ComboBox_format->currentIndex(), ofWebmAv1);
+    EXPECT_EQ(next.VideoBitrate->currentText(), "Small");
+    form.VideoBitrate->setCurrentIndex(form.VideoBitrate->findText("1500"));
+    TOutPut_form third([] { return 1; }, programFolder);
+    EXPECT_EQ(third.VideoBitrate->currentText(), "Same as source");
 }

@@ -20,6 +20,7 @@
 #include "ShellFixtures.h"
 #include "layers/ImageLayer.h"
 #include "media/MediaEngine.h"
+#include "output/SizeEstimate.h"
 #include "pipeline/VideoProbe.h"
 #include "platform/PowerControl.h"
 #include "shell/ConversionRun.h"
@@ -226,6 +227,12 @@ TEST(ConversionRunTest, VideoWithoutSoundGetsSilentTrackAndEveryOutputTheWaterma
     }
     for (const QString& output : outputs) {
         ExpectGreenWatermark(*fixture.decoder, output);
+    }
+    // The list tells each finished output's size.
+    const qint64 first = QFileInfo(fixture.outputs.filePath("video_audio_(new).mp4")).size();
+    EXPECT_EQ(RunStateText(fixture.state.VideoList.front()->RunState), "Done " + FileSizeText(first));
+    for (const auto& video : fixture.state.VideoList) {
+        EXPECT_GT(video->RunState.OutputBytes, 0);
     }
 }
 

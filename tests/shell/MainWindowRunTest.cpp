@@ -230,7 +230,7 @@ TEST_F(MainWindowRunTest, TheListShowsEachVideosRunState) {
     };
     window.StartItem->trigger();
 
-    EXPECT_EQ(stateOf(0), "Done");
+    EXPECT_EQ(stateOf(0), "Done 0 KB"); // the scripted encoder's output is empty
     EXPECT_EQ(stateOf(1), "Failed");
     const QImage cellAfter[] = {stateCell(0), stateCell(1)};
     for (int video : {0, 1}) {
@@ -254,7 +254,7 @@ TEST_F(MainWindowRunTest, TheListShowsEachVideosRunState) {
         output.RunToEnd(*engine.Scripted);
     };
     window.StartItem->trigger();
-    EXPECT_EQ(stateOf(1), "Done");
+    EXPECT_EQ(stateOf(1), "Done 0 KB");
     EXPECT_EQ(list->ToolTipAt(QPoint(200, 81 + 40)), "");
 }
 

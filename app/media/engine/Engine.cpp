@@ -1,5 +1,7 @@
 #include "media/engine/Engine.h"
 
+#include <cstdlib>
+
 #include <SDL.h>
 
 #include "media/engine/Decoder.h"
@@ -18,6 +20,9 @@ public:
         // SDL would otherwise catch SIGINT and SIGTERM when its audio starts, and the program
         // could no longer be ended by them.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // SVT-AV1 prints its whole configuration on the error output unless told otherwise: errors
+        // only, unless the user's environment asks for more. Set before any encoder thread exists.
+        setenv("SVT_LOG", "1", 0);
     }
 
     std::unique_ptr<TFFDecoder> NewDecoder() override { return std::make_unique<Decoder>(); }

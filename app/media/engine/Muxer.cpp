@@ -1,5 +1,21 @@
 #include "media/engine/Muxer.h"
 
+#include <cstring>
+
+namespace {
+
+// The MP4 and QuickTime muxers, which can write their index (moov) ahead of the media (mdat).
+bool MovesIndexFirst(const AVOutputFormat* format) {
+    for (const char* name : {"mp4", "mov", "ipod"}) {
+        if (std::strcmp(format->name, name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 Muxer::~Muxer() {
     if (context_ != nullptr) {
         if (started_ && !finished_) {
@@ -41,6 +57,10 @@ bool Muxer::Start(std::string* error) {
         }
     }
     AVDictionary* options = nullptr;
+    if (MovesIndexFirst(context_->oformat)) {
+        // The index before the pictures, so that a browser or a phone plays while it downloads.
+        av_dict_set(&options, "movflags", "+faststart", 0);
+    }
     for (const auto& [name, value] : formatOptions_) {
         av_dict_set(&options, name.c_str(), value.c_str(), 0);
     }
