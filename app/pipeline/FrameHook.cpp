@@ -12,6 +12,13 @@ void AnswerApartOffer(const TLayerList& layers, const TEffectSettings& effects, 
         return;
     }
     if (info.ApartOffer == TApartOffer::Question) {
+        // A layer moving at this moment would be drawn twice apart on every picture, which costs
+        // more than the way through B,G,R. Decided by the moment alone, so that the preview and
+        // the conversion draw each picture the same way.
+        if (!AllDrawAlike(layers, info.HookTime, info.HookTime)) {
+            info.ApartAnswer = TApartAnswer::Decline;
+            return;
+        }
         const bool same = info.DrawingKept && AllDrawAlike(layers, info.KeptTime, info.HookTime);
         info.ApartAnswer = same ? TApartAnswer::Keep : TApartAnswer::NeedCanvas;
         return;
