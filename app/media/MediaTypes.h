@@ -35,12 +35,28 @@ struct TOutputOptions {
 // when it changed nothing); the engine then writes back just those. A hook that reports nothing is
 // handled too: the engine then finds the changed pixels itself, which costs a frame copy and a
 // comparison. Either way pixels the hook leaves alone reach the encoder unchanged.
+// Drawing apart from the picture: a component that can lay a drawing onto its pictures itself
+// (in their own Y,U,V codes, so they never go through B,G,R and back) first asks a hook that has
+// said it can (DrawsApart) a Question, with no bitmap. The hook answers Decline (it must draw on
+// the picture: effects, blend modes; it is then called again the usual way), Keep (the drawing
+// it made at KeptTime, which the component still holds, is what it would draw now) or NeedCanvas.
+// It is then given the Canvas: HookFrame is a 32-bit bitmap of the picture's size with every byte
+// 0, into which it draws the layers' colours premultiplied by their coverage, with the coverage
+// in A (255 opaque), inside TouchedRects (the rest stays 0), and answers Drawn.
+enum class TApartOffer { None, Question, Canvas };
+enum class TApartAnswer { None, Decline, Keep, NeedCanvas, Drawn };
+
 struct THookInfo {
     TFastBMP HookFrame;
     int64_t HookTime = 0;
     int HookTask = -1; // the encoder's task the picture belongs to; -1 from the player
     bool TouchedReported = false;
     std::vector<QRect> TouchedRects;
+    bool DrawsApart = false; // set by a hook that understands the offers below, on every call
+    TApartOffer ApartOffer = TApartOffer::None;
+    bool DrawingKept = false; // with a Question: a drawing made at KeptTime is held
+    int64_t KeptTime = 0;
+    TApartAnswer ApartAnswer = TApartAnswer::None;
 };
 using PHookInfo = THookInfo*;
 

@@ -22,6 +22,10 @@ enum class TEffectTurn {
 // Draws every visible layer as a final render at info.HookTime, then runs `effectPass` (which
 // applies `effects`) on the frame. Reports the changed areas in info.TouchedRects
 // (TouchedReported true): the layers' areas, or the whole frame once an effect has run.
+// Takes a component's offers to draw the layers apart from the picture (THookInfo::ApartOffer)
+// when no effect is on, every visible layer only mixes its colours over the frame and none moves
+// at that moment; a drawing kept from an earlier picture is reused while every layer is sure to
+// look the same.
 void RunFrameHook(const TLayerList& layers, const TEffectSettings& effects, TEffectPass& effectPass,
                   THookInfo& info, TEffectTurn turn);
 // The same with the layers, effect values and pass of `state`.

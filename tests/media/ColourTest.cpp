@@ -85,7 +85,8 @@ const GreenSource kSources[] = {
     {"green_hlg.mp4", kHlgTags, "yuv420p10le", 426, 240, true},
 };
 
-// The first picture of a file as Debian's ffmpeg decodes it, in its own 8-bit 4:2:0 codes.
+// The second picture of a file as Debian's ffmpeg decodes it, in its own 8-bit 4:2:0 codes (the
+// first is drawn before the hook has said how it draws).
 class YuvPicture {
 public:
     // Empty when ffmpeg fails or the picture is not 8-bit 4:2:0 of that size.
@@ -93,8 +94,8 @@ public:
         width_ = width;
         height_ = height;
         QProcess ffmpeg;
-        ffmpeg.start(QStringLiteral("ffmpeg"),
-                     {"-v", "error", "-i", file, "-frames:v", "1", "-f", "rawvideo", "-"});
+        ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-i", file, "-vf", "select=eq(n\\,1)",
+                                                "-frames:v", "1", "-f", "rawvideo", "-"});
         if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
             return QString::fromLocal8Bit(ffmpeg.readAllStandardError());
         }
@@ -199,8 +200,9 @@ TEST(ColourFixtures, CarryTheirTags) {
 }
 
 // One conversion with the watermark hook: the source, the output's option text, the tags the
-// output must carry, and whether the untouched green must survive (not for HDR, which is
-// tone-mapped).
+// output must carry, whether the untouched green must survive (not for HDR, which is
+// tone-mapped), and whether the hook draws on the picture's bitmap instead of apart from it (as
+// with effects on).
 struct Drawing {
     const char* name;
     const char* source;
@@ -208,6 +210,7 @@ struct Drawing {
     const char* options;
     ColourTags tags;
     bool greenKept;
+    bool onBitmap = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const Drawing& drawing) {
@@ -236,6 +239,18 @@ void PaintPatches(THookInfo& info) {
     }
 }
 
+// The same patches drawn apart from the picture, as the program's hook draws layers without
+// effects: opaque, so their premultiplied colours are the colours.
+void PaintPatchesApart(THookInfo& info) {
+    info.DrawsApart = true;
+    if (info.ApartOffer == TApartOffer::Question) {
+        info.ApartAnswer = TApartAnswer::NeedCanvas;
+        return;
+    }
+    PaintPatches(info);
+    info.ApartAnswer = info.ApartOffer == TApartOffer::Canvas ? TApartAnswer::Drawn : TApartAnswer::None;
+}
+
 TEST_P(DrawnColours, AreSeenAsChosenByTheOutputsTags) {
     const Drawing& drawing = GetParam();
     const QString input = Fixture(drawing.source);
@@ -243,7 +258,7 @@ TEST_P(DrawnColours, AreSeenAsChosenByTheOutputsTags) {
     QTemporaryDir folder;
     const QString output = folder.filePath(drawing.fileName);
     auto encoder = Engine().NewEncoder();
-    encoder->SetOnVideoInputHook(PaintPatches);
+    encoder->SetOnVideoInputHook(drawing.onBitmap ? PaintPatches : PaintPatchesApart);
     const int task = encoder->AddTask(input, {input, {}});
     ASSERT_GE(encoder->SetOutput(task, output, {output, drawing.options, true, 32}), 0)
         << encoder->LastErrorText().toStdString();
@@ -279,16 +294,18 @@ constexpr const char* kMp4 = " -c:v libx264 -crf 12";
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, DrawnColours,
-    testing::Values(Drawing{"PalSd", "green_pal.mp4", "pal.mp4", kMp4, kPalTags, true},
-                    Drawing{"Hd", "green_hd.mp4", "hd.mp4", kMp4, kHdTags, true},
-                    Drawing{"PhoneFullRange", "green_phone.mp4", "phone.mp4", kMp4, kFullHdTags, true},
-                    Drawing{"UntaggedHd", "green_untagged_hd.mp4", "untagged_hd.mp4", kMp4, kHdTags, true},
-                    Drawing{"UntaggedSmall", "green_untagged_small.mp4", "untagged_small.mp4", kMp4,
-                            kGuessedSdTags, true},
-                    Drawing{"HlgToSdr", "green_hlg.mp4", "hlg.mp4", kMp4, kHdTags, false},
-                    // AVI cannot say its pictures are full range: they must be what players guess.
-                    Drawing{"PhoneToAvi", "green_phone.mp4", "phone.avi", " -c:v mpeg4 -qscale 1", kNoTags,
-                            true}),
+    testing::Values(
+        Drawing{"PalSd", "green_pal.mp4", "pal.mp4", kMp4, kPalTags, true},
+        Drawing{"Hd", "green_hd.mp4", "hd.mp4", kMp4, kHdTags, true},
+        Drawing{"HdOnBitmap", "green_hd.mp4", "hd.mp4", kMp4, kHdTags, true, true},
+        Drawing{"PhoneFullRange", "green_phone.mp4", "phone.mp4", kMp4, kFullHdTags, true},
+        Drawing{"PhoneFullRangeOnBitmap", "green_phone.mp4", "phone.mp4", kMp4, kFullHdTags, true, true},
+        Drawing{"UntaggedHd", "green_untagged_hd.mp4", "untagged_hd.mp4", kMp4, kHdTags, true},
+        Drawing{"UntaggedSmall", "green_untagged_small.mp4", "untagged_small.mp4", kMp4, kGuessedSdTags,
+                true},
+        Drawing{"HlgToSdr", "green_hlg.mp4", "hlg.mp4", kMp4, kHdTags, false},
+        // AVI cannot say its pictures are full range: they must be what players guess.
+        Drawing{"PhoneToAvi", "green_phone.mp4", "phone.avi", " -c:v mpeg4 -qscale 1", kNoTags, true}),
     [](const testing::TestParamInfo<Drawing>& info) { return std::string(info.param.name); });
 
 // Thumbnails and editors show the decoder's pictures: the green must stay the green.

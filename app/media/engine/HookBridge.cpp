@@ -57,6 +57,17 @@ bool HookBridge::Apply(AVFrame* frame, int64_t timeUs, FramePtr& replacement, st
     if (!control_.HookAttached() && inPlace) {
         return true;
     }
+    if (inPlace) {
+        switch (overlay_.Apply(
+            frame, timeUs, [this](THookInfo& info) { control_.CallHook(info); }, error)) {
+        case OverlayHook::Outcome::Laid:
+            return true;
+        case OverlayHook::Outcome::Failed:
+            return false;
+        default:
+            break; // the way through B,G,R
+        }
+    }
     const bool compare = inPlace && !hookReportsAreas_;
     THookInfo info;
     info.HookTime = timeUs;
@@ -137,6 +148,7 @@ FramePtr HookBridge::ConvertAndDraw(AVFrame* frame, const std::optional<std::vec
     }
     info.HookFrame = ViewOf(bitmap.get(), bytesPerPixel_);
     control_.CallHook(info);
+    overlay_.NoteAnswer(info);
     return bitmap;
 }
 
@@ -157,16 +169,9 @@ bool HookBridge::WriteBack(const TFastBMP& bitmap, const THookInfo& info, AVFram
     if (info.TouchedRects.empty()) {
         return true;
     }
-    if (!av_frame_is_writable(frame)) {
-        // The decoder keeps the picture as a reference: draw on a copy.
-        FramePtr copy = PooledFrame(copies_, frame->width, frame->height, frame->format);
-        if (copy == nullptr || av_frame_copy(copy.get(), frame) < 0 ||
-            av_frame_copy_props(copy.get(), frame) < 0) {
-            *error = "out of memory for a picture";
-            return false;
-        }
-        av_frame_unref(frame);
-        av_frame_move_ref(frame, copy.get());
+    if (!MakeWritable(frame, copies_)) {
+        *error = "out of memory for a picture";
+        return false;
     }
     for (const QRect& area : info.TouchedRects) {
         if (!converter_.FromBitmap(bitmap, area, frame)) {

@@ -9,12 +9,17 @@
 // time, so it must draw the same pixels when called twice for one picture. A hook that touches
 // the whole picture (the effects) gets the whole picture every time, so a pass with state of its
 // own never runs twice.
+//
+// A hook that can draw apart from the picture (THookInfo::DrawsApart) is first offered that, on
+// the 8-bit Y,U,V pictures OverlayHook lays drawings onto; only when it declines does the picture
+// take the way through B,G,R above.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "media/engine/OverlayHook.h"
 #include "media/engine/PictureConverter.h"
 #include "media/engine/TaskControl.h"
 
@@ -44,7 +49,8 @@ private:
     TaskControl& control_;
     int bytesPerPixel_;
     PictureConverter converter_;
-    FramePtr before_; // the bitmap before the hook drew, while the hook reports no areas
+    OverlayHook overlay_{true}; // a conversion's layers never change while it runs
+    FramePtr before_;           // the bitmap before the hook drew, while the hook reports no areas
     bool hookReportsAreas_ = false;
     std::optional<std::vector<QRect>> lastTouched_; // what the hook reported on the last picture
     std::vector<FramePtr> copies_;                  // writable copies of decoded pictures

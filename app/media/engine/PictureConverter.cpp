@@ -120,19 +120,18 @@ bool PictureConverter::CanReadAreas(const AVFrame* frame) {
            (descriptor->flags & AV_PIX_FMT_FLAG_RGB) == 0;
 }
 
-SwsContext* PictureConverter::AreaContextFor(QSize size, AVPixelFormat from, AVPixelFormat to,
-                                             const PictureColours& colours) {
+PictureConverter::AreaContext* PictureConverter::KeptFor(AreaContexts& kept, QSize size) {
     constexpr size_t kKeptContexts = 8;
-    for (AreaContext& kept : areaContexts_) {
-        if (kept.size == size) {
-            return kept.scaler.For(size.width(), size.height(), from, to, colours);
+    for (AreaContext& context : kept) {
+        if (context.size == size) {
+            return &context;
         }
     }
-    if (areaContexts_.size() == kKeptContexts) {
-        areaContexts_.erase(areaContexts_.begin()); // the oldest size goes
+    if (kept.size() == kKeptContexts) {
+        kept.erase(kept.begin()); // the oldest size goes
     }
-    areaContexts_.push_back({size, {}});
-    return areaContexts_.back().scaler.For(size.width(), size.height(), from, to, colours);
+    kept.push_back({size, {}, nullptr});
+    return &kept.back();
 }
 
 FramePtr PictureConverter::ToBitmapAreas(const AVFrame* frame, const std::vector<QRect>& areas,
@@ -156,7 +155,9 @@ FramePtr PictureConverter::ToBitmapAreas(const AVFrame* frame, const std::vector
         if (right <= left || bottom <= top) {
             continue;
         }
-        SwsContext* context = AreaContextFor(QSize(right - left, bottom - top), from, to, colours);
+        const QSize size(right - left, bottom - top);
+        SwsContext* context =
+            KeptFor(readContexts_, size)->scaler.For(size.width(), size.height(), from, to, colours);
         if (context == nullptr) {
             return nullptr;
         }
@@ -181,25 +182,26 @@ bool PictureConverter::FromBitmap(const TFastBMP& bitmap, QRect area, AVFrame* f
     if (area.isEmpty()) {
         return true;
     }
-    SwsContext* context = fromBitmap_.For(area.width(), area.height(), BitmapFormat(bitmap.BytesPerPixel()),
-                                          format, ColoursOf(frame));
+    AreaContext* kept = KeptFor(writeContexts_, area.size());
+    SwsContext* context = kept->scaler.For(area.width(), area.height(), BitmapFormat(bitmap.BytesPerPixel()),
+                                           format, ColoursOf(frame));
     if (context == nullptr) {
         return false;
     }
     // The scaler may write past the right edge of what it converts, so it converts into a
     // scratch picture of the area's size, whose rows are then copied byte-exactly.
-    if (area_ == nullptr || area_->width != area.width() || area_->height != area.height() ||
-        area_->format != format) {
-        area_ = NewPicture(area.width(), area.height(), format);
-        if (area_ == nullptr) {
+    if (kept->scratch == nullptr || kept->scratch->format != format) {
+        kept->scratch = NewPicture(area.width(), area.height(), format);
+        if (kept->scratch == nullptr) {
             return false;
         }
     }
+    AVFrame* scratch = kept->scratch.get();
     const uint8_t* source[4] = {bitmap.Pixel(area.left(), area.top()), nullptr, nullptr, nullptr};
     const int sourceStrides[4] = {bitmap.Stride(), 0, 0, 0};
-    if (sws_scale(context, source, sourceStrides, 0, area.height(), area_->data, area_->linesize) <= 0) {
+    if (sws_scale(context, source, sourceStrides, 0, area.height(), scratch->data, scratch->linesize) <= 0) {
         return false;
     }
-    CopyArea(area_.get(), frame, area.left(), area.top());
+    CopyArea(scratch, frame, area.left(), area.top());
     return true;
 }

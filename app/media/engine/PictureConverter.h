@@ -40,16 +40,17 @@ public:
 private:
     SameSizeScaler toBitmap_;
     SameSizeScaler threadedToBitmap_;
-    SameSizeScaler fromBitmap_;
-    // Same-size contexts for areas being read, by size; a few, since the areas' sizes repeat.
+    // Same-size contexts for areas, by size; a few, since the areas' sizes repeat from picture to
+    // picture (a text, then a logo), and setting one up costs more than converting a small area.
     struct AreaContext {
         QSize size;
         SameSizeScaler scaler;
+        FramePtr scratch; // the area written back, before its rows are copied into the picture
     };
-    std::vector<AreaContext> areaContexts_;
-    SwsContext* AreaContextFor(QSize size, AVPixelFormat from, AVPixelFormat to,
-                               const PictureColours& colours);
-    FramePtr area_; // scratch picture of the area being written back
+    using AreaContexts = std::vector<AreaContext>;
+    AreaContexts readContexts_;
+    AreaContexts writeContexts_;
+    static AreaContext* KeptFor(AreaContexts& kept, QSize size);
     std::vector<FramePtr> bitmaps_;
 };
 

@@ -94,14 +94,20 @@ FramePtr PlayerVideo::Render(QueuedPicture& picture) {
         return nullptr;
     }
     const int bytesPerPixel = host_.HookBytesPerPixel();
-    FramePtr bitmap = converter_.ToBitmapFrame(frame, bytesPerPixel);
-    if (bitmap == nullptr) {
+    const OverlayHook::Outcome outcome = overlay_.Apply(
+        frame, picture.timeUs, [this](THookInfo& info) { host_.CallHook(info); }, &error);
+    if (outcome == OverlayHook::Outcome::Failed) {
         return nullptr;
+    }
+    FramePtr bitmap = converter_.ToBitmapFrame(frame, bytesPerPixel);
+    if (bitmap == nullptr || outcome == OverlayHook::Outcome::Laid) {
+        return bitmap;
     }
     THookInfo info;
     info.HookFrame = ViewOf(bitmap.get(), bytesPerPixel);
     info.HookTime = picture.timeUs;
     host_.CallHook(info);
+    overlay_.NoteAnswer(info);
     return bitmap;
 }
 

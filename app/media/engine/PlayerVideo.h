@@ -1,7 +1,9 @@
 // The preview player's video thread: takes decoded pictures from the session in time, drops those
 // the clock has already passed, turns the rest upright, converts them to B,G,R(,A) bitmaps, lets
 // the hook draw on them and presents them on the surface when the clock reaches their time. Keeps
-// the picture on screen for CurrentPicture.
+// the picture on screen for CurrentPicture. A hook that draws apart from the picture has its
+// drawing laid onto the Y,U,V picture before the conversion, exactly as the conversion lays it
+// (OverlayHook), so the preview shows what the output holds.
 //
 // Threads: Run is the video thread's body; CurrentPicture and the counters on any thread.
 #pragma once
@@ -14,6 +16,7 @@
 
 #include "media/MediaEngine.h"
 #include "media/engine/Orientation.h"
+#include "media/engine/OverlayHook.h"
 #include "media/engine/PictureColours.h"
 #include "media/engine/PictureConverter.h"
 #include "media/engine/PlayerClock.h"
@@ -73,6 +76,8 @@ private:
     Setup setup_;
     ShownPictures shownPictures_;
     PictureConverter converter_;
+    // The layers may change while the preview is stopped, so no drawing is kept between pictures.
+    OverlayHook overlay_{false};
     int shownSerial_ = -1;
     int64_t lastShownUs_ = 0;
     int64_t lastPositionReport_ = 0; // steady clock, ms
