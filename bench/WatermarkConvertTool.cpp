@@ -306,10 +306,11 @@ int main(int argc, char* argv[]) {
         return PrintGeometry(std::atoi(argv[2]), std::atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
     }
     if (argc != 5) {
-        std::fprintf(stderr,
-                     "usage: watermark_convert INPUT OUTPUT_FOLDER static|moving|tiled|effects|ten|timecode PNG\n"
-                     "       watermark_convert --render-tiled WIDTH HEIGHT PNG\n"
-                     "       watermark_convert --layer-geometry WIDTH HEIGHT static|moving|ten|timecode\n");
+        std::fprintf(
+            stderr,
+            "usage: watermark_convert INPUT OUTPUT_FOLDER static|moving|tiled|effects|ten|timecode PNG\n"
+            "       watermark_convert --render-tiled WIDTH HEIGHT PNG\n"
+            "       watermark_convert --layer-geometry WIDTH HEIGHT static|moving|ten|timecode\n");
         return 2;
     }
     return Convert(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
