@@ -200,17 +200,17 @@ void TOutPut_form::CreateAudioSettings() {
     text_check = new QCheckBox(QStringLiteral("Subtitle (if have subtitle)"), this);
     text_check->setGeometry(LeftCaptionX, 372, 300, 22);
     connect(text_check, &QCheckBox::clicked, this, [this](bool on) { choices_.Subtitles = on; });
-    EstimateLabel = AddCaption(this, QString(), QRect(LeftCaptionX, 444, 412, 22));
+    EstimateLabel = AddCaption(this, QString(), QRect(LeftCaptionX, 446, 412, 22));
     EstimateLabel->setObjectName(QStringLiteral("EstimateLabel"));
 }
 
 // Below the subtitle box: the list of recipients a copy of every video is made for.
 void TOutPut_form::CreateRecipients() {
     Recipients_button = new QPushButton(QStringLiteral("Recipients..."), this);
-    Recipients_button->setGeometry(LeftCaptionX, 422, 96, 22);
-    Recipients_label = AddCaption(this, QString(), QRect(LeftCaptionX + 102, 422, 250, 22));
+    Recipients_button->setGeometry(LeftCaptionX, 424, 96, 22);
+    Recipients_label = AddCaption(this, QString(), QRect(LeftCaptionX + 102, 424, 250, 22));
     NoRecipients_button = new QPushButton(QStringLiteral("Clear"), this);
-    NoRecipients_button->setGeometry(LeftCaptionX + 356, 422, 56, 22);
+    NoRecipients_button->setGeometry(LeftCaptionX + 356, 424, 56, 22);
     connect(Recipients_button, &QPushButton::clicked, this, &TOutPut_form::Recipients_buttonClick);
     connect(NoRecipients_button, &QPushButton::clicked, this, [this] { ShowRecipients(QString(), 0); });
     ShowRecipients(QString(), 0);

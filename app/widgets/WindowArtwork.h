@@ -13,7 +13,7 @@ inline constexpr QSize AboutSize(431, 267);
 inline constexpr QSize RunTipSize(550, 356);
 inline constexpr QSize OptionSize(444, 352);
 // The output dialog grew by the group of its copies (recipients and expected size).
-inline constexpr int OutputCopiesShift = 68;
+inline constexpr int OutputCopiesShift = 72;
 inline constexpr QSize OutputSize(444, 598 + OutputCopiesShift);
 
 // The "Version:" caption of the about box's picture; the version label stands right after it.
@@ -38,7 +38,7 @@ inline constexpr std::array<TOptionGroup, 6> OutputGroups{{
     {"Output Format", QRect(8, 96, 428, 44)},
     {"Video Settings", QRect(8, 152, 428, 106)},
     {"Audio Settings", QRect(8, 270, 428, 130)},
-    {"Copies", QRect(8, 412, 428, 56)},
+    {"Copies", QRect(8, 412, 428, 60)},
     {"Progress", QRect(8, 412 + OutputCopiesShift, 428, 124)},
 }};
 inline constexpr QRect OutputBottomBar(0, 548 + OutputCopiesShift, 444, 50);
