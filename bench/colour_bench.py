@@ -27,7 +27,7 @@ import sys
 import tempfile
 
 from media_bench import X264
-from watermark_bench import SOURCES, make_clip, make_logo, median, run
+from watermark_bench import HEIGHT, SOURCES, WIDTH, make_clip, make_logo, median, run
 
 HLG_CLIP = os.path.join(tempfile.gettempdir(), "lumetra-colour-bench-hlg-1080p25-10s.mp4")
 HLG_TAGS = ["-colorspace", "bt2020nc", "-color_primaries", "bt2020", "-color_trc", "arib-std-b67",
@@ -74,7 +74,7 @@ def report(title, times, rounds):
 def colour_cost(converters, rounds, work):
     """Scenario A converted by both builds' watermark_convert: {"before": path, "after": path}."""
     clip, logo = os.path.join(work, "clipA.mp4"), os.path.join(work, "logo.png")
-    make_clip(SOURCES["A"], clip)
+    make_clip(SOURCES["A"], (WIDTH, HEIGHT), 10, clip)
     make_logo(logo)
     folders = {side: os.path.join(work, side) for side in converters}
     commands = {side: [converter, clip, folders[side], "static", logo] for side, converter in converters.items()}

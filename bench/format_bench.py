@@ -62,7 +62,7 @@ def main():
     work = tempfile.mkdtemp(prefix="lumetra-format-bench-")
     try:
         clip = os.path.join(work, "clipA.mp4")
-        make_clip(SOURCES["A"], clip)
+        make_clip(SOURCES["A"], (WIDTH, HEIGHT), 10, clip)
         if arguments == ["--calibrate"]:
             calibrate(work, clip)
             return
@@ -72,7 +72,7 @@ def main():
         textfile = os.path.join(work, "text.txt")
         with open(textfile, "w") as f:
             f.write("Lumetra watermark\n(c) 2024 Norvane")
-        graph = watermark_filter(*layer_geometry(tool, "static"), textfile)
+        graph = watermark_filter(*layer_geometry(tool, (WIDTH, HEIGHT), "static"), textfile)
         out_dir = os.path.join(work, "ours")
 
         commands, sizes = {}, {}

@@ -74,7 +74,7 @@ def main():
     work = tempfile.mkdtemp(prefix="lumetra-recipients-bench-")
     try:
         clip = os.path.join(work, "clip.mp4")
-        make_clip(SOURCES["A"], clip)
+        make_clip(SOURCES["A"], (WIDTH, HEIGHT), 10, clip)
         recipients = os.path.join(work, "list.csv")
         rows = write_recipients(recipients, count)
         options = renderer_options(renderer, clip, work)

@@ -20,7 +20,7 @@ from watermark_bench import (DRAWTEXT_STYLE, HEIGHT, SOURCES, WIDTH, layer_geome
 
 def timecode_filter(tracks, textfile):
     """drawtext at the text layer's place (its y is the first baseline), the timecode after the text."""
-    x, y, _, _ = tracks["text"]
+    x, y, _, _ = dict(tracks)["text"]
     return (f"drawtext={DRAWTEXT_STYLE}:textfile={textfile}:timecode='00\\:00\\:00\\:00':rate=25:"
             f"x={x:g}:y={y:g}-ascent")
 
@@ -35,7 +35,7 @@ def main():
         with open(textfile, "w") as f:
             f.write("Lumetra watermark\nTC ")
         clip = os.path.join(work, "clip.mp4")
-        make_clip(SOURCES["A"], clip)
+        make_clip(SOURCES["A"], (WIDTH, HEIGHT), 10, clip)
         unused_picture = os.path.join(work, "none.png")  # the tool's picture argument; this scenario has none
 
         out_dir = os.path.join(work, "ours")
@@ -46,7 +46,7 @@ def main():
         print("output options of both sides:", " ".join(options))
 
         theirs = os.path.join(work, "ffmpeg.mp4")
-        tracks, _ = layer_geometry(tool, "timecode")
+        tracks, _ = layer_geometry(tool, (WIDTH, HEIGHT), "timecode")
         commands = {
             "ours": [tool, clip, out_dir, "timecode", unused_picture],
             "ffmpeg": ["ffmpeg", "-v", "error", "-y", "-i", clip, "-vf", timecode_filter(tracks, textfile),

@@ -59,6 +59,7 @@ FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 DRAWTEXT_STYLE = (f"fontfile={FONT}:fontsize=48:line_spacing=18:fontcolor=red@0.784:"
                   "shadowcolor=black@0.784:shadowx=2:shadowy=2")
 SIZES = {"720p": (1280, 720), "1080p": (1920, 1080), "2160p": (3840, 2160)}
+WIDTH, HEIGHT = SIZES["720p"]  # the other benchmarks' clips
 SOURCES = {"A": "testsrc2", "B": "testsrc", "C": "gradients", "D": "testsrc2", "T": "testsrc2"}
 SCENARIO_LAYERS = {"A": "static", "B": "moving", "C": "tiled", "D": "effects", "T": "ten"}
 EFFECT_FILTERS = "eq=contrast=1.25:saturation=1.25,unsharp=5:5:1.0:3:3:1.0,noise=alls=40:allf=t+u"
