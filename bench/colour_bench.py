@@ -53,7 +53,7 @@ def interleaved(commands, rounds, before_each=lambda side: None):
         # Alternate who goes first so that neither always meets a warm or a cold cache.
         for side in list(commands)[:: 1 if round_index % 2 == 0 else -1]:
             before_each(side)
-            wall, cpu, output = run(commands[side])
+            wall, cpu, _, output = run(commands[side])
             times[side].append((wall, cpu))
             printed.setdefault(side, output)
     return times, printed

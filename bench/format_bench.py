@@ -79,7 +79,7 @@ def main():
         for name, ext in FORMATS.items():
             env = dict(quiet_svt(), LUMETRA_BENCH_FORMAT=name)
             os.makedirs(out_dir, exist_ok=True)
-            _, _, printed = run_env([tool, clip, out_dir, "static", logo], env)
+            _, _, _, printed = run_env([tool, clip, out_dir, "static", logo], env)
             ours = os.path.join(out_dir, os.listdir(out_dir)[0])
             sizes[name] = os.path.getsize(ours) / os.path.getsize(clip)
             shutil.rmtree(out_dir)
@@ -102,7 +102,7 @@ def main():
                 for side in order:
                     os.makedirs(out_dir, exist_ok=True)
                     command, env = sides[side]
-                    wall, cpu, _ = run_env(command, env)
+                    wall, cpu, _, _ = run_env(command, env)
                     times[name][side].append((wall, cpu))
                     shutil.rmtree(out_dir)
 

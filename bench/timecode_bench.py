@@ -40,7 +40,7 @@ def main():
 
         out_dir = os.path.join(work, "ours")
         os.mkdir(out_dir)
-        _, _, printed = run([tool, clip, out_dir, "timecode", unused_picture])
+        _, _, _, printed = run([tool, clip, out_dir, "timecode", unused_picture])
         shutil.rmtree(out_dir)
         options = printed.split("options:", 1)[1].splitlines()[0].split()
         print("output options of both sides:", " ".join(options))
@@ -60,7 +60,7 @@ def main():
             order = list(commands) if round_index % 2 == 0 else list(reversed(commands))
             for side in order:
                 os.makedirs(out_dir, exist_ok=True)
-                wall, cpu, output = run(commands[side])
+                wall, cpu, _, output = run(commands[side])
                 times[side].append((wall, cpu))
                 if side == "ours":
                     hook_seconds.append(float(output.split("hook:", 1)[1].split()[0]))
