@@ -27,24 +27,12 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from render_bench import timed  # noqa: E402
 from watermark_bench import FONT, HEIGHT, SOURCES, WIDTH, make_clip  # noqa: E402
 
 # The renderer's quick text in drawtext's terms: DejaVu Sans 18 points at 96 dpi, white, a black
 # shadow 2 pixels down and right, its first line's baseline at 5 %, 90 % of the frame.
 STYLE = f"fontfile={FONT}:fontsize=24:fontcolor=white:shadowcolor=black:shadowx=2:shadowy=2"
-
-
-def timed(commands):
-    """Wall-clock and CPU seconds (user + system, all threads) of `commands` run one after another."""
-    start = time.perf_counter()
-    cpu = 0.0
-    for command in commands:
-        process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        _, status, usage = os.wait4(process.pid, 0)
-        if os.waitstatus_to_exitcode(status) != 0:
-            raise subprocess.CalledProcessError(os.waitstatus_to_exitcode(status), command)
-        cpu += usage.ru_utime + usage.ru_stime
-    return time.perf_counter() - start, cpu
 
 
 def write_recipients(path, count):

@@ -14,7 +14,6 @@ Wall and CPU time (user + system, all threads) are of the whole set; the medians
 the last lines give -j 2 as a multiple of the other two (the aim: at most 0.9 x sequential on a
 2-core machine). Not part of the test run.
 """
-import json
 import os
 import shutil
 import statistics
@@ -23,11 +22,9 @@ import sys
 import tempfile
 import time
 
-FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-DRAWTEXT_STYLE = (f"fontfile={FONT}:fontsize=48:line_spacing=18:fontcolor=red@0.784:"
-                  "shadowcolor=black@0.784:shadowx=2:shadowy=2")
+from watermark_bench import DRAWTEXT_STYLE, HEIGHT, WIDTH, make_clip, renderer_options, write_project
+
 SOURCES = ["testsrc2", "testsrc", "smptebars", "rgbtestsrc"]
-WIDTH, HEIGHT = 1280, 720
 
 
 def timed(commands):
@@ -41,35 +38,6 @@ def timed(commands):
             raise subprocess.CalledProcessError(os.waitstatus_to_exitcode(status), command)
         cpu += usage.ru_utime + usage.ru_stime
     return time.perf_counter() - start, cpu
-
-
-def make_clip(source, path):
-    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", f"{source}=size=1280x720:rate=25:duration=10",
-                    "-f", "lavfi", "-i", "sine=frequency=440:duration=10", "-c:v", "libx264", "-preset",
-                    "veryfast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", path], check=True)
-
-
-def write_project(path, logo):
-    text = {"kind": "text", "visible": True, "lines": ["Lumetra watermark", "(c) 2024 Norvane"],
-            "state": {"X": 30, "Y": 40, "TextColor": "#ff0000", "FontName": "DejaVu Sans", "FontSize": 36,
-                      "LineSpacing": 10, "Opacity": 200, "ScaleW": 100, "ScaleH": 100, "Shadow": True,
-                      "ShadowOffset": 2, "AlignLeft": True}}
-    picture = {"kind": "picture", "visible": True, "picture": {"absolute": logo, "relative": ""},
-               "state": {"X": 70, "Y": 70, "ScaleW": 100, "ScaleH": 100, "Opacity": 255}}
-    project = {"format": "lumetra-watermark-project", "version": 1, "layers": [text, picture],
-               "output": {"format": "MP4", "videoEncoder": "H264"}}
-    with open(path, "w") as f:
-        json.dump(project, f)
-
-
-def renderer_options(renderer, project, clip, work):
-    """The output options the renderer converts with, from its JSON report."""
-    out = os.path.join(work, "probe-out")
-    lines = subprocess.run([renderer, "--project", project, "--output-dir", out, "--json", clip], check=True,
-                           capture_output=True, text=True).stdout.splitlines()
-    shutil.rmtree(out)
-    started = next(json.loads(line) for line in lines if '"started"' in line)
-    return started["options"].split()
 
 
 def main():
@@ -90,7 +58,7 @@ def main():
         clips = []
         for index, source in enumerate(SOURCES):
             clips.append(os.path.join(work, f"clip{index}.mp4"))
-            make_clip(source, clips[-1])
+            make_clip(source, (WIDTH, HEIGHT), 10, clips[-1])
 
         options = renderer_options(renderer, project, clips[0], work)
         print("output options of every side:", " ".join(options))
