@@ -7,22 +7,10 @@
 #include <functional>
 #include <random>
 
+#include "HookOnly.h"
 #include "media/engine/HookBridge.h"
 
 namespace {
-
-class HookOnly final : public TaskControl {
-public:
-    explicit HookOnly(std::function<void(THookInfo&)> hook) : hook_(std::move(hook)) {}
-    bool StopRequested() override { return false; }
-    void WaitWhilePaused() override {}
-    void Progress(int64_t, int64_t) override {}
-    bool HookAttached() override { return true; }
-    void CallHook(THookInfo& info) override { hook_(info); }
-
-private:
-    std::function<void(THookInfo&)> hook_;
-};
 
 FramePtr NoisyFrame(int width, int height, unsigned seed = 5) {
     FramePtr frame = NewFrame();

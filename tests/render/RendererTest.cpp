@@ -143,6 +143,24 @@ QStringList Listed(const QJsonObject& finished, const char* outcome) {
     return files;
 }
 
+// Converts the listed videos as the program's run does, into `view`'s choices; the number of
+// conversions that failed.
+int RunInTheProgram(TShellState& state, TProjectRunView& view) {
+    std::unique_ptr<TFFEncoder> encoder = LoadedEngine().NewEncoder();
+    TRunHooks hooks;
+    hooks.Options = [] {
+        TOptionValues options;
+        options.AfterDone = AfterDoneNothing;
+        options.SoundOn = false;
+        return options;
+    };
+    TConversionRun run(LoadedEngine(), *encoder, state, hooks, CapabilitiesOf(LoadedEngine()));
+    run.BeginRun();
+    run.StartTasks(view);
+    WaitUntil([&] { return view.finished; });
+    return run.FailedJobs();
+}
+
 TEST(RendererTest, OutputsMatchTheProgramsRunAndABadFileFailsAlone) {
     QTemporaryDir folder;
     const QString projectFile = WriteProject(folder.filePath("brand.lumetra"));
@@ -167,20 +185,7 @@ TEST(RendererTest, OutputsMatchTheProgramsRunAndABadFileFailsAlone) {
     choices.OutputFolder = folder.filePath("program");
     QDir().mkpath(choices.OutputFolder);
     TProjectRunView view(choices);
-    std::unique_ptr<TFFEncoder> encoder = LoadedEngine().NewEncoder();
-    TRunHooks hooks;
-    hooks.Options = [] {
-        TOptionValues options;
-        options.AfterDone = AfterDoneNothing;
-        options.SoundOn = false;
-        return options;
-    };
-    {
-        TConversionRun run(LoadedEngine(), *encoder, state, hooks, CapabilitiesOf(LoadedEngine()));
-        run.BeginRun();
-        run.StartTasks(view);
-        WaitUntil([&] { return view.finished; });
-    }
+    RunInTheProgram(state, view);
 
     const QString missing = folder.filePath("missing.mp4");
     QProcess renderer;
@@ -643,22 +648,8 @@ TEST(RendererTest, TheProgramsRunMakesTheSameCopies) {
     QDir().mkpath(choices.OutputFolder);
     TProjectRunView view(choices);
     view.recipients = folder.filePath("list.csv");
-    std::unique_ptr<TFFEncoder> encoder = LoadedEngine().NewEncoder();
     TPromptRecorder prompts;
-    TRunHooks hooks;
-    hooks.Options = [] {
-        TOptionValues options;
-        options.AfterDone = AfterDoneNothing;
-        options.SoundOn = false;
-        return options;
-    };
-    {
-        TConversionRun run(LoadedEngine(), *encoder, state, hooks, CapabilitiesOf(LoadedEngine()));
-        run.BeginRun();
-        run.StartTasks(view);
-        WaitUntil([&] { return view.finished; });
-        EXPECT_EQ(run.FailedJobs(), 0);
-    }
+    EXPECT_EQ(RunInTheProgram(state, view), 0);
     EXPECT_EQ(state.VideoList[0]->RunState.Stage, TVideoRunState::Done);
     EXPECT_EQ(QDir(folder.filePath("program")).entryList(QDir::Files),
               (QStringList{"intro_A7.mkv", "intro_B8.mkv"}));
